@@ -46,18 +46,25 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
     // Copy: a sink may remove itself while it runs.
     auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks) sink(level, message);
+    for (auto& [id, sink] : sinks)
+        sink(level, message);
 }
 
 void Log::SetFile(const std::string& path) {
     LogState& s = State();
-    if (s.file) std::fclose(s.file);
+    if (s.file)
+        std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-    if (!path.empty() && !s.file) Log::Warning("Could not open the log file {}", path);
+    if (!path.empty() && !s.file)
+        Log::Warning("Could not open the log file {}", path);
 }
 
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+void Log::SetStderrLevel(LogLevel level) {
+    State().stderrLevel = level;
+}
+void Log::SetStderrEnabled(bool enabled) {
+    State().stderrEnabled = enabled;
+}
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
@@ -66,7 +73,9 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AddSink([this](LogLevel level, std::string_view text) {
@@ -74,18 +83,22 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view part) const {
     int n = 0;
     for (const auto& e : entries_)
-        if (e.level == level && e.text.find(part) != std::string::npos) ++n;
+        if (e.level == level && e.text.find(part) != std::string::npos)
+            ++n;
     return n;
 }
 
 bool LogCapture::Contains(std::string_view part) const {
     for (const auto& e : entries_)
-        if (e.text.find(part) != std::string::npos) return true;
+        if (e.text.find(part) != std::string::npos)
+            return true;
     return false;
 }
 

@@ -16,7 +16,7 @@ enum class LogLevel { Info, Warning, Error };
 const char* LogLevelName(LogLevel level);
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Write(LogLevel level, std::string_view message);
@@ -46,7 +46,7 @@ public:
 
 // Records every message while alive; for tests.
 class LogCapture {
-public:
+  public:
     struct Entry {
         LogLevel level;
         std::string text;
@@ -62,7 +62,7 @@ public:
     bool Contains(std::string_view part) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
     int id_;
 };

@@ -1,0 +1,121 @@
+#include "platform/device/ScriptedInput.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+bool ScriptedInput::Parse(const std::string& text, std::string* error) {
+    std::istringstream lines(text);
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = fmt::format("line {}: {} (\"{}\")", lineNo, why, line);
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        std::istringstream in(line);
+        long frame = -1;
+        std::string verb;
+        if (!(in >> frame) || frame < 0)
+            return fail("expected a frame number >= 0");
+        if (!(in >> verb))
+            return fail("expected an event");
+        InputEvent e;
+        if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
+            float x = 0, y = 0;
+            if (!(in >> x >> y))
+                return fail("expected X Y as fractions of the screen");
+            if (x < 0 || x > 1 || y < 0 || y > 1)
+                return fail("X and Y must be within 0..1");
+            e.position = {x, y};
+            if (verb == "tap") {
+                e.type = InputEvent::Type::Down;
+                Add(frame, e);
+                e.type = InputEvent::Type::Up;
+                Add(frame + 1, e);
+                continue;
+            }
+            e.type = verb == "down"   ? InputEvent::Type::Down
+                     : verb == "move" ? InputEvent::Type::Move
+                                      : InputEvent::Type::Up;
+        } else if (verb == "key") {
+            std::string name, state;
+            if (!(in >> name >> state))
+                return fail("expected key NAME down|up");
+            if (!KeyFromName(name, e.key))
+                return fail("unknown key name " + name);
+            if (state == "down") {
+                e.type = InputEvent::Type::KeyDown;
+            } else if (state == "up") {
+                e.type = InputEvent::Type::KeyUp;
+            } else {
+                return fail("key state must be down or up");
+            }
+        } else if (verb == "pause") {
+            e.type = InputEvent::Type::Pause;
+        } else if (verb == "resume") {
+            e.type = InputEvent::Type::Resume;
+        } else if (verb == "quit") {
+            e.type = InputEvent::Type::Quit;
+        } else {
+            return fail("unknown event " + verb);
+        }
+        std::string extra;
+        if (in >> extra)
+            return fail("unexpected text after the event");
+        Add(frame, e);
+    }
+    return true;
+}
+
+bool ScriptedInput::LoadFile(const std::string& path, std::string* error) {
+    std::ifstream f(path);
+    if (!f) {
+        if (error)
+            *error = fmt::format("cannot read input file {}", path);
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string inner;
+    if (!Parse(ss.str(), &inner)) {
+        if (error)
+            *error = fmt::format("{}: {}", path, inner);
+        return false;
+    }
+    return true;
+}
+
+void ScriptedInput::Add(long frame, InputEvent event, bool fractional) {
+    events_.push_back({frame, event, fractional});
+    Sort();
+}
+
+void ScriptedInput::Sort() {
+    std::stable_sort(events_.begin() + static_cast<long>(next_), events_.end(),
+                     [](const Scheduled& a, const Scheduled& b) { return a.frame < b.frame; });
+}
+
+void ScriptedInput::Poll(long frame, std::vector<InputEvent>& out) {
+    while (next_ < events_.size() && events_[next_].frame <= frame) {
+        InputEvent e = events_[next_].event;
+        if (events_[next_].fractional)
+            e.position = {e.position.x * static_cast<float>(Input::screenWidth()),
+                          e.position.y * static_cast<float>(Input::screenHeight())};
+        out.push_back(e);
+        ++next_;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// Input events read from a script: one event per line, "FRAME EVENT ARGS":
+//   down X Y | move X Y | up X Y | tap X Y | key NAME down|up | pause | resume | quit
+// X and Y are fractions of the screen, origin at the bottom left. `tap` is a down followed by an
+// up in the next frame. Blank lines and lines starting with '#' are ignored. An event whose
+// frame has already passed fires in the next polled frame.
+
+#include <string>
+#include <vector>
+
+#include "platform/device/Input.h"
+
+namespace engine {
+
+class ScriptedInput : public InputSource {
+  public:
+    struct Scheduled {
+        long frame;
+        InputEvent event;
+        bool fractional;  // position is a fraction of the screen, resolved when it fires
+    };
+
+    // Parses script text; on a bad line returns false and sets `error` ("line 3: ...").
+    bool Parse(const std::string& text, std::string* error);
+    bool LoadFile(const std::string& path, std::string* error);
+
+    // Adds one event for a frame (positions in fractions of the screen).
+    void Add(long frame, InputEvent event, bool fractional = true);
+
+    void Poll(long frame, std::vector<InputEvent>& out) override;
+    bool finished() const { return next_ >= events_.size(); }
+
+  private:
+    void Sort();
+    std::vector<Scheduled> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace engine

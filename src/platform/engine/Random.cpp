@@ -1,0 +1,50 @@
+#include "platform/engine/Random.h"
+
+namespace engine {
+namespace {
+uint32_t g_seed = 12345;
+std::mt19937 g_generator(12345);
+}  // namespace
+
+void Random::SetSeed(uint32_t seed) {
+    g_seed = seed;
+    g_generator.seed(seed);
+}
+
+uint32_t Random::seed() {
+    return g_seed;
+}
+
+int Random::Range(int min, int max) {
+    if (max <= min)
+        return min;
+    std::uniform_int_distribution<int> d(min, max - 1);
+    return d(g_generator);
+}
+
+float Random::Range(float min, float max) {
+    if (max <= min)
+        return min;
+    // 24 random bits over [0, 2^24] inclusive, so both ends can come up.
+    std::uniform_int_distribution<uint32_t> d(0, 1u << 24);
+    float t = static_cast<float>(d(g_generator)) / static_cast<float>(1u << 24);
+    return min + (max - min) * t;
+}
+
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
+
+glm::vec3 Random::InsideUnitSphere() {
+    for (;;) {
+        glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f)
+            return p;
+    }
+}
+
+std::mt19937& Random::generator() {
+    return g_generator;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// The one seeded random generator behind every draw of the game, so a run is reproducible
+// from its seed.
+
+#include <cstdint>
+#include <random>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Random {
+  public:
+    static void SetSeed(uint32_t seed);
+    static uint32_t seed();
+    // Integer in [min, max); returns min when max <= min.
+    static int Range(int min, int max);
+    // Float in [min, max], both ends possible.
+    static float Range(float min, float max);
+    // Float in [0, 1].
+    static float Value();
+    // Uniform point inside the unit ball.
+    static glm::vec3 InsideUnitSphere();
+    static std::mt19937& generator();
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// A non-owning reference to a scene object that reads as empty once the object is destroyed.
+
+#include <memory>
+
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+template <typename T>
+class Ref {
+  public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : handle_(object ? object->handle() : nullptr), typed_(object) {}
+    template <typename U>
+    Ref(const Ref<U>& other) : handle_(other.handle_), typed_(other.typed_) {}
+
+    // The object, or nullptr when it was never set or has been destroyed.
+    T* get() const { return handle_ && handle_->object ? typed_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() {
+        handle_.reset();
+        typed_ = nullptr;
+    }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+  private:
+    template <typename U>
+    friend class Ref;
+    std::shared_ptr<ObjectHandle> handle_;
+    T* typed_ = nullptr;
+};
+
+}  // namespace engine

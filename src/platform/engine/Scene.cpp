@@ -1,0 +1,376 @@
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+void SetCurrentSequenceWait(SequenceWait* wait);  // Sequence.cpp
+
+namespace {
+long g_componentOrder = 0;
+}  // namespace
+
+Scene::Scene(std::string name)
+    : name_(std::move(name)), root_(std::unique_ptr<Node>(new Node(this, "<root>"))) {}
+
+Scene::~Scene() {
+    Close();
+}
+
+Node* Scene::CreateNode(std::string name) {
+    return root_->AddChild(std::move(name));
+}
+
+std::vector<Node*> Scene::rootNodes() const {
+    return root_->children();
+}
+
+Node* Scene::FindNode(const std::string& name) const {
+    return root_->Find(name);
+}
+
+bool Scene::Usable(const Component* c) {
+    return !c->destroyed_;
+}
+
+int Scene::componentCount() const {
+    return static_cast<int>(std::count_if(components_.begin(), components_.end(),
+                                          [](const Component* c) { return Usable(c); }));
+}
+
+void Scene::Register(Component* c) {
+    c->order_ = ++g_componentOrder;
+    components_.push_back(c);
+    pendingLoad_.push_back(c);
+    if (batchDepth_ == 0)
+        LoadPending();
+}
+
+void Scene::EndBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0)
+        LoadPending();
+}
+
+void Scene::LoadPending() {
+    // Loads may add components; those are appended and loaded in the same pass.
+    for (size_t i = 0; i < pendingLoad_.size(); ++i)
+        UpdateEnabledState(pendingLoad_[i]);
+    pendingLoad_.clear();
+}
+
+void Scene::UpdateEnabledState(Component* c) {
+    if (c->destroyed_ || closing_)
+        return;
+    bool active = c->node_->activeInHierarchy();
+    if (!c->loaded_) {
+        // A component on an inactive node loads when its node first becomes active.
+        if (!active || batchDepth_ > 0)
+            return;
+        c->loaded_ = true;
+        c->Load();
+        if (c->destroyed_)
+            return;
+        active = c->node_->activeInHierarchy();
+    }
+    bool want = active && c->enabled_;
+    if (want && !c->enabledNotified_) {
+        c->enabledNotified_ = true;
+        c->OnEnable();
+    } else if (!want && c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        c->OnDisable();
+    }
+    // Sequences belong to an active node; deactivating it stops them.
+    if (!active)
+        StopSequences(c);
+}
+
+void Scene::UpdateEnabledStateRecursive(Node* n) {
+    std::vector<Component*> list;
+    n->CollectComponents(list);
+    for (Component* c : list)
+        UpdateEnabledState(c);
+}
+
+void Scene::RunStarts() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (Usable(c) && c->loaded_ && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::RunFixedUpdates() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (Usable(c) && c->started_ && c->isActiveAndEnabled())
+            c->FixedUpdate();
+    }
+}
+
+void Scene::RunUpdates() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (Usable(c) && c->started_ && c->isActiveAndEnabled())
+            c->Update();
+    }
+}
+
+void Scene::RunGui() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (Usable(c) && c->loaded_ && c->isActiveAndEnabled())
+            c->OnGui();
+    }
+}
+
+void Scene::NotifyPause(bool paused) {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (Usable(c) && c->loaded_ && c->node_->activeInHierarchy())
+            c->OnApplicationPause(paused);
+    }
+}
+
+void Scene::NotifyQuit() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (Usable(c) && c->loaded_ && c->node_->activeInHierarchy())
+            c->OnApplicationQuit();
+    }
+}
+
+void Scene::StartSequence(Component* owner, Sequence sequence) {
+    if (!sequence.valid())
+        return;
+    auto entry = std::make_unique<RunningSequence>();
+    entry->owner = owner;
+    entry->ownerRaw = owner;
+    entry->sequence = std::move(sequence);
+    RunningSequence* raw = entry.get();
+    sequences_.push_back(std::move(entry));
+    Resume(*raw);
+}
+
+void Scene::Resume(RunningSequence& s) {
+    std::coroutine_handle<> h = s.wait.resume ? s.wait.resume : s.sequence.handle();
+    s.wait.kind = WaitKind::None;
+    s.wait.resume = {};
+    SequenceWait* previous = CurrentSequenceWait();
+    SetCurrentSequenceWait(&s.wait);
+    bool wasResuming = resuming_;
+    resuming_ = true;
+    h.resume();
+    resuming_ = wasResuming;
+    SetCurrentSequenceWait(previous);
+}
+
+void Scene::StopSequences(Component* owner) {
+    // Frames are freed later, at a point where none of them is executing.
+    for (auto& s : sequences_)
+        if (s->ownerRaw == owner)
+            s->owner.reset();
+}
+
+void Scene::DropFinishedSequences() {
+    if (resuming_)
+        return;
+    std::erase_if(sequences_, [](const std::unique_ptr<RunningSequence>& s) {
+        return !s->owner || s->sequence.done();
+    });
+}
+
+void Scene::ResumeSequences() {
+    size_t n = sequences_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RunningSequence& s = *sequences_[i];
+        if (!s.owner || s.sequence.done())
+            continue;
+        bool ready = false;
+        switch (s.wait.kind) {
+            case WaitKind::NextFrame:
+                ready = s.wait.frame < Time::frameCount();
+                break;
+            case WaitKind::Seconds:
+                ready = Time::time() >= s.wait.until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = Time::realtimeSinceStartup() >= s.wait.until;
+                break;
+            default:
+                break;
+        }
+        if (ready)
+            Resume(s);
+    }
+    DropFinishedSequences();
+}
+
+void Scene::ResumeEndOfFrame() {
+    size_t n = sequences_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RunningSequence& s = *sequences_[i];
+        if (s.owner && !s.sequence.done() && s.wait.kind == WaitKind::EndOfFrame &&
+            s.wait.frame <= Time::frameCount())
+            Resume(s);
+    }
+    DropFinishedSequences();
+}
+
+void Scene::Destroy(Object* object) {
+    if (!object || !object->IsAlive())
+        return;
+    if (auto* n = dynamic_cast<Node*>(object)) {
+        DestroyNode(n);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        DestroyComponent(c);
+    }
+}
+
+void Scene::Destroy(Object* object, float seconds) {
+    if (!object || !object->IsAlive())
+        return;
+    if (seconds <= 0.0f)
+        return Destroy(object);
+    delayed_.push_back({Ref<Object>(object), Time::time() + seconds});
+}
+
+void Scene::DestroyComponent(Component* c) {
+    if (c->destroyed_)
+        return;
+    c->destroyed_ = true;
+    c->MarkDead();
+    StopSequences(c);
+    Node* n = c->node_;
+    for (auto it = n->components_.begin(); it != n->components_.end(); ++it) {
+        if (it->get() == c) {
+            deadComponents_.push_back(std::move(*it));
+            n->components_.erase(it);
+            break;
+        }
+    }
+}
+
+void Scene::DestroyNode(Node* n) {
+    if (n->destroyed_)
+        return;
+    std::vector<Component*> list;
+    n->CollectComponents(list);
+    n->MarkDeadRecursive();
+    for (Component* c : list)
+        StopSequences(c);
+    Node* owner = n->parent_ ? n->parent_ : root_.get();
+    if (auto owned = owner->Detach(n))
+        deadNodes_.push_back(std::move(owned));
+}
+
+void Scene::FlushDestroyed() {
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (!it->object) {
+            it = delayed_.erase(it);
+        } else if (Time::time() >= it->at) {
+            Object* o = it->object.get();
+            it = delayed_.erase(it);
+            Destroy(o);
+        } else {
+            ++it;
+        }
+    }
+    DropFinishedSequences();
+    // Destroy steps may destroy more objects; keep going until nothing is left.
+    while (!deadNodes_.empty() || !deadComponents_.empty()) {
+        auto nodes = std::move(deadNodes_);
+        auto comps = std::move(deadComponents_);
+        deadNodes_.clear();
+        deadComponents_.clear();
+        std::vector<Component*> dying;
+        for (auto& c : comps)
+            dying.push_back(c.get());
+        for (auto& n : nodes)
+            n->CollectComponents(dying);
+        std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+        std::erase_if(pendingLoad_, [](const Component* c) { return c->destroyed_; });
+        for (Component* c : dying) {
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                c->OnDisable();
+            }
+            if (c->loaded_)
+                c->OnDestroy();
+        }
+        DropFinishedSequences();
+    }
+}
+
+void Scene::Close() {
+    if (closing_)
+        return;
+    FlushDestroyed();
+    closing_ = true;
+    for (auto& s : sequences_)
+        s->owner.reset();
+    sequences_.clear();
+    std::vector<Component*> all = components_;
+    for (Component* c : all) {
+        if (c->destroyed_)
+            continue;
+        if (c->enabledNotified_) {
+            c->enabledNotified_ = false;
+            c->OnDisable();
+        }
+        if (c->loaded_)
+            c->OnDestroy();
+    }
+    sequences_.clear();
+    components_.clear();
+    pendingLoad_.clear();
+    delayed_.clear();
+    deadNodes_.clear();
+    deadComponents_.clear();
+    root_.reset(new Node(this, "<root>"));
+    closing_ = false;
+}
+
+void Scene::MoveNodeTo(Node* node, Scene& target) {
+    if (!node || node->scene_ != this || &target == this)
+        return;
+    while (node->parent_)
+        node = node->parent_;  // only whole top-level subtrees move
+    std::unique_ptr<Node> owned = root_->Detach(node);
+    if (!owned)
+        return;
+    std::vector<Component*> list;
+    node->CollectComponents(list);
+    node->SetSceneRecursive(&target);
+    target.root_->children_.push_back(std::move(owned));
+    auto moving = [&](const Component* c) {
+        return std::find(list.begin(), list.end(), c) != list.end();
+    };
+    std::erase_if(components_, moving);
+    std::erase_if(pendingLoad_, moving);
+    for (Component* c : list)
+        target.components_.push_back(c);
+    std::sort(target.components_.begin(), target.components_.end(),
+              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    for (auto it = sequences_.begin(); it != sequences_.end();) {
+        if (moving((*it)->ownerRaw)) {
+            target.sequences_.push_back(std::move(*it));
+            it = sequences_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine
