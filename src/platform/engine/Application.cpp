@@ -152,6 +152,14 @@ bool Application::RunFrame() {
     }
     Input::BeginFrame(events_);
 
+    // Callbacks of outside services, posted in earlier frames.
+    if (!posted_.empty()) {
+        auto callbacks = std::move(posted_);
+        posted_.clear();
+        for (auto& callback : callbacks)
+            callback();
+    }
+
     // 2. Start steps.
     ForScenes([](Scene& s) { s.RunStarts(); });
 
@@ -205,6 +213,10 @@ long Application::Run(long maxFrames) {
     }
     SendQuit();
     return ran;
+}
+
+void Application::Post(std::function<void()> callback) {
+    posted_.push_back(std::move(callback));
 }
 
 void Destroy(Object* object) {

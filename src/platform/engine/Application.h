@@ -127,6 +127,10 @@ class Application {
     bool quitSent() const { return quitSent_; }
     long frame() const { return frame_; }
 
+    // Runs `callback` on the main thread at the start of a later frame (after input is read):
+    // how outside services deliver their results.
+    static void Post(std::function<void()> callback);
+
   private:
     void ApplySceneLoad();
     template <typename F>
@@ -150,6 +154,7 @@ class Application {
     std::function<void(float)> physicsStep_;
     std::function<void(long)> frameHook_;
     std::vector<InputEvent> events_;
+    static inline std::vector<std::function<void()>> posted_;
     float fixedAccumulator_ = 0.0f;
     long frame_ = 0;
     bool paused_ = false;

@@ -1,0 +1,68 @@
+#pragma once
+// The online games service (sign-in and leaderboards) behind an interface. The local stand-in
+// signs in unless configured to fail and keeps each leaderboard's best score in a JSON file in
+// the data folder. Results arrive later on the main thread (Application::Post).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GamesService {
+  public:
+    virtual ~GamesService() = default;
+    // Default client configuration, platform initialised and made active.
+    virtual void Initialize() = 0;
+    virtual bool IsAuthenticated() const = 0;
+    virtual void Authenticate(std::function<void(bool success)> done) = 0;
+    virtual void ReportScore(const std::string& leaderboardId, int64_t score,
+                             std::function<void(bool)> done) = 0;
+    virtual void ShowLeaderboard(const std::string& leaderboardId) = 0;
+
+    // The process-wide service (a LocalGamesService unless replaced).
+    static GamesService& Get();
+    static void Set(std::unique_ptr<GamesService> service);
+};
+
+class LocalGamesService : public GamesService {
+  public:
+    struct Report {
+        std::string leaderboardId;
+        int64_t score;
+    };
+
+    // `file` empty: scores kept in memory only.
+    explicit LocalGamesService(std::string file = {});
+
+    void SetSignInSucceeds(bool succeeds) { signInSucceeds_ = succeeds; }
+    void Initialize() override { initialized_ = true; }
+    bool initialized() const { return initialized_; }
+    bool IsAuthenticated() const override { return authenticated_; }
+    void Authenticate(std::function<void(bool success)> done) override;
+    void ReportScore(const std::string& leaderboardId, int64_t score,
+                     std::function<void(bool)> done) override;
+    void ShowLeaderboard(const std::string& leaderboardId) override;
+
+    int authenticateCalls() const { return authenticateCalls_; }
+    const std::vector<Report>& reports() const { return reports_; }
+    // Best score per leaderboard.
+    int64_t Best(const std::string& leaderboardId) const;
+
+  private:
+    void LoadFile();
+    void SaveFile() const;
+
+    std::string file_;
+    bool signInSucceeds_ = true;
+    bool initialized_ = false;
+    bool authenticated_ = false;
+    int authenticateCalls_ = 0;
+    std::vector<Report> reports_;
+    std::map<std::string, int64_t> best_;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "session/StartScene.h"
+
+#include "persistence/PrefKeys.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/services/GamesService.h"
+#include "platform/storage/Prefs.h"
+#include "services/PlayGamesScript.h"
+#include "session/SceneNameConstants.h"
+
+namespace game {
+
+using engine::Prefs;
+
+void StartScene::Start() {
+    auto& games = engine::GamesService::Get();
+    games.Initialize();
+    if (Prefs::GetInt(PrefKeys::UsePlayGames, 1) == 1)
+        games.Authenticate(&StartScene::OnSignIn);
+    if (auto* app = engine::Application::instance())
+        app->LoadScene(LevelToOpen());
+}
+
+void StartScene::OnSignIn(bool success) {
+    if (!success) {
+        engine::Log::Info("Login failed for some reason");
+        Prefs::SetInt(PrefKeys::UsePlayGames, 0);
+        return;
+    }
+    Prefs::SetInt(PrefKeys::UsePlayGames, 1);
+    for (auto& [scene, leaderboard] : PlayGamesScript::LevelsId()) {
+        std::string key = PrefKeys::RecordKey(scene);
+        if (!Prefs::HasKey(key))
+            continue;
+        if (auto record = Prefs::GetInt(key))
+            PlayGamesScript::AddScoreToLeaderboard(leaderboard, static_cast<int64_t>(*record));
+    }
+}
+
+std::string StartScene::LevelToOpen() {
+    auto last = Prefs::GetString(PrefKeys::LastLoadedLevel);
+    if (!last)
+        return SceneNameConstants::FirstLevel;
+    if (!engine::Application::HasScene(*last) || *last == SceneNameConstants::Zero) {
+        engine::Log::Warning("LastLoadedLevel names an unknown scene '{}'; opening {}", *last,
+                             SceneNameConstants::FirstLevel);
+        return SceneNameConstants::FirstLevel;
+    }
+    return *last;
+}
+
+}  // namespace game

@@ -1,0 +1,177 @@
+#pragma once
+// The session controller of a level scene: the pause flag (announced by the "Pause" event on
+// every write), score and money with their animated displays, the remaining-time display, the
+// next-piece preview, the player's commands (forwarded to the falling piece only while play
+// runs), the buttons of the play screen and of the pause menu, and the end of a game.
+
+#include <cstdint>
+#include <glm/ext/vector_uint4_sized.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Sequence.h"
+#include "session/PauseArgs.h"
+
+namespace engine {
+class Material;
+class Node;
+}  // namespace engine
+
+namespace game {
+
+class BlockController;
+class BoostController;
+class CoinBurst;
+class DownMenuPanel;
+class ElementUI;
+class GameControllers;
+class HudText;
+class LevelSetting;
+class PlaneController;
+class SceneRestorer;
+class ScreenFader;
+class SettingsMenu;
+
+// 8-bit RGBA colour of a piece.
+using Color32 = glm::u8vec4;
+
+class UIController : public engine::Component {
+  public:
+    UIController();
+    ~UIController() override;
+
+    void Load() override;
+    void Start() override;
+    void Update() override;
+    void OnGui() override;
+
+    // --- pause ---
+    bool Pause() const { return pause; }
+    // Stores the flag and raises "Pause" with a PauseArgs, on every call.
+    void SetPause(bool value);
+
+    // --- counters ---
+    void AddScore(float scoradd);
+    // Ignores amounts that are not positive; stores the new balance under "Money" at once.
+    void AddMoney(float moneyadd);
+    // AddMoney(MoneyMultiplier * moneyadd * level's MoneyBonusMultiplier).
+    void AddMoneyWithBonuses(float moneyadd);
+    // Shows the time as "mm:ss" and sets "Alert" when time <= 10.
+    void SetTimeToEnd(float time);
+    // The text SetTimeToEnd shows for `time` (minutes and seconds, two digits each).
+    static std::string FormatTimeToEnd(float time);
+    // The integer a counter value is shown as: the integer part of value + 0.7.
+    static long long DisplayValue(float value);
+
+    // --- player's commands (dropped while paused) ---
+    void MoveBlock(int direction);
+    void RotateBlock(int direction);
+    void RotateCamera(bool direction);
+    void AcceleratedFall();
+
+    // --- next-piece preview ---
+    // Shows an inert copy of `Brick` under RotCube; with a material and a mesh, every cube
+    // gets them (and `color` when colorizable) and casts no shadow.
+    void NextBlock(const engine::Prefab* Brick, Color32 color, bool colorizable,
+                   std::shared_ptr<engine::Material> mat, const std::string& mesh);
+
+    // --- buttons of the play screen and the pause menu ---
+    void TouchToPlayBtn();
+    void ReloadBtn();
+    void BackToMainMenuBtn();
+    void SettingsBtn();
+    void ToPlanetShop();
+    void ToBlockShop();
+    void ToBoostShop();
+    void ApplicationPageBtn();
+    void ShareBtn();
+    void RecordsBtn();
+    void ScreenAppear();
+    void ScreenFade();
+
+    // --- game over ---
+    void GameOver();
+    void RewardedAdShowed();
+    void AgainBtn();
+    void ShowRewardedAds();
+    void NoThanks();
+    int CalculateRewardedBonus() const;
+    static int GetGamesPlayed();
+    static void SetGamesPlayed(int count);
+    bool isGameOver() const { return gameOver_; }
+
+    // Play starts at once at the next level start (set by the play-again button).
+    static bool gameLoadedFromSave() { return GameLoadedFromSave; }
+    static void SetGameLoadedFromSave(bool value) { GameLoadedFromSave = value; }
+
+    // Displayed (chasing) values.
+    float displayedScore() const { return Score; }
+    float displayedMoney() const { return Money; }
+    float textScoreStartFontSize() const { return TextScoreStartFontSize; }
+
+    // --- fields (scene content sets the references) ---
+    engine::Ref<DownMenuPanel> downMenu;
+    engine::Ref<ElementUI> TouchToPlayUIBtn;
+    engine::Ref<ElementUI> ScreenFaderUI;
+    engine::Ref<engine::Node> LeftCam;
+    engine::Ref<engine::Node> RightCam;
+    engine::Ref<HudText> TextScore;
+    engine::Ref<HudText> TextMoney;
+    float TargetScore = 0.0f;
+    float TargetMoney = 0.0f;
+    float moneyReceived = 0.0f;
+    engine::Ref<ScreenFader> fader;
+    engine::Ref<CoinBurst> GoldParticleSys;
+    engine::Ref<SceneRestorer> sceneRestorer;
+    engine::Ref<BlockController> blockController;
+    engine::Ref<PlaneController> planeController;
+    engine::Ref<engine::Node> RotCube;
+    float MoneyMultiplier = 1.0f;
+    engine::Ref<engine::Node> ReloadButton;
+    bool reloadStartPlay = false;  // the reload button's "StartPlay" flag
+    engine::Ref<engine::Node> BoostsPanel;
+    engine::Ref<BoostController> boostController;
+    engine::Ref<LevelSetting> levelSetting;
+    engine::Ref<SettingsMenu> settingsMenu;
+    engine::Ref<GameControllers> gameControllers;
+    engine::Ref<HudText> timeToEndText;
+    bool timeToEndAlert = false;  // the time display's "Alert" flag
+
+    // Game-over screen.
+    engine::Ref<engine::Node> doYouLike;
+    engine::Ref<engine::Node> gameOverMenu;
+    engine::Ref<HudText> bigScore;
+    engine::Ref<HudText> highScore;
+    engine::Ref<engine::Node> newRecord;
+    engine::Ref<HudText> moneyReceivedText;
+    engine::Ref<HudText> layersFilled;
+    engine::Ref<engine::Node> VideoAdsBtn;
+    engine::Ref<HudText> rewardedBonus;
+
+    // The store page opened by ApplicationPageBtn.
+    static constexpr const char* kStorePage = "https://cubewell.example/store";
+
+  private:
+    void ShowGameOverMenu();
+    void CheckRecord();
+    void CheckBonus();
+    void SaveRecord();
+    void OpenPauseMenu();
+    void LoadShop(const char* sceneName);
+    engine::Sequence StartTutorialWithDelay(std::string TutorialName, float delay);
+    void CreateTutorial(const std::string& Name);
+    engine::Sequence GameOverGainScore();
+
+    bool pause = true;
+    float Score = 0.0f;
+    float TextScoreStartFontSize = 0.0f;
+    float Money = 0.0f;
+    float bigbannerscore = 0.0f;
+    bool gameOver_ = false;
+    static inline bool GameLoadedFromSave = false;
+};
+
+}  // namespace game
