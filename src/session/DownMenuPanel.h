@@ -1,0 +1,35 @@
+#pragma once
+// The bottom menu bar of the pause and game-over screens.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "session/ElementUI.h"
+
+namespace game {
+
+enum class MenuMode { MainMenu = 0, GameOver = 1 };
+
+class DownMenuPanel : public engine::Component {
+  public:
+    void Load() override;
+
+    void Show();
+    void Hide();
+    // Immediate switches: MainMenu hides the store-page button and shows settings and share;
+    // GameOver shows the store-page button, hides settings and shows share.
+    void SetMenuMode(MenuMode mode);
+    MenuMode menuMode() const { return mode_; }
+    bool shown() const { return downPanel && downPanel->visible(); }
+
+    engine::Ref<ElementUI> RecordsBtn;
+    engine::Ref<ElementUI> ShopBtn;
+    engine::Ref<ElementUI> SettingsBtn;
+    engine::Ref<ElementUI> ShareBtn;
+    engine::Ref<ElementUI> StarBtn;
+
+  private:
+    engine::Ref<ElementUI> downPanel;
+    MenuMode mode_ = MenuMode::MainMenu;
+};
+
+}  // namespace game
