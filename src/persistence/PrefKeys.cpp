@@ -1,0 +1,124 @@
+#include "persistence/PrefKeys.h"
+
+#include "platform/engine/Log.h"
+#include "platform/storage/Prefs.h"
+
+namespace game {
+namespace {
+
+using engine::PrefType;
+using engine::PrefValue;
+
+PrefKeyInfo Fixed(std::string_view key, PrefValue fallback, std::string_view meaning) {
+    PrefKeyInfo info{key, engine::TypeOf(fallback), std::move(fallback), meaning};
+    return info;
+}
+
+PrefKeyInfo PerLevel(std::string_view pattern, std::string_view prefix, std::string_view suffix,
+                     PrefValue fallback, std::string_view meaning) {
+    PrefKeyInfo info = Fixed(pattern, std::move(fallback), meaning);
+    info.perLevel = true;
+    info.prefix = prefix;
+    info.suffix = suffix;
+    return info;
+}
+
+std::string Concat(std::string_view a, std::string_view b, std::string_view c = {}) {
+    std::string s;
+    s.reserve(a.size() + b.size() + c.size());
+    return s.append(a).append(b).append(c);
+}
+
+// The table fallback of `key` when it is a game key of type `want`; otherwise warns and
+// returns null so the caller uses the type's zero.
+const PrefValue* FallbackFor(std::string_view key, PrefType want) {
+    const PrefKeyInfo* info = PrefKeys::Find(key);
+    if (!info) {
+        engine::Log::Warning("\"{}\" is not a preference key of the game; no default known", key);
+        return nullptr;
+    }
+    if (info->type != want) {
+        engine::Log::Warning("Preference \"{}\" is a {} key but was asked for as {}", key,
+                             engine::PrefTypeName(info->type), engine::PrefTypeName(want));
+        return nullptr;
+    }
+    return &info->fallback;
+}
+
+}  // namespace
+
+bool PrefKeyInfo::Matches(std::string_view name) const {
+    if (!perLevel)
+        return name == key;
+    // A scene name is never empty: "RecordScore" is no level's record.
+    return name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) &&
+           name.ends_with(suffix);
+}
+
+std::string PrefKeys::RecordKey(std::string_view scene) {
+    return Concat("Record", scene, "Score");
+}
+std::string PrefKeys::LevelSaveKey(std::string_view scene) {
+    return Concat("LevelSave", scene);
+}
+std::string PrefKeys::UseBoostCountInGameKey(std::string_view scene) {
+    return Concat("UseBoostCountInGame", scene);
+}
+
+const std::vector<PrefKeyInfo>& PrefKeys::Table() {
+    using I = std::int32_t;
+    static const std::vector<PrefKeyInfo> table = {
+        Fixed(Money, 0.0f, "the money balance"),
+        Fixed(LastLoadedLevel, std::string(FirstLevel),
+              "the level scene entered last; the boot opens it"),
+        Fixed(LastOpenedPlanet, std::string(),
+              "scene name of the furthest planet opened; the planet shop creates it with the "
+              "first planet"),
+        Fixed(CurrentBlocks, I{0}, "number of the skin set in use"),
+        Fixed(BuyBlocks, std::string(),
+              "purchased flag of every skin set, in set order; missing: the authored flags"),
+        Fixed(BoostsSave, std::string(),
+              "units owned, selection and levels of every boost; missing: the authored values"),
+        Fixed(ControlMode, I{0}, "the touch control scheme: 0 Simple, 1 or 2"),
+        Fixed(Quality, I{2}, "graphics quality preset 0, 1 or 2"),
+        Fixed(CameraShake, I{1}, "1: camera shake on; 0: off"),
+        Fixed(Volume, 1.0f, "master volume, 0 or 1"),
+        Fixed(Music, 1.0f, "music volume, 0 or 1"),
+        Fixed(UsePlayGames, I{1}, "1: sign in to the games service automatically at boot"),
+        Fixed(GamesPlayed, I{0}, "finished games on all levels"),
+        Fixed(DoYouLike, I{0}, "present once the rating prompt was shown"),
+        Fixed(SimpleTutorial, I{0}, "present once the tutorial of the Simple scheme was offered"),
+        Fixed(FPSenabled, I{0}, "1: the frame-time line is shown"),
+        PerLevel("Record<scene>Score", "Record", "Score", I{0},
+                 "best score of the level; missing: no record"),
+        PerLevel("LevelSave<scene>", "LevelSave", "", std::string(),
+                 "the stored running game of the level; missing: none"),
+        PerLevel("UseBoostCountInGame<scene>", "UseBoostCountInGame", "", I{0},
+                 "boost uses spent in the current game of the level"),
+    };
+    return table;
+}
+
+const PrefKeyInfo* PrefKeys::Find(std::string_view key) {
+    for (const PrefKeyInfo& info : Table())
+        if (info.Matches(key))
+            return &info;
+    return nullptr;
+}
+
+std::int32_t PrefKeys::GetIntOrDefault(std::string_view key) {
+    const PrefValue* fallback = FallbackFor(key, PrefType::Int);
+    return engine::Prefs::GetInt(key, fallback ? std::get<std::int32_t>(*fallback) : 0);
+}
+
+float PrefKeys::GetFloatOrDefault(std::string_view key) {
+    const PrefValue* fallback = FallbackFor(key, PrefType::Float);
+    return engine::Prefs::GetFloat(key, fallback ? std::get<float>(*fallback) : 0.0f);
+}
+
+std::string PrefKeys::GetStringOrDefault(std::string_view key) {
+    const PrefValue* fallback = FallbackFor(key, PrefType::String);
+    return engine::Prefs::GetString(key, fallback ? std::get<std::string>(*fallback) : "");
+}
+
+}  // namespace game

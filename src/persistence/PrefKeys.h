@@ -1,0 +1,71 @@
+#pragma once
+// Every preference key of the game, declared once: its text, its type, the value that
+// stands for a missing key, and what it means. Per-level keys come from one builder per
+// prefix. Stored keys are a contract with players' saved data: never rename one.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/storage/PrefsStore.h"
+
+namespace game {
+
+struct PrefKeyInfo {
+    // The key itself; for a per-level key, a pattern such as "Record<scene>Score".
+    std::string_view key;
+    engine::PrefType type;
+    // What a missing key reads as.
+    engine::PrefValue fallback;
+    std::string_view meaning;
+    // Per-level keys are `prefix + scene name + suffix`.
+    bool perLevel = false;
+    std::string_view prefix;
+    std::string_view suffix;
+
+    bool Matches(std::string_view name) const;
+};
+
+class PrefKeys {
+  public:
+    static constexpr std::string_view Money = "Money";
+    static constexpr std::string_view LastLoadedLevel = "LastLoadedLevel";
+    static constexpr std::string_view LastOpenedPlanet = "LastOpenedPlanet";
+    static constexpr std::string_view CurrentBlocks = "CurrentBlocks";
+    static constexpr std::string_view BuyBlocks = "BuyBlocks";
+    static constexpr std::string_view BoostsSave = "BoostsSave";
+    static constexpr std::string_view ControlMode = "ControlMode";
+    static constexpr std::string_view Quality = "Quality";
+    static constexpr std::string_view CameraShake = "CameraShake";
+    static constexpr std::string_view Volume = "Volume";
+    static constexpr std::string_view Music = "Music";
+    static constexpr std::string_view UsePlayGames = "UsePlayGames";
+    static constexpr std::string_view GamesPlayed = "GamesPlayed";
+    static constexpr std::string_view DoYouLike = "DoYouLike";
+    static constexpr std::string_view SimpleTutorial = "SimpleTutorial";
+    static constexpr std::string_view FPSenabled = "FPSenabled";
+
+    // The level the boot opens when no level was played yet.
+    static constexpr std::string_view FirstLevel = "Earth2";
+
+    // "Record" + scene + "Score": the best score of the level.
+    static std::string RecordKey(std::string_view scene);
+    // "LevelSave" + scene: the stored running game of the level.
+    static std::string LevelSaveKey(std::string_view scene);
+    // "UseBoostCountInGame" + scene: boost uses spent in the level's current game.
+    static std::string UseBoostCountInGameKey(std::string_view scene);
+
+    // Every key the game stores: the fixed keys, then the per-level patterns.
+    static const std::vector<PrefKeyInfo>& Table();
+    // The entry `key` belongs to (fixed or per-level), or null when it is not a game key.
+    static const PrefKeyInfo* Find(std::string_view key);
+
+    // The stored value of `key`, or its table fallback when missing or of another type.
+    // A key outside the table, or one of another type than asked, logs a warning and
+    // reads as 0 / 0.0 / "" unless stored.
+    static std::int32_t GetIntOrDefault(std::string_view key);
+    static float GetFloatOrDefault(std::string_view key);
+    static std::string GetStringOrDefault(std::string_view key);
+};
+
+}  // namespace game

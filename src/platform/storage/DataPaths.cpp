@@ -1,0 +1,53 @@
+#include "platform/storage/DataPaths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+std::string HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    // No HOME (some service launchers): ask the user database.
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return pw->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+std::string DataPaths::DefaultDataDir() {
+    // The base directory rules ignore a relative XDG_DATA_HOME.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/cubewell";
+    const std::string home = HomeDir();
+    if (home.empty()) {
+        Log::Warning("Neither XDG_DATA_HOME nor HOME is set; keeping data in ./cubewell-data");
+        return "cubewell-data";
+    }
+    return home + "/.local/share/cubewell";
+}
+
+bool DataPaths::EnsureDirectory(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (path.empty()) {
+        Log::Error("Cannot make a folder with an empty path");
+        return false;
+    }
+    fs::create_directories(path, ec);
+    if (!ec && fs::is_directory(path, ec))
+        return true;
+    Log::Error("Could not make the folder {}: {}", path,
+               ec ? ec.message() : std::string("a file of that name is in the way"));
+    return false;
+}
+
+}  // namespace engine

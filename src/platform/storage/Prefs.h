@@ -1,0 +1,55 @@
+#pragma once
+// The game's preference store, reached from anywhere. It forwards to the current store:
+// a MemoryPrefsStore until OpenDataDir (or SetStore) installs another, so tests need no setup.
+
+#include <memory>
+
+#include "platform/storage/PrefsStore.h"
+
+namespace engine {
+
+class Prefs {
+  public:
+    // Installs `store`; null installs a fresh, empty MemoryPrefsStore.
+    static void SetStore(std::unique_ptr<PrefsStore> store);
+    static PrefsStore& Store();
+
+    // Opens `<dir>/prefs.sqlite` (making `dir` when missing) as the store. When no database
+    // can be made there, logs an error, installs a memory store so the game still runs,
+    // and returns false.
+    static bool OpenDataDir(const std::string& dir);
+
+    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static std::optional<std::int32_t> GetInt(std::string_view key) { return Store().GetInt(key); }
+    static std::optional<float> GetFloat(std::string_view key) { return Store().GetFloat(key); }
+    static std::optional<std::string> GetString(std::string_view key) {
+        return Store().GetString(key);
+    }
+    static std::int32_t GetInt(std::string_view key, std::int32_t fallback) {
+        return Store().GetInt(key, fallback);
+    }
+    static float GetFloat(std::string_view key, float fallback) {
+        return Store().GetFloat(key, fallback);
+    }
+    static std::string GetString(std::string_view key, std::string_view fallback) {
+        return Store().GetString(key, fallback);
+    }
+    static void SetInt(std::string_view key, std::int32_t value) { Store().SetInt(key, value); }
+    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+    static void SetString(std::string_view key, std::string_view value) {
+        Store().SetString(key, value);
+    }
+    static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+    static void DeleteAll() { Store().DeleteAll(); }
+    static void ForEach(const std::function<void(const PrefEntry&)>& visit) {
+        Store().ForEach(visit);
+    }
+    static std::vector<PrefEntry> All() { return Store().All(); }
+
+    // The whole store as one JSON object, keys sorted:
+    // {"Money": {"type": "float", "value": 12.5}, ...}. Floats are written so they read
+    // back to the same 32-bit value; text that is not valid UTF-8 is written with U+FFFD.
+    static std::string DumpJson();
+};
+
+}  // namespace engine

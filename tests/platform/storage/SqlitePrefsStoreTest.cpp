@@ -1,0 +1,268 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+
+#include "platform/engine/Log.h"
+#include "platform/storage/SqlitePrefsStore.h"
+#include "platform/storage/TempDir.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::SqlitePrefsStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void RawSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Files in `dir` whose names are `prefs.sqlite.corrupt-<YYYYMMDD-HHMMSS>[-n]`.
+std::vector<std::string> AsideFiles(const TempDir& dir) {
+    static const std::regex name(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (std::regex_match(e.path().filename().string(), name))
+            found.push_back(e.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+TEST(SqlitePrefsStore, ValuesSurviveReopen) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    {
+        auto store = SqlitePrefsStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        store->SetFloat("Money", 250.75f);
+        store->SetInt("RecordTowerScore", 1234);
+        store->SetString("LastLoadedLevel", "Tower");
+        store->SetInt("Deleted", 1);
+        store->DeleteKey("Deleted");
+    }
+    LogCapture cap;
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetFloat("Money"), 250.75f);
+    EXPECT_EQ(store->GetInt("RecordTowerScore"), 1234);
+    EXPECT_EQ(store->GetString("LastLoadedLevel"), "Tower");
+    EXPECT_FALSE(store->HasKey("Deleted"));
+    EXPECT_EQ(cap.Count(LogLevel::Error, ""), 0);
+}
+
+TEST(SqlitePrefsStore, OtherTablesInTheFileAreKept) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    RawSql(path,
+           "CREATE TABLE scores (board TEXT, score INTEGER); INSERT INTO scores VALUES ('t', 5)");
+    {
+        auto store = SqlitePrefsStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("GamesPlayed", 3);
+    }
+    EXPECT_TRUE(AsideFiles(dir).empty());
+    RawSql(path, "INSERT INTO scores VALUES ('t', 6)");  // fails if the table were gone
+    EXPECT_EQ(SqlitePrefsStore::Open(path)->GetInt("GamesPlayed"), 3);
+}
+
+TEST(SqlitePrefsStore, RowOfUnknownTypeReadsAsMissingAndKeepsTheRest) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    SqlitePrefsStore::Open(path)->SetInt("Quality", 1);
+    RawSql(path, "INSERT INTO prefs (key, type, ival) VALUES ('Odd', 7, 1)");
+    LogCapture cap;
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(AsideFiles(dir).empty());
+    EXPECT_EQ(store->GetInt("Odd", 5), 5);
+    EXPECT_EQ(store->GetInt("Quality"), 1);
+    ASSERT_EQ(store->All().size(), 1u);
+    EXPECT_GE(cap.Count(LogLevel::Warning, "\"Odd\" has the unknown stored type 7"), 1);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::string& path)> damage;
+};
+
+class SqlitePrefsStoreDamaged : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(SqlitePrefsStoreDamaged, IsMovedAsideAndAFreshStoreStarts) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    GetParam().damage(path);
+    const std::string original = ReadBytes(path);
+
+    LogCapture cap;
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_NE(store, nullptr);
+
+    const std::vector<std::string> aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), original) << "the damaged file must be kept as it was";
+    EXPECT_EQ(cap.Count(LogLevel::Error, path + " is damaged"), 1);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "moved it aside to " + aside[0]), 1);
+
+    EXPECT_TRUE(store->All().empty());
+    store->SetInt("GamesPlayed", 1);
+    store.reset();
+    cap.Clear();
+    EXPECT_EQ(SqlitePrefsStore::Open(path)->GetInt("GamesPlayed"), 1);
+    EXPECT_EQ(cap.Count(LogLevel::Error, ""), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqlitePrefsStoreDamaged,
+    testing::Values(DamageCase{"Garbage",
+                               [](const std::string& p) {
+                                   WriteBytes(p,
+                                              std::string(4096, '\x5a') + "not a database at all");
+                               }},
+                    DamageCase{"Truncated",
+                               [](const std::string& p) {
+                                   {
+                                       auto store = SqlitePrefsStore::Open(p);
+                                       for (int i = 0; i < 200; ++i)
+                                           store->SetString("k" + std::to_string(i),
+                                                            std::string(1000, 'v'));
+                                   }
+                                   fs::resize_file(p, fs::file_size(p) / 2);
+                               }},
+                    DamageCase{"HeaderOnly",
+                               [](const std::string& p) {
+                                   SqlitePrefsStore::Open(p)->SetInt("Quality", 1);
+                                   fs::resize_file(p, 60);
+                               }},
+                    DamageCase{"OtherSchema",
+                               [](const std::string& p) {
+                                   RawSql(p,
+                                          "CREATE TABLE prefs (name TEXT, value TEXT);"
+                                          "INSERT INTO prefs VALUES ('Money', '5')");
+                               }},
+                    DamageCase{"KeyNotUnique",
+                               [](const std::string& p) {
+                                   RawSql(
+                                       p,
+                                       "CREATE TABLE prefs (key TEXT, type INTEGER, ival INTEGER, "
+                                       "fval REAL, sval TEXT)");
+                               }}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+TEST(SqlitePrefsStore, DamagedFileMovesItsLogFilesAlongAndKeepsEarlierCopies) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    WriteBytes(path, "first damaged file");
+    WriteBytes(path + "-wal", "its log");
+    WriteBytes(path + "-shm", "its index");
+    LogCapture cap;
+    ASSERT_NE(SqlitePrefsStore::Open(path), nullptr);
+    WriteBytes(path, "second damaged file");  // usually within the same second
+    ASSERT_NE(SqlitePrefsStore::Open(path), nullptr);
+
+    const std::vector<std::string> aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {ReadBytes(aside[0]), ReadBytes(aside[1])};
+    EXPECT_THAT(contents,
+                testing::UnorderedElementsAre("first damaged file", "second damaged file"));
+    const std::string& first = contents[0] == "first damaged file" ? aside[0] : aside[1];
+    EXPECT_EQ(ReadBytes(first + "-wal"), "its log");
+    // The -shm file is only an index SQLite rebuilds from the log; it goes along unread.
+    EXPECT_TRUE(fs::exists(first + "-shm"));
+    EXPECT_EQ(cap.Count(LogLevel::Error, "is damaged"), 2);
+}
+
+TEST(SqlitePrefsStore, UnreachablePlaceReturnsNullAndTouchesNothing) {
+    TempDir dir;
+    WriteBytes(dir.File("file"), "x");
+    const std::string places[] = {
+        dir.File("missing/prefs.sqlite"),  // folder does not exist
+        dir.File("file/prefs.sqlite"),     // a file where the folder should be
+        dir.path(),                        // a folder where the file should be
+    };
+    for (const std::string& place : places) {
+        SCOPED_TRACE(place);
+        LogCapture cap;
+        EXPECT_EQ(SqlitePrefsStore::Open(place), nullptr);
+        EXPECT_EQ(cap.Count(LogLevel::Error, "Could not open the preference database " + place), 1);
+        EXPECT_EQ(cap.Count(LogLevel::Error, "damaged"), 0);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A writer killed at an arbitrary point must leave an openable store holding every write
+// that had returned before the kill.
+TEST(SqlitePrefsStore, WritesThatReturnedSurviveSigkill) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        auto store = SqlitePrefsStore::Open(path);
+        if (!store)
+            _exit(2);
+        const std::string text(2000, 't');
+        for (std::uint32_t n = 1;; ++n) {
+            if (n % 2)
+                store->SetInt("i" + std::to_string(n), static_cast<std::int32_t>(n));
+            else
+                store->SetString("s" + std::to_string(n), text + std::to_string(n));
+            if (write(fds[1], &n, sizeof n) != sizeof n)
+                _exit(3);
+        }
+    }
+    close(fds[1]);
+    std::uint32_t done = 0, n = 0;
+    while (done < 300 && read(fds[0], &n, sizeof n) == sizeof n)
+        done = n;
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    // Drain what the child reported before it died.
+    while (read(fds[0], &n, sizeof n) == sizeof n)
+        done = n;
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with status " << status;
+    ASSERT_GE(done, 300u);
+
+    LogCapture cap;
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(cap.Count(LogLevel::Error, ""), 0);
+    const std::string text(2000, 't');
+    for (std::uint32_t i = 1; i <= done; ++i) {
+        if (i % 2)
+            ASSERT_EQ(store->GetInt("i" + std::to_string(i)), static_cast<std::int32_t>(i)) << i;
+        else
+            ASSERT_EQ(store->GetString("s" + std::to_string(i)), text + std::to_string(i)) << i;
+    }
+    // At most the one write in flight at the kill may have landed beyond that.
+    EXPECT_LE(store->All().size(), done + 1);
+}
