@@ -1,2 +1,144 @@
-// Placeholder entry point; replaced by the command-line front end of Application.
-int main() { return 0; }
+// The `cubewell` command: parses the command line, sets up the platform services and runs the
+// game's frame loop until the app quits.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "persistence/PrefKeys.h"
+#include "platform/device/ScriptedInput.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/services/GamesService.h"
+#include "platform/storage/DataPaths.h"
+#include "platform/storage/Prefs.h"
+#include "scenes/RunOptions.h"
+#include "scenes/Scenes.h"
+#include "session/SceneNameConstants.h"
+#include "session/StartScene.h"
+
+namespace {
+
+std::atomic<bool> g_terminate{false};
+
+extern "C" void OnTerminateSignal(int) {
+    g_terminate = true;
+}
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Frame-time statistics of a --bench run.
+struct BenchStats {
+    std::vector<double> frameMs;
+    void Print(long frames) const {
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        auto at = [&](double q) {
+            if (sorted.empty())
+                return 0.0;
+            return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
+        };
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf(
+            "{\"bench\": {\"frames\": %ld, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"max_ms\": "
+            "%.4f, \"peak_rss_mb\": %.1f}}\n",
+            frames, at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(),
+            static_cast<double>(usage.ru_maxrss) / 1024.0);
+        std::fflush(stdout);
+    }
+};
+
+int Fail(const std::string& message, int status) {
+    std::fprintf(stderr, "cubewell: %s\n", message.c_str());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace game;
+    RunOptions options;
+    std::string error;
+    if (!ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc), options, error))
+        return Fail(error, 2);
+    if (options.help) {
+        std::fputs(RunOptionsHelp(), stdout);
+        return 0;
+    }
+
+    // Player data: preferences, log, screenshots.
+    std::string dataDir = options.dataDir ? *options.dataDir : engine::DataPaths::DefaultDataDir();
+    if (!engine::DataPaths::EnsureDirectory(dataDir))
+        return Fail("cannot create the data folder " + dataDir, 1);
+    if (options.dumpPrefs) {
+        engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+        engine::Prefs::OpenDataDir(dataDir);
+        std::printf("%s\n", engine::Prefs::DumpJson().c_str());
+        return 0;
+    }
+    engine::Log::SetFile(dataDir + "/cubewell.log");
+    engine::Prefs::OpenDataDir(dataDir);
+
+    RegisterAllScenes();
+    if (options.level && (!engine::Application::HasScene(*options.level) ||
+                          *options.level == SceneNameConstants::Zero)) {
+        std::string known;
+        for (auto& name : engine::Application::SceneNames())
+            if (name != SceneNameConstants::Zero)
+                known += (known.empty() ? "" : ", ") + name;
+        return Fail("unknown level '" + *options.level + "' (known: " + known + ")", 2);
+    }
+
+    unsigned seed =
+        options.seed ? *options.seed : static_cast<unsigned>(Now() * 1000.0) ^ 0x9E3779B9u;
+    engine::Random::SetSeed(seed);
+    engine::Log::Info("Random seed: {}", seed);
+
+    auto games = std::make_unique<engine::LocalGamesService>(dataDir + "/leaderboards.json");
+    games->SetSignInSucceeds(!options.signInFails);
+    engine::GamesService::Set(std::move(games));
+
+    engine::Application app;
+    app.SetClock(std::make_unique<engine::FixedClock>(options.dt));
+
+    engine::ScriptedInput script;
+    if (options.inputFile) {
+        if (!script.LoadFile(*options.inputFile, &error))
+            return Fail(error, 2);
+        app.AddInputSource(&script);
+    }
+
+    std::signal(SIGTERM, OnTerminateSignal);
+    std::signal(SIGINT, OnTerminateSignal);
+
+    BenchStats bench;
+    double frameStart = Now();
+    app.SetFrameHook([&](long) {
+        double now = Now();
+        if (options.bench)
+            bench.frameMs.push_back((now - frameStart) * 1000.0);
+        frameStart = now;
+        if (g_terminate)
+            app.RequestQuit();
+    });
+
+    if (options.level)
+        StartScene::SetLevelOverride(*options.level);
+    app.LoadSceneNow(SceneNameConstants::Zero);
+    long frames = app.Run(options.frames);
+    if (options.bench)
+        bench.Print(frames);
+    engine::Log::Info("Quit after {} frames", frames);
+    engine::Log::SetFile("");
+    return 0;
+}

@@ -19,6 +19,12 @@ class StartScene : public engine::Component {
     // The level to open: "LastLoadedLevel" when it names a level scene that exists, else the
     // first level (a stale name logs a warning instead of leaving the player on a dead screen).
     static std::string LevelToOpen();
+
+    // A level named on the command line opens instead of the stored one (once).
+    static void SetLevelOverride(std::string level) { levelOverride_ = std::move(level); }
+
+  private:
+    static inline std::string levelOverride_;
 };
 
 }  // namespace game

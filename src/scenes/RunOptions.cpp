@@ -1,0 +1,171 @@
+#include "scenes/RunOptions.h"
+
+#include <fmt/format.h>
+#include <charconv>
+#include <cmath>
+
+namespace game {
+namespace {
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+const char* RunOptionsHelp() {
+    return "Usage: cubewell [options]\n"
+           "  --level NAME          open this level (Earth2, Tower, TrappistH) after the boot\n"
+           "  --seed N              seed of the random generator (default: from the clock)\n"
+           "  --data-dir DIR        player data folder (default $XDG_DATA_HOME/cubewell)\n"
+           "  --window WxH          window size in pixels (default 540x960)\n"
+           "  --fullscreen          fullscreen window\n"
+           "  --fps N               frame cap of the window (default 60)\n"
+           "  --headless            no window, no GPU, no sound; fixed frame time, no frame cap\n"
+           "  --offscreen           real rendering without a window\n"
+           "  --dt S                fixed frame time of headless/offscreen runs (default 1/60)\n"
+           "  --frames N            stop after N frames (an app quit)\n"
+           "  --input FILE          scripted input: lines of FRAME EVENT ARGS\n"
+           "  --screenshot F:PATH   write a PNG of frame F (repeatable)\n"
+           "  --autoplay            a bot plays the game\n"
+           "  --bot-skill X         bot skill from 0 to 1 (default 0.7)\n"
+           "  --games N             games the bot plays before the app quits (default 1)\n"
+           "  --bench               print frame-time statistics and peak memory at exit\n"
+           "  --lang en|ru          language of the texts\n"
+           "  --sign-in ok|fail     answer of the local games-service stand-in (default ok)\n"
+           "  --dump-prefs          print the preference store of the data dir as JSON and exit\n"
+           "  --help                this text\n";
+}
+
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = fmt::format("{} needs a value (see --help)", a);
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto bad = [&](const std::string& v) {
+            error = fmt::format("bad value for {}: '{}' (see --help)", a, v);
+            return false;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--level") {
+            if (!value(v))
+                return false;
+            if (v.empty())
+                return bad(v);
+            o.level = v;
+        } else if (a == "--seed") {
+            unsigned s = 0;
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, s))
+                return bad(v);
+            o.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(v))
+                return false;
+            if (v.empty())
+                return bad(v);
+            o.dataDir = v;
+        } else if (a == "--window") {
+            if (!value(v))
+                return false;
+            auto x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
+                !ParseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
+                o.width > 16384 || o.height > 16384)
+                return bad(v);
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--fps") {
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000)
+                return bad(v);
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--dt") {
+            if (!value(v))
+                return false;
+            if (!ParseFloat(v, o.dt) || o.dt <= 0.0f || o.dt > 1.0f)
+                return bad(v);
+        } else if (a == "--frames") {
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, o.frames) || o.frames < 0)
+                return bad(v);
+        } else if (a == "--input") {
+            if (!value(v))
+                return false;
+            o.inputFile = v;
+        } else if (a == "--screenshot") {
+            if (!value(v))
+                return false;
+            auto colon = v.find(':');
+            RunOptions::Screenshot s;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), s.frame) ||
+                s.frame < 1 || colon + 1 >= v.size())
+                return bad(v);
+            s.path = v.substr(colon + 1);
+            o.screenshots.push_back(s);
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--bot-skill") {
+            if (!value(v))
+                return false;
+            if (!ParseFloat(v, o.botSkill) || o.botSkill < 0.0f || o.botSkill > 1.0f)
+                return bad(v);
+        } else if (a == "--games") {
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, o.games) || o.games < 1)
+                return bad(v);
+        } else if (a == "--bench") {
+            o.bench = true;
+        } else if (a == "--lang") {
+            if (!value(v))
+                return false;
+            if (v != "en" && v != "ru")
+                return bad(v);
+            o.lang = v;
+        } else if (a == "--sign-in") {
+            if (!value(v))
+                return false;
+            if (v != "ok" && v != "fail")
+                return bad(v);
+            o.signInFails = v == "fail";
+        } else if (a == "--dump-prefs") {
+            o.dumpPrefs = true;
+        } else {
+            error = fmt::format("unknown argument '{}' (see --help)", a);
+            return false;
+        }
+    }
+    if (o.headless && o.offscreen) {
+        error = "--headless and --offscreen exclude each other";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace game

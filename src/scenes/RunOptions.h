@@ -1,0 +1,42 @@
+#pragma once
+// The command line of the `cubewell` binary.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct RunOptions {
+    std::optional<std::string> level;
+    std::optional<unsigned> seed;
+    std::optional<std::string> dataDir;
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    int fps = 60;
+    bool headless = false;
+    bool offscreen = false;
+    float dt = 1.0f / 60.0f;
+    long frames = -1;
+    std::optional<std::string> inputFile;
+    struct Screenshot {
+        long frame;
+        std::string path;
+    };
+    std::vector<Screenshot> screenshots;
+    bool autoplay = false;
+    float botSkill = 0.7f;
+    int games = 1;
+    bool bench = false;
+    std::optional<std::string> lang;
+    bool dumpPrefs = false;
+    bool signInFails = false;
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns false with a one-line reason in `error`.
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+
+const char* RunOptionsHelp();
+
+}  // namespace game

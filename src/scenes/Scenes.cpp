@@ -1,0 +1,10 @@
+#include "scenes/Scenes.h"
+
+namespace game {
+
+void RegisterAllScenes() {
+    RegisterBootScene();
+    RegisterShopScenes();
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+// The three shop scenes. Each has its fader on the controller's node, uncovered when it starts.
+
+#include "platform/engine/Application.h"
+#include "scenes/Scenes.h"
+#include "session/SceneNameConstants.h"
+#include "session/ScreenFader.h"
+#include "shops/ShopScreen.h"
+
+namespace game {
+namespace {
+void BuildShop(engine::Scene& scene, const char* title) {
+    engine::Node* root = scene.CreateNode("ShopController");
+    auto* fader = root->AddComponent<ScreenFader>();
+    fader->fadeState = FadeState::Stop;
+    fader->fadeSpeed = 3.0f;
+    root->AddComponent<ShopScreen>(title)->fader = fader;
+}
+}  // namespace
+
+void RegisterShopScenes() {
+    using engine::Application;
+    Application::RegisterScene(SceneNameConstants::PlanetShop,
+                               [](engine::Scene& s) { BuildShop(s, "Planets"); });
+    Application::RegisterScene(SceneNameConstants::BlockShop,
+                               [](engine::Scene& s) { BuildShop(s, "Blocks"); });
+    Application::RegisterScene(SceneNameConstants::BoostShop,
+                               [](engine::Scene& s) { BuildShop(s, "Boosts"); });
+}
+
+}  // namespace game
