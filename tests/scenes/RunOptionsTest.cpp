@@ -1,0 +1,80 @@
+#include "scenes/RunOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::ParseRunOptions;
+using game::RunOptions;
+
+TEST(RunOptionsTest, ParsesEveryOption) {
+    RunOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseRunOptions({"--level",
+                                 "Tower",
+                                 "--seed",
+                                 "42",
+                                 "--data-dir",
+                                 "/tmp/x",
+                                 "--window",
+                                 "720x1280",
+                                 "--headless",
+                                 "--dt",
+                                 "0.02",
+                                 "--frames",
+                                 "600",
+                                 "--input",
+                                 "in.txt",
+                                 "--screenshot",
+                                 "30:/tmp/a.png",
+                                 "--autoplay",
+                                 "--bot-skill",
+                                 "0.5",
+                                 "--games",
+                                 "3",
+                                 "--bench",
+                                 "--lang",
+                                 "ru",
+                                 "--dump-prefs"},
+                                o, error))
+        << error;
+    EXPECT_EQ(*o.level, "Tower");
+    EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_TRUE(o.headless);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.frames, 600);
+    ASSERT_EQ(o.screenshots.size(), 1u);
+    EXPECT_EQ(o.screenshots[0].frame, 30);
+    EXPECT_EQ(o.screenshots[0].path, "/tmp/a.png");
+    EXPECT_FLOAT_EQ(o.botSkill, 0.5f);
+    EXPECT_EQ(o.games, 3);
+    EXPECT_EQ(*o.lang, "ru");
+    EXPECT_TRUE(o.dumpPrefs && o.bench && o.autoplay);
+}
+
+TEST(RunOptionsTest, RejectsBadArguments) {
+    const std::vector<std::vector<std::string>> bad = {{"--frobnicate"},
+                                                       {"--level"},
+                                                       {"--seed", "-1"},
+                                                       {"--window", "100"},
+                                                       {"--window", "0x0"},
+                                                       {"--dt", "0"},
+                                                       {"--dt", "nan"},
+                                                       {"--frames", "ten"},
+                                                       {"--screenshot", "5"},
+                                                       {"--bot-skill", "1.5"},
+                                                       {"--games", "0"},
+                                                       {"--lang", "de"},
+                                                       {"--headless", "--offscreen"}};
+    for (const auto& args : bad) {
+        RunOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseRunOptions(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
