@@ -1,0 +1,146 @@
+#include "platform/text/XmlDocument.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Line and column (both 1-based) of a byte offset.
+void LineAndColumn(std::string_view text, std::ptrdiff_t offset, int& line, int& column) {
+    line = 1;
+    column = 1;
+    if (offset < 0)
+        return;
+    const std::size_t end = std::min(static_cast<std::size_t>(offset), text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+
+void AppendText(const pugi::xml_node& node, std::string& out) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+            out += child.value();
+        else if (type == pugi::node_element)
+            AppendText(child, out);
+    }
+}
+
+}  // namespace
+
+std::string XmlParseError::ToString() const {
+    if (offset < 0)
+        return fmt::format("{}: {}", source, description);
+    return fmt::format("{}:{}:{} (offset {}): {}", source, line, column, offset, description);
+}
+
+std::string XmlNode::name() const {
+    if (node_.attribute())
+        return node_.attribute().name();
+    return node_.node().name();
+}
+
+std::string XmlNode::attribute(const char* attr) const {
+    return node_.node().attribute(attr).value();
+}
+
+std::string XmlNode::innerText() const {
+    if (node_.attribute())
+        return node_.attribute().value();
+    const pugi::xml_node node = node_.node();
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+        return node.value();
+    std::string out;
+    AppendText(node, out);
+    return out;
+}
+
+bool XmlDocument::LoadFile(const std::string& path) {
+    Clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error_ = XmlParseError{path, -1, 0, 0, "the file cannot be opened"};
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        error_ = XmlParseError{path, -1, 0, 0, "the file cannot be read"};
+        return false;
+    }
+    return LoadString(buffer.str(), path);
+}
+
+bool XmlDocument::LoadString(std::string_view text, const std::string& sourceName) {
+    Clear();
+    const pugi::xml_parse_result result =
+        doc_.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!result) {
+        XmlParseError e{sourceName, result.offset, 0, 0, result.description()};
+        LineAndColumn(text, result.offset, e.line, e.column);
+        error_ = std::move(e);
+        doc_.reset();
+        return false;
+    }
+    loaded_ = true;
+    return true;
+}
+
+void XmlDocument::Clear() {
+    doc_.reset();
+    loaded_ = false;
+    error_.reset();
+}
+
+std::string XmlDocument::rootName() const {
+    return doc_.document_element().name();
+}
+
+std::vector<XmlNode> XmlDocument::SelectNodes(const std::string& xpath,
+                                              const XPathVariables& variables) const {
+    std::vector<XmlNode> out;
+    try {
+        pugi::xpath_variable_set vars;
+        for (const auto& [name, value] : variables)
+            vars.set(name.c_str(), value.c_str());
+        const pugi::xpath_query query(xpath.c_str(), variables.empty() ? nullptr : &vars);
+        pugi::xpath_node_set set = query.evaluate_node_set(doc_);
+        set.sort();
+        out.reserve(set.size());
+        for (const pugi::xpath_node& n : set)
+            out.emplace_back(n);
+    } catch (const pugi::xpath_exception& e) {
+        Log::Error("XPath query \"{}\" failed: {}", xpath, e.what());
+        out.clear();
+    }
+    return out;
+}
+
+XmlNode XmlDocument::SelectFirst(const std::string& xpath, const XPathVariables& variables) const {
+    try {
+        pugi::xpath_variable_set vars;
+        for (const auto& [name, value] : variables)
+            vars.set(name.c_str(), value.c_str());
+        const pugi::xpath_query query(xpath.c_str(), variables.empty() ? nullptr : &vars);
+        // evaluate_node returns the first selected node in document order.
+        return XmlNode(query.evaluate_node(doc_));
+    } catch (const pugi::xpath_exception& e) {
+        Log::Error("XPath query \"{}\" failed: {}", xpath, e.what());
+        return XmlNode();
+    }
+}
+
+}  // namespace engine
