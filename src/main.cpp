@@ -39,6 +39,7 @@ double Now() {
 // Frame-time statistics of a --bench run.
 struct BenchStats {
     std::vector<double> frameMs;
+    double firstLevelFrameMs = -1.0;  // process start to the end of the first level frame
     void Print(long frames) const {
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
@@ -51,8 +52,8 @@ struct BenchStats {
         getrusage(RUSAGE_SELF, &usage);
         std::printf(
             "{\"bench\": {\"frames\": %ld, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"max_ms\": "
-            "%.4f, \"peak_rss_mb\": %.1f}}\n",
-            frames, at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(),
+            "%.4f, \"first_level_frame_ms\": %.2f, \"peak_rss_mb\": %.1f}}\n",
+            frames, at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(), firstLevelFrameMs,
             static_cast<double>(usage.ru_maxrss) / 1024.0);
         std::fflush(stdout);
     }
@@ -67,6 +68,7 @@ int Fail(const std::string& message, int status) {
 
 int main(int argc, char** argv) {
     using namespace game;
+    const double processStart = Now();
     RunOptions options;
     std::string error;
     if (!ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc), options, error))
@@ -123,11 +125,15 @@ int main(int argc, char** argv) {
 
     BenchStats bench;
     double frameStart = Now();
+    int levelFramesSeen = 0;
     app.SetFrameHook([&](long) {
         double now = Now();
         if (options.bench)
             bench.frameMs.push_back((now - frameStart) * 1000.0);
         frameStart = now;
+        // The frame that loads the level still ran the boot scene; the next one is the level's.
+        if (app.sceneName() != SceneNameConstants::Zero && ++levelFramesSeen == 2)
+            bench.firstLevelFrameMs = (now - processStart) * 1000.0;
         if (g_terminate)
             app.RequestQuit();
     });

@@ -17,8 +17,10 @@ void StartScene::Start() {
     games.Initialize();
     if (Prefs::GetInt(PrefKeys::UsePlayGames, 1) == 1)
         games.Authenticate(&StartScene::OnSignIn);
+    std::string level = levelOverride_.empty() ? LevelToOpen() : levelOverride_;
+    levelOverride_.clear();
     if (auto* app = engine::Application::instance())
-        app->LoadScene(LevelToOpen());
+        app->LoadScene(level);
 }
 
 void StartScene::OnSignIn(bool success) {
