@@ -126,10 +126,19 @@ void UIController::AddMoneyWithBonuses(float moneyadd) {
     AddMoney(MoneyMultiplier * moneyadd);
 }
 
+namespace {
+// At least two digits, the sign in front of them: -5 reads "-05".
+std::string TwoDigits(int value) {
+    return value < 0 ? fmt::format("-{:02d}", -static_cast<long long>(value))
+                     : fmt::format("{:02d}", value);
+}
+}  // namespace
+
 std::string UIController::FormatTimeToEnd(float time) {
+    // Both parts truncate toward zero; the remainder keeps the sign of the time.
     const int minutes = static_cast<int>(time / 60.0f);
     const int seconds = static_cast<int>(std::fmod(time, 60.0f));
-    return fmt::format("{:02d}:{:02d}", minutes, seconds);
+    return TwoDigits(minutes) + ":" + TwoDigits(seconds);
 }
 
 void UIController::SetTimeToEnd(float time) {
