@@ -1,0 +1,130 @@
+#include "platform/render/Display.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+std::string DriverName(bool offscreen) {
+    if (const char* current = SDL_GetCurrentVideoDriver())
+        return current;
+    if (offscreen)
+        return "offscreen";
+    const char* env = SDL_getenv("SDL_VIDEODRIVER");
+    return env && *env ? env : "default";
+}
+
+}  // namespace
+
+std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::string* error) {
+    auto fail = [&](const std::string& what, const std::string& driver) {
+        std::string message = fmt::format(
+            "cannot open the display ({}) with video driver '{}': "
+            "{}; try --headless or --offscreen",
+            what, driver, SDL_GetError());
+        Log::Error("{}", message);
+        if (error)
+            *error = message;
+        return std::unique_ptr<Display>();
+    };
+    if (config.width <= 0 || config.height <= 0)
+        return fail(fmt::format("bad size {}x{}", config.width, config.height),
+                    config.offscreen ? "offscreen" : "default");
+
+    if (config.offscreen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail("video init failed", DriverName(config.offscreen));
+
+    std::unique_ptr<Display> display(new Display());
+    display->config_ = config;
+    display->driver_ = DriverName(config.offscreen);
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // The renderer anti-aliases in its own framebuffers; the window needs no samples.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (!config.offscreen) {
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (config.fullscreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else {
+        flags |= SDL_WINDOW_HIDDEN;
+    }
+    display->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+    if (!display->window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("window creation failed", display->driver_);
+    }
+    display->context_ = SDL_GL_CreateContext(display->window_);
+    if (!display->context_) {
+        std::string driver = display->driver_;
+        display.reset();
+        return fail("no OpenGL 3.3 core context", driver);
+    }
+    SDL_GL_MakeCurrent(display->window_, display->context_);
+    if (epoxy_gl_version() < 33) {
+        std::string driver = display->driver_;
+        int version = epoxy_gl_version();
+        display.reset();
+        return fail(
+            fmt::format("OpenGL {}.{} is too old, 3.3 is needed", version / 10, version % 10),
+            driver);
+    }
+    if (!config.offscreen)
+        SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+
+    int w = config.width, h = config.height;
+    if (!config.offscreen)
+        SDL_GL_GetDrawableSize(display->window_, &w, &h);
+    display->width_ = std::max(1, w);
+    display->height_ = std::max(1, h);
+    Log::Info("display: {}x{} on video driver '{}', {}", display->width_, display->height_,
+              display->driver_, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return display;
+}
+
+Display::~Display() {
+    if (context_)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_)
+        SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Display::OnResize(int width, int height) {
+    if (config_.offscreen) {
+        // The offscreen surface is whatever size the renderer's framebuffer is.
+        width_ = std::max(1, width);
+        height_ = std::max(1, height);
+        return;
+    }
+    int w = width, h = height;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    width_ = std::max(1, w);
+    height_ = std::max(1, h);
+}
+
+void Display::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+void Display::Swap() {
+    if (!config_.offscreen)
+        SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The window and its OpenGL 3.3 core context. In offscreen mode SDL's "offscreen" video driver
+// gives a context without any window system; the renderer then draws into a framebuffer object
+// of the configured size. The display never pumps SDL events (the device layer does).
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct DisplayConfig {
+    int width = 540;
+    int height = 960;
+    bool offscreen = false;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Cubewell";
+    int msaa = 4;  // most samples the renderer may use for anti-aliasing (0 or 1: none)
+};
+
+class Display {
+  public:
+    // Opens the window (or the offscreen surface) and makes its GL context current. On failure
+    // returns nullptr and an error naming the video driver, with a hint for the user.
+    static std::unique_ptr<Display> Create(const DisplayConfig& config, std::string* error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Size of the drawable in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool offscreen() const { return config_.offscreen; }
+    const DisplayConfig& config() const { return config_; }
+    const std::string& driver() const { return driver_; }
+    SDL_Window* window() const { return window_; }
+
+    // The window changed size (from the device layer's resize event).
+    void OnResize(int width, int height);
+    void MakeCurrent();
+    void Swap();
+
+  private:
+    Display() = default;
+    DisplayConfig config_;
+    std::string driver_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include "platform/render/Fonts.h"
+
+#include <imgui.h>
+
+#include <cfloat>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/Gui.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Latin, Latin-1, Cyrillic, and the punctuation and symbols the UI uses (dashes, quotes,
+// ellipsis, currency, arrows, shapes, stars, check marks).
+const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0400, 0x04FF, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC,
+                           0x20AC, 0x20BD, 0x20BD, 0x2190, 0x2199, 0x21BA, 0x21BB, 0x2212, 0x2212,
+                           0x25A0, 0x25CF, 0x25B6, 0x25C0, 0x2605, 0x2606, 0x2713, 0x2717, 0};
+
+struct Face {
+    float size;
+    ImFont* regular = nullptr;
+    ImFont* bold = nullptr;
+};
+
+std::vector<Face>& Faces() {
+    static std::vector<Face> faces;
+    return faces;
+}
+
+bool ReadFile(const std::string& path, std::vector<char>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return out.size() > 4;
+}
+
+glm::vec2 MeasureForGui(const std::string& utf8, float pixelSize, bool bold) {
+    return Fonts::Measure(utf8, pixelSize, bold);
+}
+
+}  // namespace
+
+const std::vector<float>& Fonts::sizes() {
+    static const std::vector<float> s = {14.0f, 20.0f, 28.0f, 40.0f, 56.0f, 80.0f};
+    return s;
+}
+
+ImFontAtlas* Fonts::Atlas() {
+    // Shared by every ImGui context and kept for the whole process.
+    static ImFontAtlas* atlas = new ImFontAtlas();
+    return atlas;
+}
+
+bool Fonts::Build(ImFontAtlas& atlas, const std::string& regularPath, const std::string& boldPath,
+                  std::string* error) {
+    std::vector<char> files[2];
+    const std::string* paths[2] = {&regularPath, &boldPath};
+    for (int i = 0; i < 2; ++i)
+        if (!ReadFile(*paths[i], files[i])) {
+            if (error)
+                *error = fmt::format(
+                    "font file missing or unreadable: {} (install fonts-dejavu-core)", *paths[i]);
+            return false;
+        }
+    atlas.Clear();
+    atlas.TexDesiredWidth = 4096;
+    Faces().clear();
+    for (float size : sizes()) {
+        Face face{size};
+        for (int i = 0; i < 2; ++i) {
+            ImFontConfig cfg;
+            // The atlas keeps its own copy of the file per face.
+            void* data = IM_ALLOC(files[i].size());
+            std::copy(files[i].begin(), files[i].end(), static_cast<char*>(data));
+            cfg.FontDataOwnedByAtlas = true;
+            cfg.OversampleH = size <= 20.0f ? 2 : 1;
+            cfg.OversampleV = 1;
+            ImFont* font = atlas.AddFontFromMemoryTTF(data, static_cast<int>(files[i].size()), size,
+                                                      &cfg, kRanges);
+            (i == 0 ? face.regular : face.bold) = font;
+        }
+        Faces().push_back(face);
+    }
+    if (!atlas.Build()) {
+        Faces().clear();
+        if (error)
+            *error = "font atlas could not be built";
+        return false;
+    }
+    return true;
+}
+
+bool Fonts::Load(std::string* error) {
+    if (attempted_) {
+        if (!loaded_ && error)
+            *error = error_;
+        return loaded_;
+    }
+    attempted_ = true;
+    ImFontAtlas* atlas = Atlas();
+    if (Build(*atlas, kRegularPath, kBoldPath, &error_)) {
+        loaded_ = true;
+        unsigned char* pixels;
+        int w, h;
+        atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
+        Gui::SetMeasure(&MeasureForGui);
+        return true;
+    }
+    Log::Error("{}", error_);
+    if (error)
+        *error = error_;
+    atlas->Clear();
+    Faces().clear();
+    ImFont* fallback = atlas->AddFontDefault();
+    atlas->Build();
+    for (float size : sizes())
+        Faces().push_back({size, fallback, fallback});
+    return false;
+}
+
+ImFont* Fonts::Pick(float pixelSize, bool bold) {
+    if (!attempted_)
+        Load();
+    auto& faces = Faces();
+    if (faces.empty())
+        return nullptr;
+    const Face* best = &faces.back();
+    for (const Face& f : faces)
+        if (f.size >= pixelSize * 0.95f) {
+            best = &f;
+            break;
+        }
+    return bold ? best->bold : best->regular;
+}
+
+glm::vec2 Fonts::Measure(const std::string& utf8, float pixelSize, bool bold) {
+    ImFont* font = Pick(pixelSize, bold);
+    if (!font)
+        return {0.0f, 0.0f};
+    ImVec2 size =
+        font->CalcTextSizeA(pixelSize, FLT_MAX, 0.0f, utf8.data(), utf8.data() + utf8.size());
+    return {size.x, size.y};
+}
+
+}  // namespace engine

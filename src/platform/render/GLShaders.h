@@ -1,0 +1,19 @@
+#pragma once
+// GLSL 3.30 sources of the GL renderer's programs.
+
+namespace engine::glsl {
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+extern const char* const kLineVertex;
+extern const char* const kLineFragment;
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
+
+}  // namespace engine::glsl

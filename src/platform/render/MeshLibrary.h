@@ -1,0 +1,26 @@
+#pragma once
+// Every mesh the renderers can draw, by id and by name. The built-in "Cube", "Tile" and "Quad"
+// have the ids kMeshCube, kMeshTile and kMeshQuad; custom meshes are registered by the game.
+// Renderers upload a mesh on first use and again after its version changes.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/RenderFrame.h"
+
+namespace engine {
+
+class MeshLibrary {
+  public:
+    // Registers (or replaces, keeping the id) the mesh under `name`.
+    static MeshId Register(const std::string& name, MeshData data);
+    // The id of that name, or -1.
+    static MeshId Find(const std::string& name);
+    // The mesh of that id, or nullptr.
+    static const MeshData* Get(MeshId id);
+    static uint32_t Version(MeshId id);
+    static int Count();
+};
+
+}  // namespace engine

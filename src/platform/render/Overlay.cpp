@@ -1,0 +1,214 @@
+#include "platform/render/Overlay.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <string_view>
+
+#include "platform/device/Input.h"
+#include "platform/engine/Gui.h"
+#include "platform/render/Fonts.h"
+
+namespace engine {
+namespace {
+
+ImU32 ToU32(const glm::vec4& c) {
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+               std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+}
+
+// Splits a text into lines at '\n' and, when wrapping, at word boundaries within `wrapWidth`.
+std::vector<std::string_view> SplitLines(const ImFont& font, float size, std::string_view text,
+                                         float wrapWidth) {
+    std::vector<std::string_view> lines;
+    float scale = size / font.FontSize;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string_view para =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (wrapWidth > 0.0f && !para.empty()) {
+            const char* p = para.data();
+            const char* end = para.data() + para.size();
+            while (p < end) {
+                const char* brk = font.CalcWordWrapPositionA(scale, p, end, wrapWidth);
+                if (brk <= p)
+                    brk = p + 1;
+                std::string_view line(p, static_cast<size_t>(brk - p));
+                while (!line.empty() && line.back() == ' ')
+                    line.remove_suffix(1);
+                lines.push_back(line);
+                p = brk;
+                while (p < end && *p == ' ')
+                    ++p;
+            }
+        } else {
+            lines.push_back(para);
+        }
+        if (nl == std::string_view::npos)
+            break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+Overlay::Overlay() {
+    Fonts::Load();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext(Fonts::Atlas());
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to the game
+    io.LogFilename = nullptr;
+    io.BackendRendererName = "cubewell";
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    if (ImFont* font = Fonts::Regular(20.0f))
+        io.FontDefault = font;
+    ImGui::StyleColorsDark();
+    ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+Overlay::~Overlay() {
+    if (ImGui::GetCurrentContext() == context_) {
+        ImGui::DestroyContext(context_);
+        ImGui::SetCurrentContext(nullptr);
+    } else {
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        ImGui::DestroyContext(context_);
+        ImGui::SetCurrentContext(previous);
+    }
+}
+
+void Overlay::SetFontTexture(void* id) {
+    fontTexture_ = id;
+    Fonts::Atlas()->SetTexID(id);
+}
+
+void Overlay::Begin(int width, int height, float deltaSeconds) {
+    ImGui::SetCurrentContext(context_);
+    if (open_)
+        ImGui::EndFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize =
+        ImVec2(static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height)));
+    io.DeltaTime = deltaSeconds > 0.0f ? deltaSeconds : 1.0f / 60.0f;
+    // The atlas is shared: make sure it carries this renderer's texture.
+    Fonts::Atlas()->SetTexID(fontTexture_);
+    bool down = false;
+    if (Input::touchCount() > 0) {
+        Touch t = Input::GetTouch(0);
+        io.MousePos = ImVec2(t.position.x, io.DisplaySize.y - t.position.y);
+        down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    }
+    io.MouseDown[0] = down;
+    ImGui::NewFrame();
+    open_ = true;
+}
+
+bool Overlay::WantsPointer() const {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    bool wants = ImGui::GetIO().WantCaptureMouse;
+    ImGui::SetCurrentContext(previous);
+    return wants;
+}
+
+void Overlay::DrawCommand(ImDrawList& list, const GuiCommand& c, int& clipDepth) {
+    const ImVec2 p0(c.rect.x, c.rect.y), p1(c.rect.x + c.rect.width, c.rect.y + c.rect.height);
+    const ImU32 col = ToU32(c.color);
+    using K = GuiCommand::Kind;
+    switch (c.kind) {
+        case K::Rect:
+            if (c.filled)
+                list.AddRectFilled(p0, p1, col, c.rounding);
+            else
+                list.AddRect(p0, p1, col, c.rounding, 0, std::max(1.0f, c.points[0].x));
+            break;
+        case K::Texture: {
+            if (!c.texture)
+                break;
+            void* id = resolver_ ? resolver_(*c.texture) : reinterpret_cast<void*>(uintptr_t{1});
+            if (id)
+                list.AddImage(id, p0, p1, ImVec2(c.uv0.x, c.uv0.y), ImVec2(c.uv1.x, c.uv1.y), col);
+            break;
+        }
+        case K::Text: {
+            ImFont* font = Fonts::Pick(c.fontSize, c.bold);
+            if (!font || c.text.empty() || c.fontSize <= 0.0f)
+                break;
+            float wrap = c.wrap ? std::max(1.0f, c.rect.width) : 0.0f;
+            auto lines = SplitLines(*font, c.fontSize, c.text, wrap);
+            float lineHeight = c.fontSize;
+            float blockHeight = lineHeight * static_cast<float>(lines.size());
+            // The block is centred vertically in the rect (at its top when the rect has no height).
+            float y =
+                c.rect.height > 0.0f ? c.rect.y + (c.rect.height - blockHeight) * 0.5f : c.rect.y;
+            for (std::string_view line : lines) {
+                float w = font->CalcTextSizeA(c.fontSize, FLT_MAX, 0.0f, line.data(),
+                                              line.data() + line.size())
+                              .x;
+                float x = c.rect.x;
+                if (c.align == TextAlign::Center)
+                    x += (c.rect.width - w) * 0.5f;
+                else if (c.align == TextAlign::Right)
+                    x += c.rect.width - w;
+                if (!line.empty())
+                    list.AddText(font, c.fontSize, ImVec2(x, y), col, line.data(),
+                                 line.data() + line.size());
+                y += lineHeight;
+            }
+            break;
+        }
+        case K::Line:
+            list.AddLine(ImVec2(c.points[0].x, c.points[0].y), ImVec2(c.points[1].x, c.points[1].y),
+                         col, std::max(0.5f, c.rounding));
+            break;
+        case K::Triangle:
+            list.AddTriangleFilled(ImVec2(c.points[0].x, c.points[0].y),
+                                   ImVec2(c.points[1].x, c.points[1].y),
+                                   ImVec2(c.points[2].x, c.points[2].y), col);
+            break;
+        case K::Circle: {
+            ImVec2 centre(c.points[0].x, c.points[0].y);
+            float r = c.rect.width;
+            if (r <= 0.0f)
+                break;
+            if (c.filled)
+                list.AddCircleFilled(centre, r, col, 0);
+            else
+                list.AddCircle(centre, r, col, 0, std::max(0.5f, c.rounding));
+            break;
+        }
+        case K::PushClip:
+            list.PushClipRect(p0, p1, true);
+            ++clipDepth;
+            break;
+        case K::PopClip:
+            if (clipDepth > 0) {
+                list.PopClipRect();
+                --clipDepth;
+            }
+            break;
+    }
+}
+
+void* Overlay::End() {
+    if (!open_)
+        return nullptr;
+    ImGui::SetCurrentContext(context_);
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    int clipDepth = 0;
+    for (const GuiCommand* c : Gui::DrawOrder())
+        DrawCommand(*list, *c, clipDepth);
+    while (clipDepth-- > 0)
+        list->PopClipRect();
+    ImGui::Render();
+    open_ = false;
+    return ImGui::GetDrawData();
+}
+
+}  // namespace engine

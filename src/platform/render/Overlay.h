@@ -1,0 +1,52 @@
+#pragma once
+// The overlay pass over the 3D frame: one ImGui context (sharing the process-wide font atlas).
+// Begin opens an ImGui frame; End turns the frame's Gui commands (canvases first, then overlay
+// commands by depth) into ImGui background draw lists, closes the frame and returns the draw
+// data for the renderer. ImGui windows (the developer overlay) draw on top of the Gui commands.
+
+#include <cstdint>
+#include <functional>
+#include <glm/vec2.hpp>
+
+struct ImGuiContext;
+struct ImDrawList;
+
+namespace engine {
+
+class Texture;
+struct GuiCommand;
+
+class Overlay {
+  public:
+    Overlay();
+    ~Overlay();
+    Overlay(const Overlay&) = delete;
+    Overlay& operator=(const Overlay&) = delete;
+
+    // Screen size in pixels and the real time since the last frame. The pointer comes from the
+    // first touch of this frame's input.
+    void Begin(int width, int height, float deltaSeconds);
+    // Returns the finished ImDrawData (as void*), or nullptr if no frame was open.
+    void* End();
+    bool open() const { return open_; }
+    ImGuiContext* context() const { return context_; }
+    // True while an ImGui window is under the pointer or being used.
+    bool WantsPointer() const;
+
+    // How textures become ImGui texture ids (the GL renderer uploads them).
+    using TextureResolver = std::function<void*(const Texture&)>;
+    void SetTextureResolver(TextureResolver resolver) { resolver_ = std::move(resolver); }
+    void* fontTexture() const { return fontTexture_; }
+    void SetFontTexture(void* id);
+
+    // Draws one Gui command into a draw list (used by End; public for the UI toolkit's tests).
+    void DrawCommand(ImDrawList& list, const GuiCommand& command, int& clipDepth);
+
+  private:
+    ImGuiContext* context_ = nullptr;
+    TextureResolver resolver_;
+    void* fontTexture_ = nullptr;
+    bool open_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Draws frames: the 3D pass from a RenderFrame, then the overlay (ImGui draw lists and the
+// game's Gui commands) over it. The GL renderer draws with OpenGL 3.3; the null renderer draws
+// nothing but still runs the overlay's ImGui frame, so UI code runs headless.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderFrame.h"
+
+namespace engine {
+
+class Display;
+class Overlay;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int instances = 0;
+};
+
+// An RGB8 picture, top row first.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    bool empty() const { return rgb.empty(); }
+    // Pixel at (x, y) with y counted from the top; black outside the picture.
+    glm::vec3 At(int x, int y) const;
+};
+
+class Renderer {
+  public:
+    virtual ~Renderer();
+
+    // Starts a frame (clears the targets).
+    virtual void BeginFrame() = 0;
+    // The 3D pass; may be called more than once per frame (each call draws its cameras).
+    virtual void Draw(const RenderFrame& frame) = 0;
+    // Opens the overlay's ImGui frame; EndOverlay draws it with the Gui commands of the frame.
+    void BeginOverlay();
+    void EndOverlay();
+    // Shows the finished frame (swaps the window; nothing offscreen).
+    virtual void Present() = 0;
+    // The finished frame as RGB8, top row first (empty for the null renderer).
+    virtual Image ReadPixels() = 0;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    virtual void OnResize(int width, int height);
+
+    // 0 = low (reduced resolution, no shadows, no MSAA), 1 = normal (low-res shadows),
+    // 2 = high (soft shadows, MSAA 4x where available). Other values are clamped.
+    virtual void SetQuality(int quality);
+    int Quality() const { return quality_; }
+    // Draw calls, triangles and instances of the last finished frame.
+    const RenderStats& Stats() const { return stats_; }
+    virtual bool IsNull() const { return false; }
+
+    Overlay& overlay() { return *overlay_; }
+
+  protected:
+    Renderer(int width, int height);
+    // Draws the overlay's finished ImGui draw data (ImDrawData*).
+    virtual void DrawOverlay(void* drawData) = 0;
+
+    int width_, height_;
+    int quality_ = 2;
+    bool frameOpen_ = false;  // BeginFrame ran and Present has not
+    RenderStats stats_;       // last finished frame
+    RenderStats counting_;    // frame being drawn
+    std::unique_ptr<Overlay> overlay_;
+};
+
+// A GL renderer on the display's context; nullptr and an error when shaders or fonts fail.
+std::unique_ptr<Renderer> CreateGLRenderer(Display& display, std::string* error);
+// Draws nothing; for --headless runs and tests.
+std::unique_ptr<Renderer> CreateNullRenderer(int width, int height);
+
+}  // namespace engine
