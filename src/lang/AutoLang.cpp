@@ -1,0 +1,127 @@
+#include "lang/AutoLang.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "lang/GameSettings.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+
+namespace game {
+
+namespace {
+
+// Entries reported missing so far, so a label redrawn every frame warns once.
+std::set<std::string>& ReportedMisses() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+}  // namespace
+
+void AutoLang::Start() {
+    gameLanuage = GameSettings::Instance().EffectiveLanguage();
+    Initialize(gameLanuage);
+}
+
+std::string AutoLang::LangFilePath() {
+    return engine::Resources::DataPath(kLangFileName);
+}
+
+bool AutoLang::Initialize(GameLanguage language, const std::string& path) {
+    SetLanguage(language);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        initialized_ = true;
+        documentReady_ = false;
+        textAsset_.clear();
+        root_.Clear();
+        engine::Log::Error("Language file \"{}\" ({}) cannot be opened; texts show their ids",
+                           kLangFileResource, path);
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadDocument(text.str(), path);
+}
+
+bool AutoLang::LoadDocument(const std::string& xml, const std::string& sourceName) {
+    initialized_ = true;
+    textAsset_ = xml;
+    documentReady_ = Accept(sourceName);
+    ReportedMisses().clear();
+    return documentReady_;
+}
+
+bool AutoLang::Accept(const std::string& sourceName) {
+    if (!root_.LoadString(textAsset_, sourceName)) {
+        engine::Log::Error("Language file is not well-formed XML: {}; texts show their ids",
+                           root_.error()->ToString());
+        return false;
+    }
+    if (root_.rootName() != "Settings") {
+        engine::Log::Error(
+            "Language file {}: the document element is <{}>, expected <Settings>; texts show "
+            "their ids",
+            sourceName, root_.rootName());
+        root_.Clear();
+        return false;
+    }
+    return true;
+}
+
+void AutoLang::SetLanguage(GameLanguage language) {
+    switch (language) {
+        case GameLanguage::Russian:
+            langId_ = 1;
+            break;
+        case GameLanguage::English:
+            langId_ = 0;
+            break;
+        case GameLanguage::Auto:
+        default:
+            langId_ = GameSettings::SystemLanguageIsRussian() ? 1 : 0;
+            break;
+    }
+}
+
+void AutoLang::Unload() {
+    langId_ = 0;
+    textAsset_.clear();
+    root_.Clear();
+    initialized_ = false;
+    documentReady_ = false;
+    ReportedMisses().clear();
+}
+
+std::string AutoLang::getText(const std::string& GroupName, const std::string& id) {
+    if (!initialized_) {
+        engine::Log::Info("Texts asked for before the language was set up; loading \"{}\" now",
+                          kLangFileResource);
+        Initialize(GameSettings::Instance().EffectiveLanguage());
+    }
+    if (!documentReady_)
+        return id;
+    // Group and id are text values of the lookup, never query syntax. A quote cannot be part
+    // of a valid name in the language file's lookups, so such a name is refused outright.
+    if (GroupName.find('\'') != std::string::npos || id.find('\'') != std::string::npos) {
+        engine::Log::Warning("Text lookup refused: group \"{}\" / id \"{}\" contains a quote",
+                             GroupName, id);
+        return kNotTranslated;
+    }
+    const engine::XmlNode node =
+        root_.SelectFirst("Settings/group[@id=$group]/string[@id=$id]/text[@lang=$lang]",
+                          {{"group", GroupName}, {"id", id}, {"lang", currentLangCode()}});
+    if (!node) {
+        std::string key = GroupName + "/" + id + "/" + currentLangCode();
+        if (ReportedMisses().insert(key).second)
+            engine::Log::Warning("No \"{}\" text for group \"{}\", id \"{}\"", currentLangCode(),
+                                 GroupName, id);
+        return kNotTranslated;
+    }
+    return node.innerText();
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "lang/GameSettings.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace game {
+
+GameSettings& GameSettings::Instance() {
+    static GameSettings settings;
+    return settings;
+}
+
+void GameSettings::SetOverride(GameLanguage language) {
+    override_ = language;
+}
+
+bool GameSettings::SetOverride(std::string_view code) {
+    std::string lower;
+    for (char c : code)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "en")
+        override_ = GameLanguage::English;
+    else if (lower == "ru")
+        override_ = GameLanguage::Russian;
+    else if (lower == "auto")
+        override_ = GameLanguage::Auto;
+    else
+        return false;
+    return true;
+}
+
+void GameSettings::ClearOverride() {
+    override_.reset();
+}
+
+std::string GameSettings::SystemLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return value;
+    }
+    return {};
+}
+
+bool GameSettings::SystemLanguageIsRussian() {
+    return SystemLanguage().starts_with("ru");
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+// Names of the groups of the language file.
+
+namespace game {
+
+struct LangGroupConstants {
+    static constexpr const char* Boosts = "Boosts";
+    static constexpr const char* PlanetShop = "PlanetShop";
+    static constexpr const char* Tooltips = "Tooltips";
+    static constexpr const char* Tutorial = "Tutorial";
+    static constexpr const char* Menu = "Menu";
+};
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#pragma once
+// Every (group, id) that the game's code and scenes ask the language file for. Use these
+// constants instead of literals so that the key list stays complete: a test checks that each
+// key here has an English and a Russian text.
+
+#include <cstddef>
+#include <iterator>
+
+namespace game {
+
+struct LangKey {
+    const char* group;
+    const char* id;
+};
+
+// X(constant name, group, id)
+#define CUBEWELL_LANG_KEYS(X)                                                  \
+    /* Settings panel: titles and options of the dropdowns, other controls */  \
+    X(MenuControlM, "Menu", "ControlM")                                        \
+    X(MenuSimple, "Menu", "Simple")                                            \
+    X(MenuAdvanced, "Menu", "Advanced")                                        \
+    X(MenuDrag, "Menu", "Drag")                                                \
+    X(MenuGraphics, "Menu", "Graphics")                                        \
+    X(MenuLow, "Menu", "Low")                                                  \
+    X(MenuNormal, "Menu", "Normal")                                            \
+    X(MenuHigh, "Menu", "High")                                                \
+    X(MenuHand, "Menu", "Hand")                                                \
+    X(MenuRight, "Menu", "Right")                                              \
+    X(MenuLeft, "Menu", "Left")                                                \
+    X(MenuCameraShake, "Menu", "CameraShake")                                  \
+    X(MenuSound, "Menu", "Sound")                                              \
+    X(MenuMusic, "Menu", "Music")                                              \
+    X(MenuSettings, "Menu", "Settings")                                        \
+    X(MenuBack, "Menu", "Back")                                                \
+    /* Share text: {0} record, {1} planet name, {2} store page address */      \
+    X(MenuMyRecordIs, "Menu", "MyRecordIs")                                    \
+    /* Play screen and pause menu bar */                                       \
+    X(MenuTouchToPlay, "Menu", "TouchToPlay")                                  \
+    X(MenuNext, "Menu", "Next")                                                \
+    X(MenuRestart, "Menu", "Restart")                                          \
+    X(MenuRecords, "Menu", "Records")                                          \
+    X(MenuShop, "Menu", "Shop")                                                \
+    X(MenuPlanets, "Menu", "Planets")                                          \
+    X(MenuBlocks, "Menu", "Blocks")                                            \
+    X(MenuBoosts, "Menu", "Boosts")                                            \
+    X(MenuShare, "Menu", "Share")                                              \
+    X(MenuRate, "Menu", "Rate")                                                \
+    /* Game-over panel */                                                      \
+    X(MenuScore, "Menu", "Score")                                              \
+    X(MenuBest, "Menu", "Best")                                                \
+    X(MenuLayersCleared, "Menu", "LayersCleared")                              \
+    X(MenuCoinsEarned, "Menu", "CoinsEarned")                                  \
+    X(MenuPlayAgain, "Menu", "PlayAgain")                                      \
+    X(MenuVideoBonus, "Menu", "VideoBonus")                                    \
+    /* Rating prompt */                                                        \
+    X(MenuDoYouLike, "Menu", "DoYouLike")                                      \
+    X(MenuDoYouLikeText, "Menu", "DoYouLikeText")                              \
+    X(MenuRateNow, "Menu", "RateNow")                                          \
+    X(MenuNoThanks, "Menu", "NoThanks")                                        \
+    /* Rewarded-video screen */                                                \
+    X(MenuVideoTitle, "Menu", "VideoTitle")                                    \
+    X(MenuVideoHint, "Menu", "VideoHint")                                      \
+    X(MenuVideoSkip, "Menu", "VideoSkip")                                      \
+    /* Planet shop: star scores panel */                                       \
+    X(MenuStarScores, "Menu", "StarScores")                                    \
+    /* Status texts */                                                         \
+    X(GamePause, "Game", "Pause")                                              \
+    X(GameGameOver, "Game", "GameOver")                                        \
+    X(GameComplete, "Game", "Complete")                                        \
+    X(GameNewRecord, "Game", "NewRecord")                                      \
+    X(GameBestTime, "Game", "BestTime")                                        \
+    X(GameDistance, "Game", "Distance")                                        \
+    X(GameTime, "Game", "Time")                                                \
+    /* Planet shop and block-skin shop buttons */                              \
+    X(PlanetShopOpen, "PlanetShop", "Open")                                    \
+    X(PlanetShopPutARecord, "PlanetShop", "PutARecord")                        \
+    X(PlanetShopInNextUpdate, "PlanetShop", "InNextUpdate")                    \
+    X(PlanetShopGo, "PlanetShop", "Go")                                        \
+    X(PlanetShopBuy, "PlanetShop", "Buy")                                      \
+    X(PlanetShopSet, "PlanetShop", "Set")                                      \
+    X(PlanetShopSelected, "PlanetShop", "Selected")                            \
+    /* Boost shop: buttons, then boost names (by uniqName) and descriptions */ \
+    X(BoostsBuy, "Boosts", "Buy")                                              \
+    X(BoostsMaxlvl, "Boosts", "Maxlvl")                                        \
+    X(BoostsNotAvailable, "Boosts", "NotAvailable")                            \
+    X(BoostsBomb, "Boosts", "Bomb")                                            \
+    X(BoostsBombDesc, "Boosts", "BombDesc")                                    \
+    X(BoostsBombUpdate, "Boosts", "BombUpdate")                                \
+    X(BoostsBombUpdateDesc, "Boosts", "BombUpdateDesc")                        \
+    X(BoostsBoostCountInGame, "Boosts", "BoostCountInGame")                    \
+    X(BoostsBoostCountInGameDesc, "Boosts", "BoostCountInGameDesc")            \
+    X(BoostsBoostsTypeInGame, "Boosts", "BoostsTypeInGame")                    \
+    X(BoostsBoostsTypeInGameDesc, "Boosts", "BoostsTypeInGameDesc")            \
+    X(BoostsMagnet, "Boosts", "Magnet")                                        \
+    X(BoostsMagnetDesc, "Boosts", "MagnetDesc")                                \
+    X(BoostsMagnetUpdate, "Boosts", "MagnetUpdate")                            \
+    X(BoostsMagnetUpdateDesc, "Boosts", "MagnetUpdateDesc")                    \
+    X(BoostsMoneyMultiplier, "Boosts", "MoneyMultiplier")                      \
+    X(BoostsMoneyMultiplierDesc, "Boosts", "MoneyMultiplierDesc")              \
+    X(BoostsPhantom, "Boosts", "Phantom")                                      \
+    /* Tooltips */                                                             \
+    X(TooltipsMaximumBoosts, "Tooltips", "MaximumBoosts")                      \
+    X(TooltipsNoRecords, "Tooltips", "NoRecords")                              \
+    X(TooltipsNotEnoughMoney, "Tooltips", "NotEnoughMoney")                    \
+    X(TooltipsCopied, "Tooltips", "Copied")                                    \
+    X(TooltipsScreenshotSaved, "Tooltips", "ScreenshotSaved")                  \
+    X(TooltipsVideoNotReady, "Tooltips", "VideoNotReady")                      \
+    X(TooltipsVideoSkipped, "Tooltips", "VideoSkipped")                        \
+    X(TooltipsNotSignedIn, "Tooltips", "NotSignedIn")                          \
+    /* Tutorial pages (text ids of the tutorial presets) and their button */   \
+    X(TutorialOk, "Tutorial", "Ok")                                            \
+    X(TutorialWelcome, "Tutorial", "Welcome")                                  \
+    X(TutorialMovePiece, "Tutorial", "MovePiece")                              \
+    X(TutorialRotatePiece, "Tutorial", "RotatePiece")                          \
+    X(TutorialTurnCamera, "Tutorial", "TurnCamera")                            \
+    X(TutorialQuickDrop, "Tutorial", "QuickDrop")                              \
+    X(TutorialFillLayer, "Tutorial", "FillLayer")                              \
+    X(TutorialClock, "Tutorial", "Clock")                                      \
+    X(TutorialGoodLuck, "Tutorial", "GoodLuck")
+
+namespace LangKeys {
+#define CUBEWELL_LANG_KEY_CONSTANT(name, group, id) inline constexpr LangKey name{group, id};
+CUBEWELL_LANG_KEYS(CUBEWELL_LANG_KEY_CONSTANT)
+#undef CUBEWELL_LANG_KEY_CONSTANT
+
+// The group of the status texts, which has no entry in LangGroupConstants.
+inline constexpr const char* kGameGroup = "Game";
+
+#define CUBEWELL_LANG_KEY_ENTRY(name, group, id) LangKey{group, id},
+inline constexpr LangKey kAll[] = {CUBEWELL_LANG_KEYS(CUBEWELL_LANG_KEY_ENTRY)};
+#undef CUBEWELL_LANG_KEY_ENTRY
+inline constexpr std::size_t kCount = std::size(kAll);
+}  // namespace LangKeys
+
+}  // namespace game
