@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", engine::Prefs::DumpJson().c_str());
         return 0;
     }
+    engine::DataPaths::SetCurrent(dataDir);
     engine::Log::SetFile(dataDir + "/cubewell.log");
     engine::Prefs::OpenDataDir(dataDir);
 
