@@ -3,15 +3,26 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "core/Block.h"
+#include "core/BlockColor.h"
+#include "core/BlockController.h"
+#include "core/CoreAudio.h"
+#include "core/EventManager.h"
+#include "core/LevelSetting.h"
+#include "core/PlaneController.h"
+#include "core/SceneBinder.h"
+#include "core/SmoothDamp.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
+#include "services/PlayGamesScript.h"
 #include "session/CoinBurst.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
@@ -26,7 +37,18 @@ UIController::UIController() = default;
 UIController::~UIController() = default;
 
 void UIController::Load() {
-    fader = GetComponent<ScreenFader>();
+    if (SceneBinder* binder = SceneBinder::instance()) {
+        if (!levelSetting)
+            levelSetting = binder->levelSetting();
+        if (!blockController)
+            blockController = binder->blockController();
+        if (!planeController)
+            planeController = binder->planeController();
+        if (!sceneRestorer)
+            sceneRestorer = binder->sceneRestorer();
+    }
+    if (!fader)
+        fader = GetComponent<ScreenFader>();
 }
 
 void UIController::Start() {
@@ -54,6 +76,8 @@ void UIController::Start() {
 
 void UIController::SetPause(bool value) {
     pause = value;
+    // Announced on every write, also when the value does not change: tutorial pages wait for it.
+    EventManager::TriggerEvent(EventConstants::Pause, this, PauseArgs(value));
 }
 
 long long UIController::DisplayValue(float value) {
@@ -123,7 +147,8 @@ void UIController::AddMoney(float moneyadd) {
 }
 
 void UIController::AddMoneyWithBonuses(float moneyadd) {
-    AddMoney(MoneyMultiplier * moneyadd);
+    const float level = levelSetting ? levelSetting->MoneyBonusMultiplier() : 1.0f;
+    AddMoney(MoneyMultiplier * moneyadd * level);
 }
 
 namespace {
@@ -148,31 +173,74 @@ void UIController::SetTimeToEnd(float time) {
 }
 
 void UIController::MoveBlock(int direction) {
-    (void)direction;
+    if (!pause && blockController)
+        blockController->MoveWithDir(direction);
 }
+
 void UIController::RotateBlock(int direction) {
-    (void)direction;
+    if (!pause && blockController)
+        blockController->RotateWithDir(direction);
 }
+
 void UIController::RotateCamera(bool direction) {
-    (void)direction;
+    if (!pause && blockController)
+        blockController->RotateCam(direction);
 }
-void UIController::AcceleratedFall() {}
+
+void UIController::AcceleratedFall() {
+    if (!pause && blockController)
+        blockController->TurboDown();
+}
 
 void UIController::NextBlock(const engine::Prefab* Brick, Color32 color, bool colorizable,
                              std::shared_ptr<engine::Material> mat, const std::string& mesh) {
-    (void)Brick;
-    (void)color;
-    (void)colorizable;
-    (void)mat;
-    (void)mesh;
+    engine::Node* holder = RotCube.get();
+    if (!holder)
+        return;
+    if (holder->childCount() > 0)
+        engine::Destroy(holder->child(0));
+    if (!Brick || !*Brick) {
+        engine::Log::Warning("NextBlock: no piece template to show");
+        return;
+    }
+    engine::Node* copy = engine::Instantiate(*Brick, nullptr);
+    if (!copy)
+        return;
+    // The preview is inert: without its piece component it never registers with the field.
+    if (Block* b = copy->GetComponent<Block>())
+        engine::Destroy(b);
+    copy->SetParent(holder, false);
+    copy->SetLocalPosition(glm::vec3(0.0f));
+    copy->SetLocalScale(glm::vec3(1.0f));
+    copy->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    for (engine::Node* cube : copy->children()) {
+        if (auto* r = cube->GetComponent<engine::MeshRenderer>())
+            r->layer = previewLayer;
+    }
+    if (!mat || mesh.empty())
+        return;
+    for (engine::Node* cube : copy->children()) {
+        auto* r = cube->GetComponent<engine::MeshRenderer>();
+        if (!r)
+            continue;
+        r->SetMaterial(mat->Clone());
+        r->SetMesh(mesh);
+        if (colorizable)
+            if (auto* c = cube->GetComponent<BlockColor>())
+                c->setColor(color);
+        r->castShadows = false;
+    }
 }
 
 void UIController::TouchToPlayBtn() {
+    CoreAudio::PlayAudio(10, false);
     SetPause(false);
     if (TouchToPlayUIBtn)
         TouchToPlayUIBtn->HideWithAnim();
     if (ScreenFaderUI)
         ScreenFaderUI->HideWithAnim();
+    if (onShowControls)
+        onShowControls(true);
     if (LeftCam)
         LeftCam->SetActive(true);
     if (RightCam)
@@ -182,68 +250,222 @@ void UIController::TouchToPlayBtn() {
     reloadStartPlay = false;
     if (BoostsPanel)
         BoostsPanel->SetActive(true);
+    // The tutorial of the simple scheme comes with the tutorial itself.
 }
 
-void UIController::ReloadBtn() {}
-void UIController::BackToMainMenuBtn() {}
-void UIController::SettingsBtn() {}
+void UIController::ReloadBtn() {
+    CoreAudio::PlayAudio(10, false);
+    const std::string name = SceneName();
+    engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(name));
+    if (auto* app = engine::Application::instance())
+        app->LoadScene(name);  // no fader; the new scene opens paused
+}
+
+void UIController::BackToMainMenuBtn() {
+    CoreAudio::PlayAudio(10, false);
+    if (TouchToPlayUIBtn)
+        TouchToPlayUIBtn->ShowWithAnim();
+    if (downMenu)
+        downMenu->Show();
+    reloadStartPlay = true;
+    engine::Log::Info("BackToMainMenuBtn: no settings menu in this build yet");
+}
+
+void UIController::SettingsBtn() {
+    CoreAudio::PlayAudio(10, false);
+    engine::Log::Info("SettingsBtn: the settings menu is not available yet");
+}
+
 void UIController::ToPlanetShop() {
     LoadShop(SceneNameConstants::PlanetShop);
 }
+
 void UIController::ToBlockShop() {
     LoadShop(SceneNameConstants::BlockShop);
 }
+
 void UIController::ToBoostShop() {
     LoadShop(SceneNameConstants::BoostShop);
 }
+
 void UIController::LoadShop(const char* sceneName) {
+    CoreAudio::PlayAudio(10, false);
     if (fader) {
         fader->SetSceneToLoad(sceneName);
         fader->fadeState = FadeState::In;
+    } else if (auto* app = engine::Application::instance()) {
+        app->LoadScene(sceneName);
     }
     if (sceneRestorer)
         sceneRestorer->SaveScene();
 }
-void UIController::ApplicationPageBtn() {}
-void UIController::ShareBtn() {}
-void UIController::RecordsBtn() {}
+
+void UIController::ApplicationPageBtn() {
+    CoreAudio::PlayAudio(10, false);
+    engine::Log::Info("ApplicationPageBtn: opening the store page is not available yet ({})",
+                      kStorePage);
+}
+
+void UIController::ShareBtn() {
+    engine::Log::Info("ShareBtn: sharing is not available yet");
+}
+
+void UIController::RecordsBtn() {
+    engine::Log::Info("RecordsBtn: leaderboards are not available yet");
+}
+
 void UIController::ScreenAppear() {
     if (fader)
         fader->fadeState = FadeState::Out;
 }
+
 void UIController::ScreenFade() {
     if (fader)
         fader->fadeState = FadeState::In;
 }
 
-void UIController::GameOver() {}
-void UIController::RewardedAdShowed() {}
-void UIController::AgainBtn() {}
-void UIController::ShowRewardedAds() {}
-void UIController::NoThanks() {}
-int UIController::CalculateRewardedBonus() const {
-    return static_cast<int>(std::floor(moneyReceived * 0.75f));
+std::string UIController::SceneName() const {
+    if (engine::Scene* s = scene())
+        return s->name();
+    return {};
 }
+
+// --- game over ---
+
+void UIController::GameOver() {
+    if (gameOver_)
+        return;
+    gameOver_ = true;
+    if (sceneRestorer)
+        sceneRestorer->ClearSaves();
+    SetPause(true);
+    ShowGameOverMenu();
+    SetGamesPlayed(GetGamesPlayed() + 1);
+    if (downMenu) {
+        downMenu->SetMenuMode(MenuMode::GameOver);
+        downMenu->Show();
+    }
+    if (ScreenFaderUI)
+        ScreenFaderUI->ShowWithAnim();
+    if (onShowControls)
+        onShowControls(false);
+    if (LeftCam)
+        LeftCam->SetActive(false);
+    if (RightCam)
+        RightCam->SetActive(false);
+    if (BoostsPanel)
+        BoostsPanel->SetActive(false);
+    if (TextScore)
+        TextScore->SetEnabled(false);
+    if (timeToEndText)
+        timeToEndText->SetEnabled(false);
+    engine::Log::Info("Game over on {}: score {}, layers {}, money {}", SceneName(),
+                      static_cast<int>(TargetScore),
+                      planeController ? planeController->filledLayer : 0, moneyReceived);
+}
+
+void UIController::ShowGameOverMenu() {
+    if (gameOverMenu)
+        gameOverMenu->SetActive(true);
+    if (layersFilled)
+        layersFilled->text = fmt::format("{}", planeController ? planeController->filledLayer : 0);
+    if (moneyReceivedText)
+        moneyReceivedText->text = fmt::format("{}", static_cast<long long>(moneyReceived));
+    CheckRecord();
+    CheckBonus();
+    if (highScore)
+        highScore->text =
+            fmt::format("{}", engine::Prefs::GetInt(PrefKeys::RecordKey(SceneName()), 0));
+    StartSequence(GameOverGainScore());
+}
+
+void UIController::CheckRecord() {
+    const std::string key = PrefKeys::RecordKey(SceneName());
+    const auto score = static_cast<std::int32_t>(TargetScore);
+    if (!engine::Prefs::HasKey(key)) {
+        SaveRecord();
+        return;
+    }
+    if (engine::Prefs::GetInt(key, 0) < score) {
+        SaveRecord();
+        if (newRecord)
+            newRecord->SetActive(true);
+        if (TargetScore > 200.0f && !engine::Prefs::HasKey(PrefKeys::DoYouLike)) {
+            if (doYouLike)
+                doYouLike->SetActive(true);
+            engine::Prefs::SetInt(PrefKeys::DoYouLike, 1);
+        }
+    }
+}
+
+void UIController::SaveRecord() {
+    const std::string name = SceneName();
+    const auto score = static_cast<std::int32_t>(TargetScore);
+    engine::Prefs::SetInt(PrefKeys::RecordKey(name), score);
+    const std::string board = PlayGamesScript::LeaderboardOf(name);
+    if (!board.empty())
+        PlayGamesScript::AddScoreToLeaderboard(board, static_cast<int64_t>(score));
+}
+
+void UIController::CheckBonus() {
+    // The rewarded video comes with its service; until then the offer is never shown.
+    if (VideoAdsBtn)
+        VideoAdsBtn->SetActive(false);
+}
+
+void UIController::RewardedAdShowed() {
+    AddMoney(static_cast<float>(CalculateRewardedBonus()));
+}
+
+void UIController::AgainBtn() {
+    CoreAudio::PlayAudio(10, false);
+    const std::string name = SceneName();
+    if (fader) {
+        fader->SetSceneToLoad(name);
+        fader->fadeState = FadeState::In;
+    } else if (auto* app = engine::Application::instance()) {
+        app->LoadScene(name);
+    }
+    GameLoadedFromSave = true;
+    if (sceneRestorer)
+        sceneRestorer->ClearSaves();
+}
+
+void UIController::ShowRewardedAds() {
+    if (VideoAdsBtn)
+        VideoAdsBtn->SetActive(false);
+    engine::Log::Info("ShowRewardedAds: rewarded videos are not available yet");
+}
+
+void UIController::NoThanks() {
+    if (doYouLike)
+        doYouLike->SetActive(false);
+}
+
+int UIController::CalculateRewardedBonus() const {
+    return static_cast<int>(static_cast<float>(static_cast<long long>(moneyReceived)) * 0.75f);
+}
+
 int UIController::GetGamesPlayed() {
     return engine::Prefs::GetInt(PrefKeys::GamesPlayed, 0);
 }
+
 void UIController::SetGamesPlayed(int count) {
     engine::Prefs::SetInt(PrefKeys::GamesPlayed, count);
 }
 
-void UIController::ShowGameOverMenu() {}
-void UIController::CheckRecord() {}
-void UIController::CheckBonus() {}
-void UIController::SaveRecord() {}
-engine::Sequence UIController::StartTutorialWithDelay(std::string TutorialName, float delay) {
-    (void)TutorialName;
-    co_await engine::Seconds(delay);
-}
-void UIController::CreateTutorial(const std::string& Name) {
-    (void)Name;
-}
 engine::Sequence UIController::GameOverGainScore() {
-    co_return;
+    float velocity = 0.0f;
+    for (;;) {
+        bigbannerscore =
+            SmoothDamp(bigbannerscore, TargetScore, velocity, 1.0f, engine::Time::deltaTime());
+        if (bigScore)
+            bigScore->text =
+                fmt::format("{}", static_cast<long long>(std::nearbyint(bigbannerscore)));
+        co_await engine::NextFrame();
+        if (static_cast<long long>(TargetScore) == static_cast<long long>(bigbannerscore))
+            break;
+    }
 }
 
 }  // namespace game

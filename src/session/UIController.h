@@ -5,10 +5,11 @@
 // runs), the buttons of the play screen and of the pause menu, and the end of a game.
 
 #include <cstdint>
-#include <glm/ext/vector_uint4_sized.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "core/BlockColor.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -34,9 +35,6 @@ class PlaneController;
 class SceneRestorer;
 class ScreenFader;
 class SettingsMenu;
-
-// 8-bit RGBA colour of a piece.
-using Color32 = glm::u8vec4;
 
 class UIController : public engine::Component {
   public:
@@ -151,6 +149,11 @@ class UIController : public engine::Component {
     engine::Ref<engine::Node> VideoAdsBtn;
     engine::Ref<HudText> rewardedBonus;
 
+    // Shows (true) or hides the touch controls of the current scheme.
+    std::function<void(bool)> onShowControls;
+    // Renderer layer of the next-piece preview, drawn by the preview camera only.
+    int previewLayer = 5;
+
     // The store page opened by ApplicationPageBtn.
     static constexpr const char* kStorePage = "https://cubewell.example/store";
 
@@ -161,9 +164,8 @@ class UIController : public engine::Component {
     void SaveRecord();
     void OpenPauseMenu();
     void LoadShop(const char* sceneName);
-    engine::Sequence StartTutorialWithDelay(std::string TutorialName, float delay);
-    void CreateTutorial(const std::string& Name);
     engine::Sequence GameOverGainScore();
+    std::string SceneName() const;
 
     bool pause = true;
     float Score = 0.0f;

@@ -1,0 +1,259 @@
+#include "input/AutoPlayer.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/Block.h"
+#include "core/BlockController.h"
+#include "core/PlaneController.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "session/ElementUI.h"
+#include "session/UIController.h"
+
+namespace game {
+
+namespace {
+
+// Code c whose entry in `table[q]` is `action`, or -1.
+int CodeFor(const std::int32_t (&table)[4][4], int q, int action) {
+    for (int c = 0; c < 4; ++c)
+        if (table[q][c] == action)
+            return c;
+    return -1;
+}
+
+bool Same(const PieceModel& a, const PieceModel& b) {
+    if (a.offsets != b.offsets)
+        return false;
+    return std::abs(a.root.x - b.root.x) < 0.01f && std::abs(a.root.z - b.root.z) < 0.01f;
+}
+
+constexpr int kMaxReplans = 3;
+
+}  // namespace
+
+std::string AutoPlayResult::ToJson() const {
+    return fmt::format(
+        "{{\"level\":\"{}\",\"score\":{},\"layers\":{},\"money\":{},\"pieces\":{},"
+        "\"seconds\":{:.2f},\"end\":\"{}\"}}",
+        level, score, layers, money, pieces, seconds, end);
+}
+
+AutoPlayer::AutoPlayer(AutoPlayConfig config) : config_(config) {
+    config_.skill = std::clamp(config_.skill, 0.0f, 1.0f);
+    config_.reaction = std::max(0.0f, config_.reaction);
+}
+
+void AutoPlayer::Reset() {
+    piece_.reset();
+    plan_.clear();
+    step_ = 0;
+    planned_ = false;
+    dropped_ = false;
+    reported_ = false;
+    wait_ = 0.0f;
+    replans_ = 0;
+}
+
+// Counts down the reaction time; true once it has passed (and starts the next one).
+bool AutoPlayer::Wait() {
+    wait_ += engine::Time::deltaTime();
+    if (wait_ < config_.reaction)
+        return false;
+    wait_ = 0.0f;
+    return true;
+}
+
+void AutoPlayer::Update() {
+    if (quitting_)
+        return;
+    UIController* ui = engine::FindObjectOfType<UIController>();
+    if (ui != ui_.get()) {
+        ui_ = ui;
+        Reset();
+    }
+    if (!ui)
+        return;
+    if (ui->isGameOver()) {
+        FinishGame(*ui);
+        return;
+    }
+    if (ui->Pause()) {
+        // Waiting behind the touch-to-play button (or the pause menu): start play.
+        if (ui->TouchToPlayUIBtn && ui->TouchToPlayUIBtn->visible() && Wait())
+            ui->TouchToPlayBtn();
+        return;
+    }
+    Play(*ui);
+}
+
+void AutoPlayer::FinishGame(UIController& ui) {
+    if (!reported_) {
+        reported_ = true;
+        wait_ = 0.0f;
+        AutoPlayResult r;
+        if (engine::Scene* s = ui.scene())
+            r.level = s->name();
+        r.score = static_cast<int>(ui.TargetScore);
+        r.money = ui.moneyReceived;
+        r.seconds = engine::Time::timeSinceLevelLoad();
+        r.end = "overflow";
+        if (PlaneController* plane = ui.planeController.get()) {
+            r.layers = plane->filledLayer;
+            r.pieces = plane->blocksLowered;
+            if (plane->timeToEnd <= 0.0f)
+                r.end = "time";
+        }
+        results_.push_back(r);
+        if (onGameOver) {
+            onGameOver(r);
+        } else {
+            std::printf("%s\n", r.ToJson().c_str());
+            std::fflush(stdout);
+        }
+        if (config_.games > 0 && gamesFinished() >= config_.games) {
+            quitting_ = true;
+            if (auto* app = engine::Application::instance())
+                app->RequestQuit();
+        }
+        return;
+    }
+    // Play again, once, after a short look at the result.
+    if (wait_ >= 0.0f) {
+        wait_ += engine::Time::deltaTime();
+        if (wait_ >= std::max(config_.reaction, 0.5f)) {
+            wait_ = -1.0f;
+            ui.AgainBtn();
+        }
+    }
+}
+
+bool AutoPlayer::ReadWell(WellModel& well) const {
+    PlaneController* plane = ui_ ? ui_->planeController.get() : nullptr;
+    if (!plane)
+        return false;
+    const glm::ivec3 size = plane->Matr.size();
+    well = WellModel(size.x, size.y, size.z);
+    for (int i = 0; i < size.x; ++i)
+        for (int j = 0; j < size.y; ++j)
+            for (int k = 0; k < size.z; ++k)
+                if (plane->Matr.Occupied(i, j, k))
+                    well.Set(i, j, k, true);
+    return true;
+}
+
+bool AutoPlayer::ReadPiece(PieceModel& piece) const {
+    BlockController* bc = ui_ ? ui_->blockController.get() : nullptr;
+    if (!bc || !bc->block || !bc->blockTransform)
+        return false;
+    const Block& b = *bc->block;
+    piece.root = bc->blockTransform->position();
+    piece.rotatable = b.Rotated;
+    piece.offsets.clear();
+    for (const auto& cube : b.waypoints) {
+        if (!cube)
+            return false;
+        const glm::vec3 d = cube->position() - piece.root;
+        piece.offsets.emplace_back(static_cast<int>(std::lround(d.x)),
+                                   static_cast<int>(std::lround(d.y)),
+                                   static_cast<int>(std::lround(d.z)));
+    }
+    return !piece.offsets.empty();
+}
+
+bool AutoPlayer::Plan(const WellModel& well, const PieceModel& piece) {
+    std::vector<Placement> all = PlacementSearch::Search(well, piece);
+    if (all.empty())
+        return false;
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return all[a].score > all[b].score; });
+    size_t pick = order[0];
+    // An imperfect choice now and then: one of the better third of the placements.
+    if (engine::Random::Value() > config_.skill && order.size() > 1) {
+        const int top = std::max(2, static_cast<int>(order.size()) / 3);
+        pick = order[static_cast<size_t>(engine::Random::Range(0, top))];
+        if (all[pick].overflow)
+            pick = order[0];
+    }
+    plan_ = all[pick].path;
+    step_ = 0;
+    expected_ = piece;
+    planned_ = true;
+    return true;
+}
+
+void AutoPlayer::Play(UIController& ui) {
+    BlockController* bc = ui.blockController.get();
+    if (!bc || !bc->block)
+        return;
+    if (bc->block.get() != piece_.get()) {
+        piece_ = bc->block.get();
+        plan_.clear();
+        step_ = 0;
+        planned_ = false;
+        dropped_ = false;
+        replans_ = 0;
+        wait_ = 0.0f;
+    }
+    // Plan and steer only while the piece hangs at its waiting height.
+    if (dropped_ || !bc->stopPosPassed || bc->SpeedFall != 0.0f)
+        return;
+    if (!planned_) {
+        WellModel well;
+        PieceModel piece;
+        if (!ReadWell(well) || !ReadPiece(piece) || !Plan(well, piece))
+            return;
+    }
+    if (!Wait())
+        return;
+    if (step_ >= plan_.size()) {
+        ui.AcceleratedFall();
+        dropped_ = true;
+        return;
+    }
+    const PlanStep step = plan_[step_++];
+    const int q = bc->Quarter();
+    const int code = step.turn ? CodeFor(bc->DirectionsRotate, q, step.action)
+                               : CodeFor(bc->Directions, q, step.action);
+    if (code < 0)
+        return;
+    if (step.turn)
+        ui.RotateBlock(code);
+    else
+        ui.MoveBlock(code);
+
+    // Check that the piece went where the model said; plan again from here when it did not.
+    WellModel well;
+    PieceModel actual;
+    if (!ReadWell(well) || !ReadPiece(actual))
+        return;
+    PlacementSearch::Apply(well, expected_, step);
+    if (!Same(actual, expected_)) {
+        if (++replans_ <= kMaxReplans) {
+            planned_ = false;
+        } else {
+            plan_.resize(step_);  // give up steering: drop where it is
+        }
+    }
+}
+
+AutoPlayer* InstallAutoPlayer(engine::Application& app, const AutoPlayConfig& config) {
+    if (!config.enabled)
+        return nullptr;
+    engine::Node* node = app.persistent().CreateNode("AutoPlayer");
+    auto* bot = node->AddComponent<AutoPlayer>(config);
+    engine::Log::Info("Autoplay: skill {}, reaction {} s, games {}", config.skill, config.reaction,
+                      config.games);
+    return bot;
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#pragma once
+// The built-in player bot. It plays through the session controller's commands, like a player's
+// touches: it starts play, plans each piece over every reachable placement (turns x positions,
+// simulating the drop), steers the piece there one command at a time with a reaction time, drops
+// it, and after a game over plays again until it has finished the games it was asked for, then
+// asks the app to quit. One JSON line per finished game goes to stdout.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "input/PlacementSearch.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Application;
+class Node;
+}  // namespace engine
+
+namespace game {
+
+class Block;
+class UIController;
+
+struct AutoPlayConfig {
+    bool enabled = false;
+    float skill = 0.7f;      // 0..1: the share of choices that are the best the bot sees
+    float reaction = 0.25f;  // game seconds before each command
+    int games = 1;           // games to play before quitting; 0 or less: no limit
+};
+
+// What the bot reports for one finished game.
+struct AutoPlayResult {
+    std::string level;
+    int score = 0;
+    int layers = 0;
+    float money = 0.0f;
+    int pieces = 0;
+    float seconds = 0.0f;
+    std::string end;  // "time" or "overflow"
+
+    std::string ToJson() const;
+};
+
+class AutoPlayer : public engine::Component {
+  public:
+    explicit AutoPlayer(AutoPlayConfig config = {});
+
+    void Update() override;
+
+    const AutoPlayConfig& config() const { return config_; }
+    const std::vector<AutoPlayResult>& results() const { return results_; }
+    int gamesFinished() const { return static_cast<int>(results_.size()); }
+
+    // Where finished games are reported (stdout by default; tests collect them instead).
+    std::function<void(const AutoPlayResult&)> onGameOver;
+
+  private:
+    void Reset();
+    bool Wait();
+    void Play(UIController& ui);
+    bool ReadWell(WellModel& well) const;
+    bool ReadPiece(PieceModel& piece) const;
+    bool Plan(const WellModel& well, const PieceModel& piece);
+    void FinishGame(UIController& ui);
+
+    AutoPlayConfig config_;
+    std::vector<AutoPlayResult> results_;
+    engine::Ref<UIController> ui_;
+    engine::Ref<Block> piece_;
+    std::vector<PlanStep> plan_;
+    size_t step_ = 0;
+    PieceModel expected_;
+    bool planned_ = false;
+    bool dropped_ = false;
+    bool reported_ = false;
+    bool quitting_ = false;
+    float wait_ = 0.0f;
+    int replans_ = 0;
+};
+
+// Puts a bot on a node that survives scene loads, when `config.enabled`.
+AutoPlayer* InstallAutoPlayer(engine::Application& app, const AutoPlayConfig& config);
+
+}  // namespace game

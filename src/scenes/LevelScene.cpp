@@ -1,0 +1,252 @@
+#include "scenes/LevelScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/AuthoredData.h"
+#include "core/BlockController.h"
+#include "core/CameraShake.h"
+#include "core/EventManager.h"
+#include "core/Generator.h"
+#include "core/LevelSetting.h"
+#include "core/MainCamera.h"
+#include "core/PlaneController.h"
+#include "core/SceneBinder.h"
+#include "core/UpperBound.h"
+#include "input/DesktopControls.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "session/CoinBurst.h"
+#include "session/DownMenuPanel.h"
+#include "session/ElementUI.h"
+#include "session/HudText.h"
+#include "session/PlayScreenView.h"
+#include "session/SceneNameConstants.h"
+#include "session/SceneRestorer.h"
+#include "session/ScreenFader.h"
+#include "session/UIController.h"
+
+namespace game {
+
+namespace {
+
+struct Sky {
+    glm::vec4 top, horizon, ambient, light;
+    glm::vec3 sunEuler;
+};
+
+glm::vec4 Rgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
+
+Sky SkyOf(const std::string& name) {
+    if (name == SceneNameConstants::Tower)  // dusk on a tall tower
+        return {Rgb(72, 44, 120),
+                Rgb(240, 150, 80),
+                Rgb(120, 96, 120),
+                Rgb(255, 200, 160),
+                {28.0f, -60.0f, 0.0f}};
+    if (name == SceneNameConstants::TrappistH)  // night at the north pole
+        return {Rgb(10, 16, 48),
+                Rgb(40, 140, 140),
+                Rgb(70, 90, 120),
+                Rgb(190, 215, 255),
+                {55.0f, 40.0f, 0.0f}};
+    return {Rgb(30, 90, 200),
+            Rgb(190, 235, 245),
+            Rgb(120, 128, 140),
+            Rgb(255, 248, 230),
+            {50.0f, -30.0f, 0.0f}};  // sunny city
+}
+
+// Turns the preview piece slowly (real time, so it also turns while paused).
+class PreviewSpinner : public engine::Component {
+  public:
+    void Update() override {
+        angle_ = std::fmod(angle_ + engine::Time::unscaledDeltaTime() * 40.0f, 360.0f);
+        node()->SetLocalEulerAngles({20.0f, angle_, 0.0f});
+    }
+
+  private:
+    float angle_ = 0.0f;
+};
+
+HudText* AddText(engine::Node* parent, const char* name, float size, glm::vec2 anchor,
+                 glm::vec2 offset, engine::TextAlign align, glm::vec4 color) {
+    auto* t = parent->AddChild(name)->AddComponent<HudText>("", size, anchor, offset, align);
+    t->color = color;
+    return t;
+}
+
+ElementUI* AddElement(engine::Node* parent, const char* name) {
+    return parent->AddChild(name)->AddComponent<ElementUI>();
+}
+
+}  // namespace
+
+void BuildLevelScene(engine::Scene& scene, const std::string& name) {
+    LevelSettingData data;
+    if (const LevelSettingData* authored = AuthoredData::Level(name)) {
+        data = *authored;
+    } else {
+        engine::Log::Error("Level '{}' has no authored setting; using the default well", name);
+        data.scene = name;
+    }
+    const glm::ivec3 size = data.fieldSize;
+    const float X = static_cast<float>(size.x), Z = static_cast<float>(size.z);
+
+    // Registry and controllers. Creation order is the order of load and start steps: the session
+    // controller starts (pausing the game) before the falling-piece controller makes the first
+    // piece, and that before the field lays its floor and shows the clock.
+    engine::Node* level = scene.CreateNode("SceneBinder");
+    auto* setting = level->AddComponent<LevelSetting>();
+    setting->Apply(data);
+    auto* binder = level->AddComponent<SceneBinder>();
+    binder->_levelSetting = setting;
+    scene.CreateNode("EventManager")->AddComponent<EventManager>();
+
+    // Camera rig: the rig node glides up and down with the stack, `roll` turns about the well's
+    // vertical axis, the camera sits behind the well (toward -z) and looks down on it; the shake
+    // moves the camera node itself, never the rig.
+    engine::Node* rig = scene.CreateNode("CameraRig");
+    rig->SetLocalPosition({0.0f, data.cameraHeight, 0.0f});
+    engine::Node* roll = rig->AddChild("Roll");
+    roll->SetLocalPosition({X * 0.5f, 0.0f, Z * 0.5f});
+    engine::Node* camNode = roll->AddChild("Main Camera");
+    const float reach = std::max(X, Z);
+    const float distance = reach * 1.9f + 4.0f;
+    camNode->SetLocalPosition({0.0f, 0.0f, -distance});
+    camNode->SetLocalEulerAngles({glm::degrees(std::atan2(7.0f, distance)), 0.0f, 0.0f});
+    auto* camera = camNode->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->clear = engine::Camera::Clear::Sky;
+    auto* mainCamera = rig->AddComponent<MainCamera>();
+    mainCamera->roll = roll;
+    camNode->AddComponent<CameraShake>();
+
+    // The session controller, its fader and the play screen.
+    engine::Node* uiNode = scene.CreateNode("UIController");
+    auto* ui = uiNode->AddComponent<UIController>();
+    auto* fader = uiNode->AddComponent<ScreenFader>();
+    fader->fadeState = FadeState::Stop;
+    fader->fadeSpeed = 2.5f;
+    fader->fromInDelay = 0.2f;
+    fader->fromOutDelay = 0.0f;
+    ui->fader = fader;
+    auto* view = uiNode->AddComponent<PlayScreenView>();
+    view->ui = ui;
+    uiNode->AddComponent<DesktopControls>()->uiController = ui;
+    binder->_uIController = ui;
+
+    const glm::vec4 white{1.0f};
+    ui->TextMoney = AddText(uiNode, "TextMoney", 56, {0.5f, 0.0f}, {-420, 50},
+                            engine::TextAlign::Left, {1.0f, 0.85f, 0.35f, 1.0f});
+    ui->timeToEndText =
+        AddText(uiNode, "TimeToEnd", 64, {0.5f, 0.0f}, {480, 46}, engine::TextAlign::Right, white);
+    ui->TextScore = AddText(uiNode, "TextScore", 72, {0.5f, 0.0f}, {0, 170},
+                            engine::TextAlign::Center, {0.35f, 0.9f, 1.0f, 1.0f});
+    ui->TouchToPlayUIBtn = AddElement(uiNode, "TouchToPlay");
+    ui->ScreenFaderUI = AddElement(uiNode, "ScreenFaderUI");
+    engine::Node* downNode = uiNode->AddChild("DownMenu");
+    downNode->AddComponent<ElementUI>();
+    auto* down = downNode->AddComponent<DownMenuPanel>();
+    down->RecordsBtn = AddElement(downNode, "RecordsBtn");
+    down->ShopBtn = AddElement(downNode, "ShopBtn");
+    down->SettingsBtn = AddElement(downNode, "SettingsBtn");
+    down->ShareBtn = AddElement(downNode, "ShareBtn");
+    down->StarBtn = AddElement(downNode, "StarBtn");
+    down->StarBtn->Hide();
+    ui->downMenu = down;
+    ui->LeftCam = uiNode->AddChild("LeftCam");
+    ui->RightCam = uiNode->AddChild("RightCam");
+    ui->LeftCam->SetActive(false);
+    ui->RightCam->SetActive(false);
+    ui->BoostsPanel = uiNode->AddChild("BoostsPanel");
+    ui->BoostsPanel->SetActive(false);
+    ui->ReloadButton = uiNode->AddChild("ReloadButton");
+    ui->GoldParticleSys = uiNode->AddChild("GoldParticles")->AddComponent<CoinBurst>();
+
+    engine::Node* over = uiNode->AddChild("GameOverMenu");
+    over->SetActive(false);
+    ui->gameOverMenu = over;
+    auto overText = [&](const char* n, float sz, float y, glm::vec4 color) {
+        HudText* t = AddText(over, n, sz, {0.5f, 0.5f}, {0, y}, engine::TextAlign::Center, color);
+        t->depth = -1;
+        return t;
+    };
+    ui->bigScore = overText("BigScore", 150, -380, {0.35f, 0.9f, 1.0f, 1.0f});
+    ui->highScore = overText("HighScore", 52, -100, white);
+    ui->layersFilled = overText("LayersFilled", 52, -10, white);
+    ui->moneyReceivedText = overText("MoneyReceived", 52, 80, {1.0f, 0.85f, 0.35f, 1.0f});
+    ui->newRecord = over->AddChild("NewRecord");
+    ui->newRecord->SetActive(false);
+    ui->doYouLike = uiNode->AddChild("DoYouLike");
+    ui->doYouLike->SetActive(false);
+    ui->VideoAdsBtn = over->AddChild("VideoAdsBtn");
+    ui->VideoAdsBtn->SetActive(false);
+    ui->rewardedBonus = AddText(ui->VideoAdsBtn.get(), "RewardedBonus", 48, {0.5f, 0.5f}, {0, 160},
+                                engine::TextAlign::Center, white);
+
+    // The next-piece preview: a holder far from the well, seen by its own camera into the
+    // corner frame of the play screen.
+    engine::Node* preview = scene.CreateNode("NextBlockPreview");
+    preview->SetLocalPosition({-1000.0f, 0.0f, 0.0f});
+    engine::Node* rotCube = preview->AddChild("RotCube");
+    rotCube->AddComponent<PreviewSpinner>();
+    ui->RotCube = rotCube;
+    engine::Node* previewCam = preview->AddChild("PreviewCamera");
+    previewCam->SetLocalPosition({0.0f, 2.2f, -6.5f});
+    previewCam->SetLocalEulerAngles({18.0f, 0.0f, 0.0f});
+    auto* pc = previewCam->AddComponent<engine::Camera>();
+    pc->clear = engine::Camera::Clear::DepthOnly;
+    pc->depth = 1.0f;
+    pc->fieldOfView = 40.0f;
+    pc->farClip = 30.0f;
+    pc->cullingMask = 1u << ui->previewLayer;
+    camera->cullingMask = ~(1u << ui->previewLayer);
+    view->previewCamera = pc;
+
+    // The falling piece, the field and the generator.
+    auto* bc = scene.CreateNode("BlockController")->AddComponent<BlockController>();
+    bc->SpeedFall = data.speedFall;
+    binder->_blockController = bc;
+    engine::Node* fieldNode = scene.CreateNode("Field");
+    auto* plane = fieldNode->AddComponent<PlaneController>();
+    binder->_planeController = plane;
+    auto* gen = scene.CreateNode("Generator")->AddComponent<Generator>();
+    gen->blockGeneratorSettings = AuthoredData::MakeBlockSettings();
+    gen->levelFigureSet = AuthoredData::MakeFigureSet(name);
+    binder->_generator = gen;
+    auto* restorer = scene.CreateNode("SceneRestorer")->AddComponent<SceneRestorer>();
+    binder->_sceneRestorer = restorer;
+    ui->sceneRestorer = restorer;
+    ui->blockController = bc;
+    ui->planeController = plane;
+    ui->levelSetting = setting;
+
+    scene.CreateNode("UpperBound")->AddComponent<UpperBound>();
+
+    // Light and sky of the planet.
+    const Sky sky = SkyOf(name);
+    engine::Node* sun = scene.CreateNode("Directional Light");
+    sun->SetLocalEulerAngles(sky.sunEuler);
+    auto* light = sun->AddComponent<engine::Light>();
+    light->color = sky.light;
+    auto* rs = scene.CreateNode("RenderSettings")->AddComponent<engine::RenderSettings>();
+    rs->skyTop = sky.top;
+    rs->skyHorizon = sky.horizon;
+    rs->ambient = sky.ambient;
+}
+
+void RegisterLevelScenes() {
+    for (const char* name :
+         {SceneNameConstants::Earth, SceneNameConstants::Tower, SceneNameConstants::TrappistH})
+        engine::Application::RegisterScene(
+            name, [n = std::string(name)](engine::Scene& s) { BuildLevelScene(s, n); });
+}
+
+}  // namespace game
