@@ -7,6 +7,7 @@
 #include "core/AuthoredData.h"
 #include "core/BlockController.h"
 #include "core/CameraShake.h"
+#include "core/CoreScene.h"
 #include "core/EventManager.h"
 #include "core/Generator.h"
 #include "core/LevelSetting.h"
@@ -96,40 +97,14 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
         engine::Log::Error("Level '{}' has no authored setting; using the default well", name);
         data.scene = name;
     }
-    const glm::ivec3 size = data.fieldSize;
-    const float X = static_cast<float>(size.x), Z = static_cast<float>(size.z);
-
-    // Registry and controllers. Creation order is the order of load and start steps: the session
-    // controller starts (pausing the game) before the falling-piece controller makes the first
-    // piece, and that before the field lays its floor and shows the clock.
-    engine::Node* level = scene.CreateNode("SceneBinder");
-    auto* setting = level->AddComponent<LevelSetting>();
-    setting->Apply(data);
-    auto* binder = level->AddComponent<SceneBinder>();
-    binder->_levelSetting = setting;
-    scene.CreateNode("EventManager")->AddComponent<EventManager>();
-
-    // Camera rig: the rig node glides up and down with the stack, `roll` turns about the well's
-    // vertical axis, the camera sits behind the well (toward -z) and looks down on it; the shake
-    // moves the camera node itself, never the rig.
-    engine::Node* rig = scene.CreateNode("CameraRig");
-    rig->SetLocalPosition({0.0f, data.cameraHeight, 0.0f});
-    engine::Node* roll = rig->AddChild("Roll");
-    roll->SetLocalPosition({X * 0.5f, 0.0f, Z * 0.5f});
-    engine::Node* camNode = roll->AddChild("Main Camera");
-    const float reach = std::max(X, Z);
-    const float distance = reach * 1.9f + 4.0f;
-    camNode->SetLocalPosition({0.0f, 0.0f, -distance});
-    camNode->SetLocalEulerAngles({glm::degrees(std::atan2(7.0f, distance)), 0.0f, 0.0f});
-    auto* camera = camNode->AddComponent<engine::Camera>();
-    camera->fieldOfView = 60.0f;
-    camera->clear = engine::Camera::Clear::Sky;
-    auto* mainCamera = rig->AddComponent<MainCamera>();
-    mainCamera->roll = roll;
-    camNode->AddComponent<CameraShake>();
+    // Registry, level setting, event bus, camera rig, falling piece, generator, field and danger
+    // line.
+    CoreSceneParts core = BuildCoreScene(scene, data);
+    SceneBinder* binder = core.binder;
+    engine::Camera* camera = core.camera;
 
     // The session controller, its fader and the play screen.
-    engine::Node* uiNode = scene.CreateNode("UIController");
+    engine::Node* uiNode = binder->node();
     auto* ui = uiNode->AddComponent<UIController>();
     auto* fader = uiNode->AddComponent<ScreenFader>();
     fader->fadeState = FadeState::Stop;
@@ -210,25 +185,12 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     camera->cullingMask = ~(1u << ui->previewLayer);
     view->previewCamera = pc;
 
-    // The falling piece, the field and the generator.
-    auto* bc = scene.CreateNode("BlockController")->AddComponent<BlockController>();
-    bc->SpeedFall = data.speedFall;
-    binder->_blockController = bc;
-    engine::Node* fieldNode = scene.CreateNode("Field");
-    auto* plane = fieldNode->AddComponent<PlaneController>();
-    binder->_planeController = plane;
-    auto* gen = scene.CreateNode("Generator")->AddComponent<Generator>();
-    gen->blockGeneratorSettings = AuthoredData::MakeBlockSettings();
-    gen->levelFigureSet = AuthoredData::MakeFigureSet(name);
-    binder->_generator = gen;
     auto* restorer = scene.CreateNode("SceneRestorer")->AddComponent<SceneRestorer>();
     binder->_sceneRestorer = restorer;
     ui->sceneRestorer = restorer;
-    ui->blockController = bc;
-    ui->planeController = plane;
-    ui->levelSetting = setting;
-
-    scene.CreateNode("UpperBound")->AddComponent<UpperBound>();
+    ui->blockController = core.blockController;
+    ui->planeController = core.plane;
+    ui->levelSetting = core.levelSetting;
 
     // Light and sky of the planet.
     const Sky sky = SkyOf(name);
