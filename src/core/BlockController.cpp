@@ -1,0 +1,285 @@
+#include "core/BlockController.h"
+
+#include <cmath>
+
+#include "core/Block.h"
+#include "core/EventManager.h"
+#include "core/Generator.h"
+#include "core/GridMath.h"
+#include "core/LevelSetting.h"
+#include "core/MainCamera.h"
+#include "core/PlaneController.h"
+#include "core/SceneBinder.h"
+#include "core/SmoothDamp.h"
+#include "persistence/PrefKeys.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Prefs.h"
+#include "session/SceneRestorer.h"
+#include "session/UIController.h"
+
+namespace game {
+namespace {
+
+void SetYaw(engine::Node* pivot, float degrees) {
+    pivot->SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+}
+
+}  // namespace
+
+void BlockController::Load() {
+    mainCamera = MainCamera::FindMainCamera();
+    if (mainCamera)
+        if (auto* rig = mainCamera->node()->GetComponentInParent<MainCamera>())
+            roll = rig->roll;
+    if (SceneBinder* binder = SceneBinder::instance()) {
+        planeController = binder->planeController();
+        uiController = binder->uIController();
+        levelSetting = binder->levelSetting();
+        generator = binder->generator();
+        sceneRestorer = binder->sceneRestorer();
+    }
+}
+
+void BlockController::Start() {
+    bool resumed = false;
+    const std::string saveKey = PrefKeys::LevelSaveKey(scene() ? scene()->name() : "");
+    if (engine::Prefs::HasKey(saveKey)) {
+        if (resumeSavedGame)
+            resumed = resumeSavedGame(*this);
+        else
+            engine::Log::Warning(
+                "A stored game \"{}\" exists but cannot be resumed yet; a new game "
+                "starts and the stored one is kept",
+                saveKey);
+    }
+    if (!resumed && generator) {
+        generator->CreateNextBlock(generator->GenerateNextBlock(BlockType::Block));
+        block = generator->Generate();
+        blockTransform = block ? block->node() : nullptr;
+    }
+    if (block && planeController)
+        planeController->SetBlock(blockTransform.get(), block.get());
+}
+
+bool BlockController::paused() const {
+    return uiController && uiController->Pause();
+}
+
+float BlockController::CameraY() const {
+    return mainCamera ? mainCamera->node()->position().y : 0.0f;
+}
+
+void BlockController::Update() {
+    if (paused())
+        return;
+    const float dt = engine::Time::deltaTime();
+    TurnCamera(dt);
+    if (engine::Node* root = blockTransform.get()) {
+        root->Translate(glm::vec3(0.0f, -dt * SpeedFall, 0.0f));
+        if (!stopPosPassed && root->position().y <= CameraY() + stopBlockPosYCamOffset)
+            StopBlock();
+    }
+}
+
+void BlockController::TurnCamera(float dt) {
+    engine::Node* pivot = roll.get();
+    if (!pivot)
+        return;
+    const float yaw = pivot->localEulerAngles().y;
+    float next;
+    if (yaw > 359.9f) {
+        yVelocity = 0.0f;
+        targetRotate = 0.0f;
+        next = 0.0f;
+    } else {
+        next = SmoothDamp(yaw, targetRotate, yVelocity, smoothTime, dt);
+        // A long frame can carry a turn toward 360 all the way there; 360 reads back as 0, from
+        // where the camera would turn a full circle, so it is the same snap as above.
+        if (next >= 360.0f) {
+            yVelocity = 0.0f;
+            targetRotate = 0.0f;
+            next = 0.0f;
+        }
+    }
+    SetYaw(pivot, next);
+}
+
+int BlockController::Quarter() const {
+    const int q = Trunc(targetRotate / 90.0f) % 4;
+    return q < 0 ? q + 4 : q;
+}
+
+void BlockController::MoveWithDir(int Act) {
+    if (Act < 0 || Act > 3 || !block || !planeController)
+        return;
+    switch (Directions[Quarter()][Act]) {
+        case 0:
+            if (planeController->CheckMove(1, 0))
+                MoveBlock(glm::vec3(-1, 0, 0));
+            break;
+        case 1:
+            if (planeController->CheckMove(-1, 0))
+                MoveBlock(glm::vec3(1, 0, 0));
+            break;
+        case 2:
+            if (planeController->CheckMove(0, 1))
+                MoveBlock(glm::vec3(0, 0, -1));
+            break;
+        case 3:
+            if (planeController->CheckMove(0, -1))
+                MoveBlock(glm::vec3(0, 0, 1));
+            break;
+        default:
+            break;
+    }
+}
+
+void BlockController::MoveBlock(const glm::vec3& direction) {
+    engine::Node* root = blockTransform.get();
+    if (!root)
+        return;
+    root->SetPosition(root->position() - direction);
+    if (planeController) {
+        planeController->RecalculateStopBlockPosition();
+        planeController->ShadowSet();
+    }
+    EventManager::TriggerEvent(EventConstants::MoveBlock, this);
+}
+
+void BlockController::RotateWithDir(int Act) {
+    if (Act < 0 || Act > 3 || !planeController)
+        return;
+    switch (DirectionsRotate[Quarter()][Act]) {
+        case 0:
+            planeController->CheckRotate(1, 0);
+            break;
+        case 1:
+            planeController->CheckRotate(-1, 0);
+            break;
+        case 2:
+            planeController->CheckRotate(0, -1);
+            break;
+        case 3:
+            planeController->CheckRotate(0, 1);
+            break;
+        default:
+            break;
+    }
+    // Also after a refused or forbidden turn.
+    planeController->RecalculateStopBlockPosition();
+    planeController->ShadowSet();
+    EventManager::TriggerEvent(EventConstants::RotateBlock, this);
+}
+
+void BlockController::RotateCam(bool Left) {
+    if (Left) {
+        if (targetRotate != 360.0f) {
+            targetRotate += 90.0f;
+        } else {
+            // Still finishing a turn to 360: continue from just past 0 toward 90.
+            if (roll)
+                SetYaw(roll.get(), 0.1f);
+            yVelocity = 0.0f;
+            targetRotate = 90.0f;
+        }
+    } else {
+        if (targetRotate != 0.0f) {
+            targetRotate -= 90.0f;
+        } else {
+            // From 0 to 270 the short way: start just below 360 and ease down.
+            if (roll)
+                SetYaw(roll.get(), 359.8f);
+            yVelocity = 0.0f;
+            targetRotate = 270.0f;
+        }
+    }
+    EventManager::TriggerEvent(EventConstants::RotateCamera, this);
+}
+
+void BlockController::TurboDown() {
+    EventManager::TriggerEvent(EventConstants::QuickDrop, this);
+    SpeedFall = startSpeedFall;
+}
+
+void BlockController::StopBlock() {
+    SpeedFall = 0.0f;
+    stopPosPassed = true;
+}
+
+void BlockController::KillBlock() {
+    PlaneController* plane = planeController.get();
+    engine::Node* root = blockTransform.get();
+    if (!plane || !root || !block)
+        return;
+    engine::Node* field = plane->node();
+    BlockGrid& grid = plane->Matr;
+    bool overflow = false;
+    const std::vector<engine::Ref<engine::Node>> cubes = block->waypoints;
+    for (const auto& ref : cubes) {
+        engine::Node* cube = ref.get();
+        if (!cube)
+            continue;
+        cube->SetName("Box");
+        cube->SetParent(field, true);
+        glm::vec3 p = cube->position();
+        p.y = std::round(p.y);
+        cube->SetPosition(p);
+        const int i = Trunc(p.x), j = Trunc(p.y), k = Trunc(p.z);
+        if (j >= grid.Y()) {
+            overflow = true;
+        } else if (!grid.InBounds(i, j, k) || grid.Occupied(i, j, k)) {
+            // Moves and turns keep cubes inside the walls and out of fixed cubes; should one get
+            // here anyway it is removed rather than hiding a fixed cube's reference.
+            engine::Log::Error("KillBlock: cube at ({}, {}, {}) cannot enter the grid; removed",
+                               p.x, p.y, p.z);
+            engine::Destroy(cube);
+        } else {
+            grid.Set(i, j, k, cube);
+        }
+    }
+    engine::Destroy(root);
+    blockTransform.reset();
+    block.reset();
+    if (overflow) {
+        // Cubes above the well stay where they are, outside the grid.
+        if (uiController)
+            uiController->GameOver();
+        return;
+    }
+    plane->CheckClear();
+    if (generator) {
+        block = generator->Generate();
+        blockTransform = block ? block->node() : nullptr;
+        if (block)
+            plane->SetBlock(blockTransform.get(), block.get());
+    }
+    stopPosPassed = false;
+}
+
+void BlockController::ChangeCurrentBlock(Block* newBlock) {
+    if (blockTransform)
+        engine::Destroy(blockTransform.get());
+    block = newBlock;
+    blockTransform = newBlock ? newBlock->node() : nullptr;
+    if (planeController && newBlock)
+        planeController->SetBlock(blockTransform.get(), newBlock);
+}
+
+void BlockController::KillBomb() {
+    if (blockTransform)
+        engine::Destroy(blockTransform.get());
+    blockTransform.reset();
+    block.reset();
+    if (generator) {
+        block = generator->Generate();
+        blockTransform = block ? block->node() : nullptr;
+        if (block && planeController)
+            planeController->SetBlock(blockTransform.get(), block.get());
+    }
+    stopPosPassed = false;
+}
+
+}  // namespace game

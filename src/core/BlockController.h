@@ -1,0 +1,87 @@
+#pragma once
+// The falling piece: makes the first piece of a game, lets each piece fall to its waiting height
+// below the camera and drop on the quick drop, maps the player's screen-relative commands to
+// moves and turns in the well's axes by the camera's quarter, and turns the camera around the
+// well in smooth quarter turns.
+
+#include <cstdint>
+#include <functional>
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Camera;
+class Node;
+}  // namespace engine
+
+namespace game {
+
+class Block;
+class Generator;
+class LevelSetting;
+class PlaneController;
+class SceneRestorer;
+class UIController;
+
+class BlockController : public engine::Component {
+  public:
+    void Load() override;
+    // Resumes the stored game of this level or starts a new one, and registers the piece.
+    void Start() override;
+    // Camera turn and fall; nothing at all while paused.
+    void Update() override;
+
+    // Move code 0..3 (right, left, up, down on the screen).
+    void MoveWithDir(int Act);
+    // Subtracts `direction` from the root's position, recomputes landing rows and shadows and
+    // raises "MoveBlock".
+    void MoveBlock(const glm::vec3& direction);
+    // Rotation code 0..3 (swipe up, down, right, left).
+    void RotateWithDir(int Act);
+    // A quarter turn of the camera, to the left when `Left`.
+    void RotateCam(bool Left);
+    void TurboDown();
+    void StopBlock();
+    void KillBlock();
+    void ChangeCurrentBlock(Block* newBlock);
+    void KillBomb();
+
+    // trunc(targetRotate / 90) modulo 4; a target of 360 counts as quarter 0.
+    int Quarter() const;
+
+    // Move action by quarter (row) and move code (column).
+    std::int32_t Directions[4][4] = {{0, 1, 2, 3}, {3, 2, 0, 1}, {1, 0, 3, 2}, {2, 3, 1, 0}};
+    // Turn action by quarter (row) and rotation code (column).
+    std::int32_t DirectionsRotate[4][4] = {{0, 1, 2, 3}, {2, 3, 1, 0}, {1, 0, 3, 2}, {3, 2, 0, 1}};
+
+    engine::Ref<engine::Node> blockTransform;
+    engine::Ref<Block> block;
+    engine::Ref<engine::Camera> mainCamera;
+    engine::Ref<engine::Node> roll;
+    engine::Ref<Generator> generator;
+    engine::Ref<SceneRestorer> sceneRestorer;
+    engine::Ref<PlaneController> planeController;
+    engine::Ref<UIController> uiController;
+    engine::Ref<LevelSetting> levelSetting;
+    float startSpeedFall = 10.0f;
+    float SpeedFall = 3.0f;
+    bool stopPosPassed = false;
+    float stopBlockPosYCamOffset = -5.0f;
+    float targetRotate = 0.0f;
+    float smoothTime = 0.3f;
+    float yVelocity = 0.0f;
+
+    // Rebuilds the stored game of this level into this controller (grid, camera, counters, the
+    // falling piece into blockTransform/block, the next-piece descriptor) and returns true; the
+    // save-and-restore component installs it. Unset, or returning false, starts a new game.
+    std::function<bool(BlockController&)> resumeSavedGame;
+
+  private:
+    bool paused() const;
+    float CameraY() const;
+    void TurnCamera(float deltaTime);
+};
+
+}  // namespace game

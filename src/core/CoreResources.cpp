@@ -1,0 +1,163 @@
+#include "core/CoreResources.h"
+
+#include <string>
+
+#include "core/AuthoredData.h"
+#include "core/Block.h"
+#include "core/BlockColor.h"
+#include "core/ExplosionFlash.h"
+#include "core/FloatingText.h"
+#include "core/ShadowColor.h"
+#include "core/UpperKiller.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace game {
+namespace {
+
+using engine::Node;
+
+std::shared_ptr<engine::Material> Plain(glm::vec4 color, const char* shader = "Lit") {
+    auto m = std::make_shared<engine::Material>(shader);
+    m->SetColor("_BaseColor", color);
+    return m;
+}
+
+std::shared_ptr<engine::Material> Glowing(glm::vec4 color, glm::vec3 emission) {
+    auto m = Plain(color, "Unlit");
+    m->SetColor("_EmissionColor", glm::vec4(emission, 1.0f));
+    return m;
+}
+
+// A cube with its own material instance and a BlockColor.
+void MakeCube(Node& node, const std::shared_ptr<engine::Material>& material,
+              const std::string& mesh = "Cube") {
+    node.AddComponent<engine::MeshRenderer>(mesh, material->Clone());
+    node.AddComponent<BlockColor>();
+}
+
+const glm::vec4 kPlainCube{0.86f, 0.87f, 0.90f, 1.0f};
+
+void RegisterPiece(const std::string& path, const std::vector<glm::ivec3>& cubes, bool rotated,
+                   BlockType type, std::shared_ptr<engine::Material> material) {
+    engine::Resources::Register(
+        path, engine::Prefab{path, [=](Node& root) {
+                                 auto* block = root.AddComponent<Block>();
+                                 block->Rotated = rotated;
+                                 block->Type = type;
+                                 block->templatePath = path;
+                                 if (type == BlockType::Bomb)
+                                     block->explosionEffect =
+                                         engine::Resources::Load("ExplosionEffect");
+                                 for (const glm::ivec3& c : cubes) {
+                                     Node* cube = root.AddChild("Cube");
+                                     cube->SetLocalPosition(glm::vec3(c));
+                                     MakeCube(*cube, material);
+                                     block->waypoints.emplace_back(cube);
+                                 }
+                             }});
+}
+
+void RegisterShopModel(const SkinSetData& set, const std::vector<Color32>& palette) {
+    const ModelData model = set.shopModel;
+    std::vector<std::shared_ptr<engine::Material>> skins;
+    for (const CubeLook& look : set.skins)
+        skins.push_back(look.MakeMaterial());
+    const bool colorize = set.colorizable;
+    engine::Resources::Register(
+        model.name, engine::Prefab{model.name, [=](Node& root) {
+                                       for (size_t i = 0; i < model.cubes.size(); ++i) {
+                                           Node* cube = root.AddChild("Cube");
+                                           cube->SetLocalPosition(glm::vec3(model.cubes[i]));
+                                           MakeCube(*cube, skins[i % skins.size()]);
+                                           if (colorize && !palette.empty())
+                                               cube->GetComponent<BlockColor>()->setColor(
+                                                   palette[i % palette.size()]);
+                                       }
+                                   }});
+}
+
+void RegisterFixedTemplates() {
+    using engine::Prefab;
+    using engine::Resources;
+    Resources::Register("Box",
+                        Prefab{"Box", [](Node& root) { MakeCube(root, Plain(kPlainCube)); }});
+
+    // Authored in the x-y plane; the field lays each copy flat with a quarter turn about x.
+    Resources::Register("Setka", Prefab{"Setka", [](Node& root) {
+                                            root.SetLocalScale(glm::vec3(0.94f, 0.94f, 1.0f));
+                                            auto* r = root.AddComponent<engine::MeshRenderer>(
+                                                "Quad", Plain({0.80f, 0.84f, 0.90f, 1.0f}));
+                                            r->castShadows = false;
+                                        }});
+
+    // The origin sits at a column's corner at the height of the column's top cube centre; the
+    // visible mark lies half a cell higher and half a cell along x and z, on that cube's top face.
+    Resources::Register("Shadow", Prefab{"Shadow", [](Node& root) {
+                                             Node* mark = root.AddChild("Mark");
+                                             mark->SetLocalPosition(glm::vec3(0.5f, 0.52f, 0.5f));
+                                             mark->SetLocalRotation(glm::angleAxis(
+                                                 glm::radians(90.0f), glm::vec3(1, 0, 0)));
+                                             mark->SetLocalScale(glm::vec3(0.9f, 0.9f, 1.0f));
+                                             auto* r = mark->AddComponent<engine::MeshRenderer>(
+                                                 "Quad", Plain({1, 1, 1, 0.7f}, "Unlit"));
+                                             r->castShadows = false;
+                                             r->receiveShadows = false;
+                                             mark->AddComponent<ShadowColor>();
+                                         }});
+
+    Resources::Register("TextX",
+                        Prefab{"TextX", [](Node& root) { root.AddComponent<FloatingText>(); }});
+
+    Resources::Register("BlockUpKiller",
+                        Prefab{"BlockUpKiller", [](Node& root) {
+                                   Node* beam = root.AddChild("Beam");
+                                   auto* r = beam->AddComponent<engine::MeshRenderer>(
+                                       "Cube",
+                                       Glowing({0.55f, 0.95f, 1.0f, 0.8f}, {0.4f, 0.9f, 1.0f}));
+                                   r->castShadows = false;
+                                   root.AddComponent<UpperKiller>()->line = beam;
+                               }});
+
+    Resources::Register(
+        "ExplosionEffect",
+        Prefab{"ExplosionEffect", [](Node& root) {
+                   Node* core = root.AddChild("Core");
+                   auto* r = core->AddComponent<engine::MeshRenderer>(
+                       "Cube", Glowing({1.0f, 0.62f, 0.2f, 1.0f}, {1.0f, 0.5f, 0.1f}));
+                   r->castShadows = false;
+                   for (int i = 0; i < 10; ++i) {
+                       Node* spark = root.AddChild("Spark");
+                       spark->SetLocalScale(glm::vec3(0.25f));
+                       spark
+                           ->AddComponent<engine::MeshRenderer>(
+                               "Cube", Glowing({1.0f, 0.85f, 0.35f, 1.0f}, {1.0f, 0.7f, 0.2f}))
+                           ->castShadows = false;
+                   }
+                   root.AddComponent<ExplosionFlash>();
+               }});
+}
+
+}  // namespace
+
+void RegisterCoreResources() {
+    if (!AuthoredData::loaded()) {
+        std::string error;
+        if (!AuthoredData::Load(&error))
+            engine::Log::Error("{}", error);
+    }
+    RegisterFixedTemplates();
+    for (const FigureData* f : AuthoredData::AllFigures())
+        RegisterPiece("Figures/" + f->name, f->cubes, f->rotated, BlockType::Block,
+                      Plain(kPlainCube));
+    const SkinCatalogueData& skins = AuthoredData::Skins();
+    for (const SkinSetData& set : skins.sets) {
+        RegisterPiece(set.bomb.name, set.bomb.cubes, false, BlockType::Bomb,
+                      set.bomb.look.MakeMaterial());
+        RegisterShopModel(set, skins.palette);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,120 @@
+#pragma once
+// The field: the well's grid of fixed cubes, the registered falling piece and its landing rows,
+// the landing test, clearing of full layers, the level clock, the landing shadows, and the bomb
+// and magnet effects on the grid.
+//
+// World convention: one unit per cube, y up; the well spans x in [0, X], z in [0, Z] and y from
+// the floor at -0.5 to the top at Y - 0.5. Cell (i, j, k) holds a cube centred at
+// (i + 0.5, j, k + 0.5); a world point's cell is the truncation of each coordinate.
+
+#include <cstdint>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "core/BlockGrid.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Sequence.h"
+
+namespace game {
+
+class Block;
+class BlockController;
+class LevelSetting;
+class UIController;
+
+class PlaneController : public engine::Component {
+  public:
+    using BlockStopCallback = std::function<void(PlaneController* sender, BlockGrid& grid)>;
+    struct BlockStopListener {
+        engine::Ref<engine::Object> owner;  // the callback is skipped once its owner is gone
+        bool tracked = false;
+        BlockStopCallback callback;
+    };
+
+    // Takes its references from the registry, makes the empty grid and sets the clock.
+    void Load() override;
+    // Lays the floor tiles and shows the clock.
+    void Start() override;
+    // The landing test (also while paused), then the level clock (only while not paused).
+    void Update() override;
+
+    // --- the falling piece ---
+    // Registers the falling piece and recomputes its landing rows and shadows.
+    void SetBlock(engine::Node* node, Block* piece);
+    // For each cube, its landing point (x, landing row, z): one above the highest occupied cell
+    // at or below the cube's own layer, or 0.
+    void RecalculateStopBlockPosition();
+    // May the piece move by (x, 0, z) cells?
+    bool CheckMove(int x, int z);
+    // Turns the piece about x (x = ±1) or z (y = ±1) if the turn is allowed.
+    void CheckRotate(int x, int y);
+    // Turns about a world axis through the root, kicks one cell off a wall if needed, and undoes
+    // everything when the result collides. Returns whether the turn was kept.
+    bool NewCheckIntersection(const glm::vec3& axis, float angle);
+    // Lands the piece with cube `i` as the reference (sound, score, shake, snap, fix, count,
+    // callbacks).
+    void StopBlock(int i);
+    // The landing test of one frame; returns whether something landed or exploded.
+    bool CheckLanding();
+
+    // --- clearing and the clock ---
+    void CheckClear();
+    void DestroyBlock(int x, int y, int z);
+    void DestroyBlock(int x, int y, int z, const glm::vec3& explosionPosition);
+    float CalculateTimeBonus(std::int32_t deletedLayer) const;
+    void CallText(const std::string& text, bool withAudio);
+    void CallTextWithDelay(const std::string& text, float delay);
+    // The text of a time bonus: "+10s", "+25s", "+18.75s".
+    static std::string TimeBonusText(float seconds);
+    // One frame of the level clock.
+    void RunClock();
+
+    // --- shadows ---
+    void ShadowSet();
+    bool CheckWillBeGameOver(engine::Node* shadow) const;
+
+    // --- bombs and the magnet ---
+    void ExlodeBomb();
+    void DeleteUpperLayer(std::int32_t Layers);
+    // The blast radius of a bomb: the level of the "BombUpdate" boost, from `bombRadiusSource`
+    // when the in-game boosts set it, else 1.
+    int BombRadius() const;
+    std::function<int()> bombRadiusSource;
+
+    // Adds an OnBlockStop callback, called after each landing and explosion in order of adding.
+    void AddBlockStopListener(engine::Object* owner, BlockStopCallback callback);
+    void CallBlockStop();
+
+    bool paused() const;
+    glm::ivec3 fieldSize() const { return Matr.size(); }
+
+    // --- fields ---
+    BlockGrid Matr;
+    engine::Ref<engine::Node> BlockTransform;
+    engine::Ref<Block> block;
+    engine::Ref<BlockController> blockController;
+    engine::Ref<UIController> uiController;
+    const engine::Prefab* Shadow = nullptr;
+    std::vector<engine::Ref<engine::Node>> shadows;
+    std::int32_t filledLayer = 0;
+    std::int32_t blocksLowered = 0;
+    const engine::Prefab* TextX = nullptr;
+    std::vector<glm::vec3> StopPosBlocks;
+    const engine::Prefab* BlockUpKiller = nullptr;
+    const engine::Prefab* Setka = nullptr;
+    engine::Ref<LevelSetting> levelSetting;
+    float timeToEnd = 120.0f;
+    std::vector<BlockStopListener> OnBlockStop;
+
+  private:
+    engine::Sequence CallTextAfter(std::string text, float delay);
+    // World positions of the registered piece's cubes (empty entries for destroyed cubes).
+    void CubePositions(std::vector<glm::vec3>& out) const;
+    int ColumnTop(int column_x, int column_z, int fromLayer) const;
+};
+
+}  // namespace game

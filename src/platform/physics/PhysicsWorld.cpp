@@ -1,0 +1,101 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Component.h"
+#include "platform/physics/RigidBody.h"
+
+namespace engine {
+namespace {
+
+// Marks the application whose fixed step drives the world; lives in its surviving scene, so a
+// new Application (a test) is seen as not installed yet.
+class PhysicsStepMarker : public Component {};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::map<std::tuple<float, float, float>, std::unique_ptr<btBoxShape>> boxes;
+};
+
+PhysicsWorld& PhysicsWorld::instance() {
+    // Never destroyed: bodies may still be released while the program ends.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    SetGravity(gravity_);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Install(Application& app) {
+    app.SetPhysicsStep([](float dt) { PhysicsWorld::instance().Step(dt); });
+    if (!app.persistent().FindObjectOfType<PhysicsStepMarker>())
+        app.persistent().CreateNode("PhysicsWorld")->AddComponent<PhysicsStepMarker>();
+}
+
+void PhysicsWorld::EnsureInstalled() {
+    Application* app = Application::instance();
+    if (app && !app->persistent().FindObjectOfType<PhysicsStepMarker>())
+        Install(*app);
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    gravity_ = g;
+    impl_->world.setGravity(btVector3(g.x, g.y, g.z));
+}
+
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(bodies_.size());
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::world() {
+    return impl_->world;
+}
+
+btCollisionShape* PhysicsWorld::BoxShape(const glm::vec3& h) {
+    auto& shape = impl_->boxes[{h.x, h.y, h.z}];
+    if (!shape)
+        shape = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+    return shape.get();
+}
+
+void PhysicsWorld::Add(RigidBody* body) {
+    if (std::find(pending_.begin(), pending_.end(), body) == pending_.end() &&
+        std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end())
+        pending_.push_back(body);
+}
+
+void PhysicsWorld::Remove(RigidBody* body) {
+    pending_.erase(std::remove(pending_.begin(), pending_.end(), body), pending_.end());
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
+    body->DestroyBody();
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!pending_.empty()) {
+        const std::vector<RigidBody*> joining = std::move(pending_);
+        pending_.clear();
+        for (RigidBody* body : joining) {
+            body->CreateBody();
+            bodies_.push_back(body);
+        }
+    }
+    if (dt > 0.0f)
+        impl_->world.stepSimulation(dt, 1, dt);
+    for (RigidBody* body : bodies_)
+        body->WritePose();
+}
+
+}  // namespace engine
