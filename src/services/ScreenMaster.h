@@ -1,0 +1,36 @@
+#pragma once
+// Screenshots: when the F key goes down, waits until the frame is fully drawn, reads the screen
+// and saves it as an RGB PNG in the data folder under "screenshot<dd.MM.yyyy HH.mm.ss>.png"
+// (local time; a second capture within the same second replaces the first). A capture that
+// cannot be read or written is logged and play goes on.
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace game {
+
+class ScreenMaster : public engine::Component {
+  public:
+    using Clock = std::function<std::tm()>;
+
+    // Names files by the local time of the machine.
+    ScreenMaster();
+    // Names files by `now` (tests use a fixed time).
+    explicit ScreenMaster(Clock now);
+
+    void Update() override;
+
+    // "screenshot" + day.month.year hour.minute.second, zero-padded, + ".png".
+    static std::string FileName(const std::tm& time);
+    // Reads the screen now and writes it into the data folder; the path written, or empty.
+    std::string SaveScreen();
+
+  private:
+    engine::Sequence CaptureAtEndOfFrame();
+    Clock now_;
+};
+
+}  // namespace game
