@@ -1,0 +1,20 @@
+#pragma once
+// Switches the music on and off (preference "Music"); the tracks keep advancing while off.
+
+#include "audio/SoundBtn.h"
+
+namespace game {
+
+class MusicBtn : public SoundBtn {
+  public:
+    MusicBtn() {
+        onImage = "MusicOn";
+        offImage = "MusicOff";
+    }
+    void OnOffVolume() override;
+
+  protected:
+    std::string_view PrefKey() const override;
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// Switches all sound, music included, on and off (preference "Volume").
+
+#include "audio/SoundBtn.h"
+
+namespace game {
+
+class VolumeBtn : public SoundBtn {
+  public:
+    VolumeBtn() {
+        onImage = "SoundOn";
+        offImage = "SoundOff";
+    }
+    void OnOffVolume() override;
+
+  protected:
+    std::string_view PrefKey() const override;
+};
+
+}  // namespace game
