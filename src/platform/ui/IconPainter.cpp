@@ -1,0 +1,312 @@
+#include "platform/ui/IconPainter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <glm/vec2.hpp>
+
+namespace engine {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+// Drawing in a unit square mapped onto the icon's square (0, 0 top left, 1, 1 bottom right).
+struct Pen {
+    glm::vec2 origin;
+    float size;
+    glm::vec4 c;
+
+    glm::vec2 P(float x, float y) const { return origin + glm::vec2(x, y) * size; }
+    float L(float t) const { return std::max(1.0f, t * size); }
+    void Line(float x0, float y0, float x1, float y1, float t) const {
+        Gui::DrawLine(P(x0, y0), P(x1, y1), c, L(t));
+    }
+    void Tri(float x0, float y0, float x1, float y1, float x2, float y2) const {
+        Gui::DrawTriangle(P(x0, y0), P(x1, y1), P(x2, y2), c);
+    }
+    void Box(float x, float y, float w, float h, float round = 0.0f, bool fill = true,
+             float t = 0.06f) const {
+        Gui::DrawRect({origin.x + x * size, origin.y + y * size, w * size, h * size}, c,
+                      round * size, fill, L(t));
+    }
+    void Disc(float x, float y, float r) const { Gui::DrawCircle(P(x, y), r * size, c, true); }
+    void Circle(float x, float y, float r, float t) const {
+        Gui::DrawCircle(P(x, y), r * size, c, false, L(t));
+    }
+    // An arc of radius r about (x, y) from angle a0 to a1 (radians, clockwise from the top).
+    void Arc(float x, float y, float r, float a0, float a1, float t) const {
+        int n = std::max(4, static_cast<int>(std::abs(a1 - a0) / (kPi / 12.0f)));
+        for (int i = 0; i < n; ++i) {
+            float u0 = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(n);
+            float u1 = a0 + (a1 - a0) * static_cast<float>(i + 1) / static_cast<float>(n);
+            Line(x + std::sin(u0) * r, y - std::cos(u0) * r, x + std::sin(u1) * r,
+                 y - std::cos(u1) * r, t);
+        }
+    }
+    glm::vec2 ArcPoint(float x, float y, float r, float a) const {
+        return {x + std::sin(a) * r, y - std::cos(a) * r};
+    }
+};
+
+void Star(const Pen& p, float cx, float cy, float r) {
+    // Five outer points and five inner ones, as a fan of triangles from the centre.
+    std::array<glm::vec2, 10> pts;
+    for (int i = 0; i < 10; ++i) {
+        float a = static_cast<float>(i) * kPi / 5.0f;
+        float rr = (i % 2 == 0) ? r : r * 0.45f;
+        pts[static_cast<size_t>(i)] = {cx + std::sin(a) * rr, cy - std::cos(a) * rr};
+    }
+    for (size_t i = 0; i < 10; ++i) {
+        const glm::vec2& a = pts[i];
+        const glm::vec2& b = pts[(i + 1) % 10];
+        p.Tri(cx, cy, a.x, a.y, b.x, b.y);
+    }
+}
+
+void Speaker(const Pen& p) {
+    p.Box(0.12f, 0.38f, 0.18f, 0.24f);
+    p.Tri(0.30f, 0.38f, 0.52f, 0.18f, 0.52f, 0.82f);
+    p.Tri(0.30f, 0.38f, 0.52f, 0.82f, 0.30f, 0.62f);
+}
+
+void Note(const Pen& p) {
+    p.Disc(0.32f, 0.74f, 0.12f);
+    p.Disc(0.74f, 0.64f, 0.12f);
+    p.Line(0.43f, 0.74f, 0.43f, 0.20f, 0.06f);
+    p.Line(0.85f, 0.64f, 0.85f, 0.12f, 0.06f);
+    p.Line(0.43f, 0.22f, 0.85f, 0.13f, 0.10f);
+}
+
+void Arrow(const Pen& p, float dx, float dy) {
+    // Shaft and head pointing along (dx, dy), centred in the square.
+    glm::vec2 d{dx, dy};
+    glm::vec2 n{-dy, dx};
+    glm::vec2 tip = glm::vec2(0.5f) + d * 0.36f;
+    glm::vec2 tail = glm::vec2(0.5f) - d * 0.36f;
+    glm::vec2 base = tip - d * 0.32f;
+    p.Line(tail.x, tail.y, base.x, base.y, 0.14f);
+    glm::vec2 a = base + n * 0.26f, b = base - n * 0.26f;
+    p.Tri(tip.x, tip.y, a.x, a.y, b.x, b.y);
+}
+
+void Turn(const Pen& p, bool clockwise) {
+    float a0 = clockwise ? -kPi * 0.75f : kPi * 0.75f;
+    float a1 = clockwise ? kPi * 0.55f : -kPi * 0.55f;
+    p.Arc(0.5f, 0.54f, 0.30f, a0, a1, 0.10f);
+    glm::vec2 end = p.ArcPoint(0.5f, 0.54f, 0.30f, a1);
+    glm::vec2 tangent{std::cos(a1), std::sin(a1)};
+    if (!clockwise)
+        tangent = -tangent;
+    glm::vec2 n{-tangent.y, tangent.x};
+    glm::vec2 tip = end + tangent * 0.16f;
+    glm::vec2 a = end + n * 0.13f, b = end - n * 0.13f;
+    p.Tri(tip.x, tip.y, a.x, a.y, b.x, b.y);
+}
+
+constexpr std::array<const char*, 35> kNames = {
+    "None",        "Coin",     "Clock",     "Play",       "Pause",   "Star",       "Bomb",
+    "Magnet",      "Gear",     "Share",     "Trophy",     "Cart",    "SoundOn",    "SoundOff",
+    "MusicOn",     "MusicOff", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",  "RotateLeft",
+    "RotateRight", "Drop",     "Back",      "Lock",       "Check",   "Cross",      "Planet",
+    "Cube",        "Chest",    "Plus",      "Video",      "Records", "Multiplier", "Layers"};
+}  // namespace
+
+const char* IconPainter::Name(Icon icon) {
+    auto i = static_cast<size_t>(icon);
+    return i < kNames.size() ? kNames[i] : "None";
+}
+
+Icon IconPainter::FromName(const char* name) {
+    if (!name)
+        return Icon::None;
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (std::strcmp(kNames[i], name) == 0)
+            return static_cast<Icon>(i);
+    return Icon::None;
+}
+
+void IconPainter::Draw(Icon icon, const GuiRect& r, const glm::vec4& color) {
+    float s = std::min(r.width, r.height);
+    if (s <= 0.0f || color.a <= 0.0f)
+        return;
+    Pen p{{r.x + (r.width - s) * 0.5f, r.y + (r.height - s) * 0.5f}, s, color};
+    glm::vec4 dark{color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a};
+    Pen d{p.origin, s, dark};
+
+    switch (icon) {
+        case Icon::None:
+            break;
+        case Icon::Coin:
+            p.Disc(0.5f, 0.5f, 0.44f);
+            d.Circle(0.5f, 0.5f, 0.32f, 0.06f);
+            d.Box(0.44f, 0.30f, 0.12f, 0.40f, 0.04f);
+            break;
+        case Icon::Clock:
+            p.Circle(0.5f, 0.54f, 0.38f, 0.09f);
+            p.Box(0.40f, 0.04f, 0.20f, 0.10f, 0.03f);
+            p.Line(0.5f, 0.54f, 0.5f, 0.32f, 0.08f);
+            p.Line(0.5f, 0.54f, 0.66f, 0.62f, 0.08f);
+            break;
+        case Icon::Play:
+            p.Tri(0.26f, 0.14f, 0.26f, 0.86f, 0.86f, 0.5f);
+            break;
+        case Icon::Pause:
+            p.Box(0.22f, 0.16f, 0.20f, 0.68f, 0.04f);
+            p.Box(0.58f, 0.16f, 0.20f, 0.68f, 0.04f);
+            break;
+        case Icon::Star:
+            Star(p, 0.5f, 0.54f, 0.46f);
+            break;
+        case Icon::Bomb:
+            p.Disc(0.44f, 0.60f, 0.34f);
+            p.Box(0.56f, 0.20f, 0.16f, 0.14f, 0.02f);
+            p.Line(0.66f, 0.20f, 0.80f, 0.08f, 0.05f);
+            Star(p, 0.84f, 0.08f, 0.10f);
+            break;
+        case Icon::Magnet:
+            p.Arc(0.5f, 0.50f, 0.28f, kPi * 0.5f, kPi * 1.5f, 0.18f);
+            p.Box(0.13f, 0.14f, 0.18f, 0.36f);
+            p.Box(0.69f, 0.14f, 0.18f, 0.36f);
+            d.Box(0.13f, 0.10f, 0.18f, 0.12f);
+            d.Box(0.69f, 0.10f, 0.18f, 0.12f);
+            break;
+        case Icon::Gear:
+            for (int i = 0; i < 8; ++i) {
+                float a = static_cast<float>(i) * kPi / 4.0f;
+                p.Line(0.5f + std::sin(a) * 0.22f, 0.5f - std::cos(a) * 0.22f,
+                       0.5f + std::sin(a) * 0.44f, 0.5f - std::cos(a) * 0.44f, 0.16f);
+            }
+            p.Circle(0.5f, 0.5f, 0.26f, 0.14f);
+            break;
+        case Icon::Share:
+            p.Disc(0.74f, 0.22f, 0.13f);
+            p.Disc(0.26f, 0.50f, 0.13f);
+            p.Disc(0.74f, 0.78f, 0.13f);
+            p.Line(0.26f, 0.50f, 0.74f, 0.22f, 0.07f);
+            p.Line(0.26f, 0.50f, 0.74f, 0.78f, 0.07f);
+            break;
+        case Icon::Trophy:
+            p.Box(0.26f, 0.10f, 0.48f, 0.34f, 0.10f);
+            p.Tri(0.26f, 0.40f, 0.74f, 0.40f, 0.50f, 0.62f);
+            p.Box(0.45f, 0.56f, 0.10f, 0.18f);
+            p.Box(0.30f, 0.74f, 0.40f, 0.12f, 0.03f);
+            p.Arc(0.26f, 0.28f, 0.14f, kPi, kPi * 2.0f, 0.06f);
+            p.Arc(0.74f, 0.28f, 0.14f, 0.0f, kPi, 0.06f);
+            break;
+        case Icon::Cart:
+            p.Line(0.06f, 0.18f, 0.22f, 0.18f, 0.07f);
+            p.Tri(0.22f, 0.28f, 0.90f, 0.28f, 0.80f, 0.62f);
+            p.Tri(0.22f, 0.28f, 0.80f, 0.62f, 0.32f, 0.62f);
+            p.Line(0.22f, 0.18f, 0.32f, 0.62f, 0.07f);
+            p.Disc(0.36f, 0.80f, 0.08f);
+            p.Disc(0.74f, 0.80f, 0.08f);
+            break;
+        case Icon::SoundOn:
+            Speaker(p);
+            p.Arc(0.52f, 0.5f, 0.16f, kPi * 0.25f, kPi * 0.75f, 0.06f);
+            p.Arc(0.52f, 0.5f, 0.30f, kPi * 0.25f, kPi * 0.75f, 0.06f);
+            break;
+        case Icon::SoundOff:
+            Speaker(p);
+            p.Line(0.62f, 0.36f, 0.88f, 0.64f, 0.07f);
+            p.Line(0.62f, 0.64f, 0.88f, 0.36f, 0.07f);
+            break;
+        case Icon::MusicOn:
+            Note(p);
+            break;
+        case Icon::MusicOff:
+            Note(p);
+            p.Line(0.10f, 0.10f, 0.90f, 0.90f, 0.08f);
+            break;
+        case Icon::ArrowLeft:
+            Arrow(p, -1.0f, 0.0f);
+            break;
+        case Icon::ArrowRight:
+            Arrow(p, 1.0f, 0.0f);
+            break;
+        case Icon::ArrowUp:
+            Arrow(p, 0.0f, -1.0f);
+            break;
+        case Icon::ArrowDown:
+            Arrow(p, 0.0f, 1.0f);
+            break;
+        case Icon::RotateLeft:
+            Turn(p, false);
+            break;
+        case Icon::RotateRight:
+            Turn(p, true);
+            break;
+        case Icon::Drop:
+            Arrow(p, 0.0f, 1.0f);
+            p.Box(0.18f, 0.86f, 0.64f, 0.08f, 0.02f);
+            break;
+        case Icon::Back:
+            p.Tri(0.12f, 0.40f, 0.42f, 0.14f, 0.42f, 0.66f);
+            p.Arc(0.50f, 0.62f, 0.24f, -kPi * 0.02f, kPi * 0.98f, 0.12f);
+            p.Line(0.42f, 0.40f, 0.50f, 0.38f, 0.12f);
+            break;
+        case Icon::Lock:
+            p.Arc(0.5f, 0.42f, 0.20f, -kPi * 0.5f, kPi * 0.5f, 0.09f);
+            p.Line(0.30f, 0.42f, 0.30f, 0.50f, 0.09f);
+            p.Line(0.70f, 0.42f, 0.70f, 0.50f, 0.09f);
+            p.Box(0.18f, 0.48f, 0.64f, 0.42f, 0.06f);
+            d.Disc(0.5f, 0.66f, 0.06f);
+            break;
+        case Icon::Check:
+            p.Line(0.14f, 0.52f, 0.40f, 0.78f, 0.14f);
+            p.Line(0.40f, 0.78f, 0.88f, 0.24f, 0.14f);
+            break;
+        case Icon::Cross:
+            p.Line(0.18f, 0.18f, 0.82f, 0.82f, 0.14f);
+            p.Line(0.82f, 0.18f, 0.18f, 0.82f, 0.14f);
+            break;
+        case Icon::Planet:
+            p.Disc(0.5f, 0.5f, 0.30f);
+            p.Arc(0.5f, 0.5f, 0.44f, kPi * 0.30f, kPi * 0.70f, 0.05f);
+            p.Arc(0.5f, 0.5f, 0.44f, kPi * 1.30f, kPi * 1.70f, 0.05f);
+            d.Disc(0.40f, 0.42f, 0.07f);
+            break;
+        case Icon::Cube:
+            // Three faces of an isometric cube, the top one lightest.
+            p.Tri(0.5f, 0.08f, 0.90f, 0.30f, 0.5f, 0.52f);
+            p.Tri(0.5f, 0.08f, 0.5f, 0.52f, 0.10f, 0.30f);
+            d.Tri(0.10f, 0.30f, 0.5f, 0.52f, 0.5f, 0.94f);
+            d.Tri(0.10f, 0.30f, 0.5f, 0.94f, 0.10f, 0.72f);
+            p.Tri(0.90f, 0.30f, 0.90f, 0.72f, 0.5f, 0.94f);
+            p.Tri(0.90f, 0.30f, 0.5f, 0.94f, 0.5f, 0.52f);
+            break;
+        case Icon::Chest:
+            p.Box(0.10f, 0.20f, 0.80f, 0.26f, 0.10f);
+            p.Box(0.10f, 0.48f, 0.80f, 0.38f, 0.03f);
+            d.Box(0.44f, 0.40f, 0.12f, 0.18f, 0.02f);
+            break;
+        case Icon::Plus:
+            p.Box(0.42f, 0.14f, 0.16f, 0.72f, 0.03f);
+            p.Box(0.14f, 0.42f, 0.72f, 0.16f, 0.03f);
+            break;
+        case Icon::Video:
+            p.Box(0.08f, 0.22f, 0.84f, 0.56f, 0.10f, false, 0.07f);
+            p.Tri(0.40f, 0.34f, 0.40f, 0.66f, 0.66f, 0.5f);
+            break;
+        case Icon::Records:
+            p.Box(0.08f, 0.50f, 0.26f, 0.40f);
+            p.Box(0.37f, 0.26f, 0.26f, 0.64f);
+            p.Box(0.66f, 0.62f, 0.26f, 0.28f);
+            Star(p, 0.5f, 0.12f, 0.10f);
+            break;
+        case Icon::Multiplier:
+            p.Line(0.12f, 0.30f, 0.46f, 0.70f, 0.10f);
+            p.Line(0.46f, 0.30f, 0.12f, 0.70f, 0.10f);
+            p.Arc(0.72f, 0.40f, 0.14f, -kPi * 0.5f, kPi * 0.6f, 0.08f);
+            p.Line(0.82f, 0.50f, 0.58f, 0.72f, 0.08f);
+            p.Line(0.58f, 0.72f, 0.88f, 0.72f, 0.08f);
+            break;
+        case Icon::Layers:
+            p.Box(0.14f, 0.16f, 0.72f, 0.16f, 0.03f);
+            p.Box(0.14f, 0.42f, 0.72f, 0.16f, 0.03f);
+            p.Box(0.14f, 0.68f, 0.72f, 0.16f, 0.03f);
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The game's icons, drawn from overlay primitives (no font glyphs or image files), each
+// fitted to the largest square inside the given rectangle.
+
+#include <glm/vec4.hpp>
+
+#include "platform/engine/Gui.h"
+
+namespace engine {
+
+enum class Icon {
+    None,
+    Coin,
+    Clock,
+    Play,
+    Pause,
+    Star,
+    Bomb,
+    Magnet,
+    Gear,
+    Share,
+    Trophy,
+    Cart,
+    SoundOn,
+    SoundOff,
+    MusicOn,
+    MusicOff,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown,
+    RotateLeft,
+    RotateRight,
+    Drop,
+    Back,
+    Lock,
+    Check,
+    Cross,
+    Planet,
+    Cube,
+    Chest,
+    Plus,
+    Video,
+    Records,
+    Multiplier,
+    Layers,
+};
+
+class IconPainter {
+  public:
+    static void Draw(Icon icon, const GuiRect& rect, const glm::vec4& color);
+    // Name of an icon ("Coin", ...) for data and logs; "None" for unknown values.
+    static const char* Name(Icon icon);
+    // Icon by name; Icon::None when unknown.
+    static Icon FromName(const char* name);
+};
+
+}  // namespace engine

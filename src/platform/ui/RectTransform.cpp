@@ -1,0 +1,62 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/engine/Node.h"
+#include "platform/ui/Canvas.h"
+
+namespace engine {
+
+void RectTransform::Place(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    anchorMin = anchorMax = pivot = anchor;
+    anchoredPosition = position;
+    sizeDelta = size;
+}
+
+void RectTransform::Stretch(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 insetMin,
+                            glm::vec2 insetMax) {
+    anchorMin = aMin;
+    anchorMax = aMax;
+    pivot = {0.5f, 0.5f};
+    // Edges at anchor + insetMin and anchor - insetMax; with the pivot centred the offset is
+    // half the difference of the insets.
+    sizeDelta = -(insetMin + insetMax);
+    anchoredPosition = (insetMin - insetMax) * 0.5f;
+}
+
+UiRect RectTransform::Layout(const UiRect& parent) const {
+    glm::vec2 pmin = parent.min();
+    glm::vec2 psize = parent.size();
+    glm::vec2 a0 = pmin + psize * anchorMin;
+    glm::vec2 a1 = pmin + psize * anchorMax;
+    glm::vec2 size = (a1 - a0) + sizeDelta;
+    glm::vec2 anchorRef = a0 + (a1 - a0) * pivot;
+    glm::vec2 pivotPoint = anchorRef + anchoredPosition;
+    glm::vec2 origin = pivotPoint - size * pivot;
+    return {origin.x, origin.y, size.x, size.y};
+}
+
+Canvas* RectTransform::canvas() const {
+    return node() ? node()->GetComponentInParent<Canvas>() : nullptr;
+}
+
+UiRect RectTransform::ScreenRect() const {
+    Canvas* c = canvas();
+    if (!c)
+        return {};
+    return c->ScreenRectOf(node());
+}
+
+RectTransform* RectTransform::Of(Node* node) {
+    if (!node)
+        return nullptr;
+    if (auto* rt = node->GetComponent<RectTransform>())
+        return rt;
+    return node->AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::Create(Node* parent, std::string name) {
+    if (!parent)
+        return nullptr;
+    return parent->AddChild(std::move(name))->AddComponent<RectTransform>();
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/engine/Node.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace engine {
+
+bool Selectable::IsInteractable() const {
+    if (!interactable || !isActiveAndEnabled())
+        return false;
+    for (const Node* n = node(); n; n = n->parent())
+        for (CanvasGroup* g : n->GetComponents<CanvasGroup>())
+            if (g->enabled() && !g->interactable)
+                return false;
+    return true;
+}
+
+Graphic* Selectable::target() const {
+    if (Graphic* g = targetGraphic.get())
+        return g;
+    if (!autoTarget_ && node())
+        autoTarget_ = node()->GetComponent<Graphic>();
+    return autoTarget_.get();
+}
+
+void Selectable::SetPressed(bool pressed) {
+    pressed_ = pressed;
+    RefreshTint();
+}
+
+void Selectable::OnDisable() {
+    pressed_ = false;
+    if (Graphic* g = target())
+        g->SetTint(glm::vec4(1.0f));
+}
+
+void Selectable::RefreshTint() {
+    Graphic* g = target();
+    if (!g)
+        return;
+    if (!IsInteractable())
+        g->SetTint(disabledColor);
+    else if (pressed_)
+        g->SetTint(pressedColor);
+    else
+        g->SetTint(normalColor);
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// A widget the player presses: the base of Button, Toggle and Dropdown. It tints its target
+// graphic (the first Graphic on its node unless set) by state: normal, pressed while a finger
+// holds it, disabled while not interactable. It is interactable when its own flag is set and
+// no canvas group above it says otherwise.
+
+#include <glm/vec4.hpp>
+
+#include "platform/engine/Ref.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Widget.h"
+
+namespace engine {
+
+class Selectable : public Widget {
+  public:
+    bool interactable = true;
+    glm::vec4 normalColor{1.0f};
+    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Ref<Graphic> targetGraphic;
+
+    void SetInteractable(bool on) {
+        interactable = on;
+        RefreshTint();
+    }
+    // Own flag, enabled and active, and every canvas group above allows it.
+    bool IsInteractable() const;
+    bool pressed() const { return pressed_; }
+    Graphic* target() const;
+
+    bool IsRaycastTarget() const override { return true; }
+    void Update() override { RefreshTint(); }
+    void OnDisable() override;
+
+    // Called by the canvas: a finger went down on it, left or came back over it, and a
+    // completed press (Began and Ended over it).
+    void SetPressed(bool pressed);
+    virtual void OnClick() {}
+
+  protected:
+    void RefreshTint();
+
+  private:
+    bool pressed_ = false;
+    mutable Ref<Graphic> autoTarget_;
+};
+
+}  // namespace engine
