@@ -76,13 +76,19 @@ GLRenderer::~GLRenderer() {
     glDeleteVertexArrays(4, vaos);
     GLuint texturesToFree[] = {fontTexture_, whiteTexture_};
     glDeleteTextures(2, texturesToFree);
-    for (Program* p : {&lit_, &shadow_, &sky_, &sprite_, &line_, &overlayProgram_})
+    for (Program* p : {&lit_, &litDissolve_, &shadow_, &sky_, &sprite_, &line_, &overlayProgram_})
         if (p->id)
             glDeleteProgram(p->id);
 }
 
-bool GLRenderer::Compile(Program& program, const char* vs, const char* fs, std::string* error) {
-    auto stage = [&](GLenum type, const char* src) -> GLuint {
+bool GLRenderer::Compile(Program& program, const char* vs, const char* fs, std::string* error,
+                         const char* defines) {
+    auto stage = [&](GLenum type, const char* text) -> GLuint {
+        // Defines go right after the #version line.
+        std::string source = text;
+        size_t eol = source.find('\n');
+        source.insert(eol == std::string::npos ? source.size() : eol + 1, defines);
+        const char* src = source.c_str();
         GLuint s = glCreateShader(type);
         glShaderSource(s, 1, &src, nullptr);
         glCompileShader(s);
@@ -132,6 +138,8 @@ bool GLRenderer::Init(std::string* error) {
         return false;
     }
     if (!Compile(lit_, glsl::kLitVertex, glsl::kLitFragment, error) ||
+        !Compile(litDissolve_, glsl::kLitVertex, glsl::kLitFragment, error,
+                 "#define DISSOLVE 1\n") ||
         !Compile(shadow_, glsl::kShadowVertex, glsl::kShadowFragment, error) ||
         !Compile(sky_, glsl::kSkyVertex, glsl::kSkyFragment, error) ||
         !Compile(sprite_, glsl::kSpriteVertex, glsl::kSpriteFragment, error) ||
@@ -500,23 +508,34 @@ void GLRenderer::DrawShadowMap(const RenderFrame& frame) {
     std::stable_sort(order.begin(), order.end(),
                      [](auto& a, auto& b) { return a.first < b.first; });
 
-    glm::vec3 centre = frame.light.shadowCentre ? *frame.light.shadowCentre : (lo + hi) * 0.5f;
-    float radius = frame.light.shadowCentre && frame.light.shadowRadius > 0.0f
-                       ? frame.light.shadowRadius
-                       : glm::length(hi - lo) * 0.5f;
-    radius = std::max(radius, 0.5f);
+    if (frame.light.shadowCentre && frame.light.shadowRadius > 0.0f) {
+        lo = *frame.light.shadowCentre - glm::vec3(frame.light.shadowRadius);
+        hi = *frame.light.shadowCentre + glm::vec3(frame.light.shadowRadius);
+    }
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.5f);
     glm::vec3 dir = glm::length(frame.light.direction) > 0.0f
                         ? glm::normalize(frame.light.direction)
                         : glm::vec3(0.0f, -1.0f, 0.0f);
     glm::vec3 up =
         std::abs(dir.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
     glm::mat4 lightView = glm::lookAt(centre - dir * radius * 2.0f, centre, up);
-    // Snap the map to whole texels so shadows do not shimmer as casters move.
-    float texel = 2.0f * radius / static_cast<float>(shadowSize_);
-    glm::vec4 origin = lightView * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    glm::vec2 snap(std::fmod(origin.x, texel), std::fmod(origin.y, texel));
-    lightView = glm::translate(glm::mat4(1.0f), glm::vec3(-snap, 0.0f)) * lightView;
-    glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
+    // Fit the map to the casters' box as the light sees it, in whole world units (so the texel
+    // size rarely changes) and snapped to whole texels (so shadows do not shimmer).
+    glm::vec3 llo(1e30f), lhi(-1e30f);
+    for (int k = 0; k < 8; ++k) {
+        glm::vec3 corner((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        glm::vec3 p(lightView * glm::vec4(corner, 1.0f));
+        llo = glm::min(llo, p);
+        lhi = glm::max(lhi, p);
+    }
+    float extent = std::ceil(std::max(lhi.x - llo.x, lhi.y - llo.y) + 0.5f);
+    float texel = extent / static_cast<float>(shadowSize_);
+    glm::vec2 mid((llo.x + lhi.x) * 0.5f, (llo.y + lhi.y) * 0.5f);
+    mid = glm::floor(mid / texel) * texel;
+    glm::mat4 lightProj =
+        glm::ortho(mid.x - extent * 0.5f, mid.x + extent * 0.5f, mid.y - extent * 0.5f,
+                   mid.y + extent * 0.5f, std::max(0.01f, -lhi.z - 1.0f), -llo.z + 1.0f);
     glm::mat4 lightViewProj = lightProj * lightView;
     glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                      glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
@@ -533,13 +552,16 @@ void GLRenderer::DrawShadowMap(const RenderFrame& frame) {
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // Only back faces go into the map (the light view is not mirrored, so meshes keep their
+    // counter-clockwise fronts): half the fragments, and no acne on lit faces.
+    glFrontFace(GL_CCW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
+    glPolygonOffset(1.0f, 2.0f);
     glUseProgram(shadow_.id);
     glUniformMatrix4fv(shadow_.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
     size_t start = 0;
@@ -549,6 +571,10 @@ void GLRenderer::DrawShadowMap(const RenderFrame& frame) {
             ++end;
         GpuMesh* mesh = MeshFor(order[start].first);
         if (mesh) {
+            if (mesh->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             BindInstanceAttributes(*mesh, start);
             int count = static_cast<int>(end - start);
             glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -558,29 +584,31 @@ void GLRenderer::DrawShadowMap(const RenderFrame& frame) {
         start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     shadowValid_ = true;
 }
 
-void GLRenderer::SetLitUniforms(const RenderFrame& frame, const glm::mat4& viewProj,
+void GLRenderer::SetLitUniforms(Program& lit, const RenderFrame& frame, const glm::mat4& viewProj,
                                 const glm::vec3& cameraPos) {
-    glUseProgram(lit_.id);
-    glUniformMatrix4fv(lit_.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lit_.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+    glUseProgram(lit.id);
+    glUniformMatrix4fv(lit.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
     glm::vec3 dir = glm::length(frame.light.direction) > 0.0f
                         ? glm::normalize(frame.light.direction)
                         : glm::vec3(0.0f, -1.0f, 0.0f);
-    glUniform3fv(lit_.U("uLightDir"), 1, glm::value_ptr(dir));
+    glUniform3fv(lit.U("uLightDir"), 1, glm::value_ptr(dir));
     glm::vec3 lightColor = frame.light.color * frame.light.intensity;
-    glUniform3fv(lit_.U("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(lit_.U("uAmbient"), 1, glm::value_ptr(frame.light.ambient));
-    glUniform3fv(lit_.U("uCameraPos"), 1, glm::value_ptr(cameraPos));
-    glUniform1i(lit_.U("uShadowTaps"), shadowValid_ ? shadowTaps_ : 0);
+    glUniform3fv(lit.U("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(lit.U("uAmbient"), 1, glm::value_ptr(frame.light.ambient));
+    glUniform3fv(lit.U("uCameraPos"), 1, glm::value_ptr(cameraPos));
+    glUniform1i(lit.U("uShadowTaps"), shadowValid_ ? shadowTaps_ : 0);
     float texel = shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f;
-    glUniform2f(lit_.U("uShadowTexel"), texel, texel);
-    glUniform1f(lit_.U("uTime"), frame.time);
-    glUniform3f(lit_.U("uFog"), frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f);
-    glUniform3fv(lit_.U("uFogColor"), 1, glm::value_ptr(frame.fogColor));
-    glUniform1i(lit_.U("uShadowMap"), 0);
+    glUniform2f(lit.U("uShadowTexel"), texel, texel);
+    glUniform1f(lit.U("uTime"), frame.time);
+    glUniform3f(lit.U("uFog"), frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f);
+    glUniform3fv(lit.U("uFogColor"), 1, glm::value_ptr(frame.fogColor));
+    glUniform1i(lit.U("uShadowMap"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowValid_ ? shadowTex_ : 0);
 }
@@ -678,32 +706,37 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
             break;
     }
 
-    // Opaque meshes, grouped by mesh, one instanced draw per mesh.
-    std::vector<std::pair<MeshId, size_t>> opaque, transparent;
+    // Opaque meshes: one instanced draw per mesh (dissolving ones apart, with the shader that
+    // may discard), front to back within a draw so hidden fragments fail the depth test early.
+    // The run key is mesh * 2 + dissolving.
+    std::vector<std::pair<int, size_t>> opaque, transparent;
+    std::vector<float> distance(frame.meshes.size(), 0.0f);
     for (size_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshInstance& m = frame.meshes[i];
         if (!Visible(camera.layerMask, m.layer) || !MeshLibrary::Get(m.mesh))
             continue;
+        int key = m.mesh * 2 + (m.material.playingForward > 0.0f ? 1 : 0);
+        distance[i] = -(view * m.world[3]).z;
         if (Alpha(m.material) >= 0.999f)
-            opaque.emplace_back(m.mesh, i);
+            opaque.emplace_back(key, i);
         else if (Alpha(m.material) > 0.001f)
-            transparent.emplace_back(m.mesh, i);
+            transparent.emplace_back(key, i);
     }
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](auto& a, auto& b) { return a.first < b.first; });
-    // Transparent ones back to front.
-    std::vector<float> depth(frame.meshes.size(), 0.0f);
-    for (auto& [mesh, i] : transparent)
-        depth[i] = (view * frame.meshes[i].world[3]).z;
-    std::stable_sort(transparent.begin(), transparent.end(), [&](auto& a, auto& b) {
-        float da = depth[a.second], db = depth[b.second];
-        return mirrored ? da > db : da < db;
+    std::sort(opaque.begin(), opaque.end(), [&](auto& a, auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (distance[a.second] != distance[b.second])
+            return distance[a.second] < distance[b.second];
+        return a.second < b.second;
     });
+    // Transparent ones back to front.
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [&](auto& a, auto& b) { return distance[a.second] > distance[b.second]; });
 
-    auto buildInstances = [&](const std::vector<std::pair<MeshId, size_t>>& list) {
+    auto buildInstances = [&](const std::vector<std::pair<int, size_t>>& list) {
         scratch_.clear();
         scratch_.reserve(list.size());
-        for (auto& [mesh, i] : list) {
+        for (auto& [key, i] : list) {
             const MeshInstance& m = frame.meshes[i];
             Instance inst{};
             Fill(inst.model, m.world);
@@ -715,7 +748,8 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
             inst.emission[1] = m.material.emission.g;
             inst.emission[2] = m.material.emission.b;
             inst.emission[3] = m.material.appearFxTime;
-            inst.params[0] = m.material.bevel ? 1.0f : 0.0f;
+            const MeshData* data = MeshLibrary::Get(m.mesh);
+            inst.params[0] = m.material.bevel && data && data->unitBox ? 1.0f : 0.0f;
             inst.params[1] = m.receivesShadows ? 1.0f : 0.0f;
             inst.params[2] = m.material.unlit ? 1.0f : 0.0f;
             inst.params[3] = Dissolving(m.material);
@@ -723,13 +757,19 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
         }
         UploadInstances(scratch_);
     };
-    auto drawRuns = [&](const std::vector<std::pair<MeshId, size_t>>& list) {
+    Program* current = nullptr;
+    auto drawRuns = [&](const std::vector<std::pair<int, size_t>>& list) {
         size_t start = 0;
         while (start < list.size()) {
             size_t end = start;
             while (end < list.size() && list[end].first == list[start].first)
                 ++end;
-            if (GpuMesh* mesh = MeshFor(list[start].first)) {
+            Program* program = (list[start].first & 1) ? &litDissolve_ : &lit_;
+            if (program != current) {
+                SetLitUniforms(*program, frame, viewProj, cameraPos);
+                current = program;
+            }
+            if (GpuMesh* mesh = MeshFor(list[start].first / 2)) {
                 if (mesh->doubleSided)
                     glDisable(GL_CULL_FACE);
                 else
@@ -745,10 +785,10 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
     };
 
     // Make sure every mesh is uploaded before instance data is bound.
-    for (auto& [mesh, i] : opaque)
-        MeshFor(mesh);
-    for (auto& [mesh, i] : transparent)
-        MeshFor(mesh);
+    for (auto& [key, i] : opaque)
+        MeshFor(key / 2);
+    for (auto& [key, i] : transparent)
+        MeshFor(key / 2);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -756,7 +796,6 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
     glFrontFace(mirrored ? GL_CW : GL_CCW);
-    SetLitUniforms(frame, viewProj, cameraPos);
     if (!opaque.empty()) {
         buildInstances(opaque);
         drawRuns(opaque);
@@ -769,7 +808,7 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glFrontFace(mirrored ? GL_CW : GL_CCW);
-        SetLitUniforms(frame, viewProj, cameraPos);
+        current = nullptr;
         buildInstances(transparent);
         drawRuns(transparent);
         glDepthMask(GL_TRUE);

@@ -29,6 +29,7 @@ class GLRenderer final : public Renderer {
     void Draw(const RenderFrame& frame) override;
     void Present() override;
     Image ReadPixels() override;
+    void Finish() override { glFinish(); }
     void OnResize(int width, int height) override;
     void SetQuality(int quality) override;
 
@@ -69,7 +70,8 @@ class GLRenderer final : public Renderer {
         GLint U(const char* name);
     };
 
-    bool Compile(Program& program, const char* vs, const char* fs, std::string* error);
+    bool Compile(Program& program, const char* vs, const char* fs, std::string* error,
+                 const char* defines = "");
     void CreateTargets();
     void DestroyTargets();
     GpuMesh* MeshFor(MeshId id);
@@ -83,7 +85,7 @@ class GLRenderer final : public Renderer {
                      const glm::mat4& viewProj);
     void DrawLines(const RenderFrame& frame, const RenderCamera& camera, const glm::mat4& view,
                    const glm::mat4& viewProj);
-    void SetLitUniforms(const RenderFrame& frame, const glm::mat4& viewProj,
+    void SetLitUniforms(Program& program, const RenderFrame& frame, const glm::mat4& viewProj,
                         const glm::vec3& cameraPos);
     void ResolveScene();
     void Count(int indexCount, int instances);
@@ -111,7 +113,7 @@ class GLRenderer final : public Renderer {
     GLuint fontTexture_ = 0;
     GLuint whiteTexture_ = 0;
 
-    Program lit_, shadow_, sky_, sprite_, line_, overlayProgram_;
+    Program lit_, litDissolve_, shadow_, sky_, sprite_, line_, overlayProgram_;
     glm::mat4 shadowMatrix_{1.0f};
     bool shadowValid_ = false;
 

@@ -2,8 +2,11 @@
 
 namespace engine::glsl {
 
-// Per-vertex: position, normal, colour. Per-instance: world matrix, colour (with alpha),
-// emission and dissolve start time, and flags (bevel, receives shadows, unlit, dissolving).
+// Per-vertex: position, normal, colour.
+// The fragment shader is built twice: with DISSOLVE defined for dissolving instances only, since
+// a shader that may discard fragments loses the early depth test every other cube profits from.
+// Per-instance: world matrix, colour (with alpha), emission and dissolve start time, and flags
+// (bevel, receives shadows, unlit, dissolving).
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -18,16 +21,24 @@ layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 out vec3 vWorldPos;
-out vec3 vNormal;
+out vec3 vObjNormal;
 out vec4 vColor;
 out vec3 vLocal;
 out vec4 vShadowPos;
+flat out vec3 vAxisX;
+flat out vec3 vAxisY;
+flat out vec3 vAxisZ;
 flat out vec4 vEmission;
 flat out vec4 vParams;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // Normals go to world space through the object's unit axes in the fragment shader (exact
+    // for rotations, uniform scales and the axis-aligned stretches the game's boxes use).
+    vAxisX = normalize(iModel0.xyz);
+    vAxisY = normalize(iModel1.xyz);
+    vAxisZ = normalize(iModel2.xyz);
+    vObjNormal = aNormal;
     vColor = aColor * iColor;
     vLocal = aPos;
     vWorldPos = world.xyz;
@@ -40,10 +51,13 @@ void main() {
 
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorldPos;
-in vec3 vNormal;
+in vec3 vObjNormal;
 in vec4 vColor;
 in vec3 vLocal;
 in vec4 vShadowPos;
+flat in vec3 vAxisX;
+flat in vec3 vAxisY;
+flat in vec3 vAxisZ;
 flat in vec4 vEmission;
 flat in vec4 vParams;
 uniform vec3 uLightDir;
@@ -89,6 +103,7 @@ float shadowFactor() {
 void main() {
     vec4 base = vColor;
     vec3 glow = vec3(0.0);
+#ifdef DISSOLVE
     if (vParams.w > 0.0) {
         // Dissolve: noise over the object burns away as time passes since the effect started,
         // with a hot rim along the edge of the burn.
@@ -96,19 +111,23 @@ void main() {
         float n = noise(vLocal * 5.0 + 3.1) * 0.65 + noise(vLocal * 13.0) * 0.35;
         if (n < t)
             discard;
-        float edge = (1.0 - smoothstep(0.0, 0.07, n - t)) * step(0.001, t);
+        float edge = (1.0 - smoothstep(0.0, 0.1, n - t)) * step(0.001, t);
         glow = vec3(1.0, 0.5, 0.12) * edge * 2.2;
     }
-    vec3 n;
+#endif
+    vec3 nObj = normalize(vObjNormal);
+    float groove = 0.0;
     if (vParams.x > 0.5) {
-        n = normalize(vNormal);
-        if (!gl_FrontFacing)
-            n = -n;
-    } else {
-        n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
-        if (dot(n, uCameraPos - vWorldPos) < 0.0)
-            n = -n;
+        // Soft bevel of the unit cube: near an edge the normal leans towards the neighbouring
+        // face, so edges catch the light like rounded ones.
+        const float kBevel = 0.09;
+        vec3 t = smoothstep(vec3(0.5 - kBevel), vec3(0.5), abs(vLocal)) * (vec3(1.0) - abs(nObj));
+        nObj = normalize(nObj + sign(vLocal) * t * 0.9);
+        groove = max(max(t.x, t.y), t.z);
     }
+    vec3 n = normalize(vAxisX * nObj.x + vAxisY * nObj.y + vAxisZ * nObj.z);
+    if (!gl_FrontFacing)
+        n = -n;
     vec3 color;
     if (vParams.z > 0.5) {
         color = base.rgb;
@@ -116,7 +135,7 @@ void main() {
         float ndl = max(dot(n, -uLightDir), 0.0);
         float sh = vParams.y > 0.5 ? shadowFactor() : 1.0;
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        color = base.rgb * (ambient + uLightColor * ndl * sh);
+        color = base.rgb * (ambient + uLightColor * ndl * sh) * (1.0 - 0.12 * groove * groove);
     }
     color += vEmission.rgb + glow;
     if (uFog.z > 0.5) {

@@ -1,8 +1,10 @@
 #include "platform/render/MeshBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
+#include <map>
 
 namespace engine {
 
@@ -125,8 +127,33 @@ MeshBuilder& MeshBuilder::Append(const MeshData& mesh, const glm::mat4& transfor
     return *this;
 }
 
-MeshData MeshBuilder::BevelledCube(float bevel) {
-    return MeshBuilder().AddBox(glm::vec3(0.0f), glm::vec3(1.0f), glm::vec4(1.0f), bevel).Build();
+MeshData MeshBuilder::Build() const {
+    MeshData out;
+    out.doubleSided = data_.doubleSided;
+    out.unitBox = data_.unitBox;
+    out.indices.reserve(data_.indices.size());
+    std::map<std::array<float, 10>, uint32_t> seen;
+    std::vector<uint32_t> remap(data_.vertices.size());
+    for (size_t i = 0; i < data_.vertices.size(); ++i) {
+        const MeshVertex& v = data_.vertices[i];
+        std::array<float, 10> key = {v.position.x, v.position.y, v.position.z, v.normal.x,
+                                     v.normal.y,   v.normal.z,   v.color.r,    v.color.g,
+                                     v.color.b,    v.color.a};
+        auto [it, added] = seen.emplace(key, static_cast<uint32_t>(out.vertices.size()));
+        if (added)
+            out.vertices.push_back(v);
+        remap[i] = it->second;
+    }
+    for (uint32_t index : data_.indices)
+        out.indices.push_back(remap[index]);
+    return out;
+}
+
+MeshData MeshBuilder::Cube() {
+    MeshBuilder m;
+    m.AddBox(glm::vec3(0.0f), glm::vec3(1.0f));
+    m.data_.unitBox = true;
+    return m.Build();
 }
 
 MeshData MeshBuilder::Tile() {

@@ -20,6 +20,9 @@ struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
     bool doubleSided = false;  // drawn from both sides (flat meshes)
+    // The unit cube centred on the origin: the shader rounds its edges (bevel) from the
+    // object-space position, so the soft edges cost no extra vertices.
+    bool unitBox = false;
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
 };
@@ -42,10 +45,11 @@ class MeshBuilder {
         data_.doubleSided = on;
         return *this;
     }
-    MeshData Build() const { return data_; }
+    // The mesh, with identical vertices shared.
+    MeshData Build() const;
 
     // The built-in meshes.
-    static MeshData BevelledCube(float bevel = 0.08f);
+    static MeshData Cube();
     static MeshData Tile();
     static MeshData Quad();
 

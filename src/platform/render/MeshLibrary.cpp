@@ -14,7 +14,7 @@ struct Entry {
 std::vector<Entry>& Entries() {
     static std::vector<Entry> entries = [] {
         std::vector<Entry> e;
-        e.push_back({"Cube", MeshBuilder::BevelledCube(), 1});
+        e.push_back({"Cube", MeshBuilder::Cube(), 1});
         e.push_back({"Tile", MeshBuilder::Tile(), 1});
         e.push_back({"Quad", MeshBuilder::Quad(), 1});
         return e;

@@ -47,6 +47,8 @@ class Renderer {
     virtual void Present() = 0;
     // The finished frame as RGB8, top row first (empty for the null renderer).
     virtual Image ReadPixels() = 0;
+    // Waits until everything submitted so far is drawn (benchmarks, timing).
+    virtual void Finish() {}
 
     int Width() const { return width_; }
     int Height() const { return height_; }

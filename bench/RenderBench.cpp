@@ -1,0 +1,145 @@
+// Offscreen GL frame time of a play-sized frame: a 6 x 15 x 6 well with holes (about 400 cubes),
+// its floor, landing marks and a HUD, at 540 x 960. Reports the median frame in milliseconds.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Gui.h"
+#include "platform/engine/Random.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
+
+namespace {
+
+using namespace engine;
+
+struct Gl {
+    std::unique_ptr<Display> display;
+    std::unique_ptr<Renderer> renderer;
+    std::string error;
+};
+
+Gl& Context() {
+    static Gl gl = [] {
+        Gl g;
+        DisplayConfig config;
+        config.width = 540;
+        config.height = 960;
+        config.offscreen = true;
+        g.display = Display::Create(config, &g.error);
+        if (g.display)
+            g.renderer = CreateGLRenderer(*g.display, &g.error);
+        return g;
+    }();
+    return gl;
+}
+
+RenderFrame WellFrame() {
+    RenderFrame f;
+    f.time = 10.0f;
+    RenderCamera c;
+    glm::vec3 eye(2.5f, 22.0f, -12.0f);
+    glm::quat rot = glm::quat(glm::radians(glm::vec3(40.0f, 0.0f, 0.0f)));
+    c.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+             glm::inverse(glm::translate(glm::mat4(1.0f), eye) * glm::mat4_cast(rot));
+    f.cameras.push_back(c);
+    const glm::vec4 palette[] = {{0.95f, 0.3f, 0.3f, 1},
+                                 {0.3f, 0.8f, 0.35f, 1},
+                                 {0.3f, 0.5f, 0.95f, 1},
+                                 {0.95f, 0.8f, 0.2f, 1},
+                                 {0.7f, 0.4f, 0.9f, 1}};
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int x = 0; x < 6; ++x)
+        for (int z = 0; z < 6; ++z) {
+            MeshInstance tile;
+            tile.mesh = kMeshTile;
+            tile.world = glm::translate(glm::mat4(1.0f), glm::vec3(x, -0.5f, z)) *
+                         glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
+            tile.castsShadows = false;
+            f.meshes.push_back(tile);
+            SpriteInstance mark;
+            mark.world = glm::translate(glm::mat4(1.0f), glm::vec3(x, 12.5f, z)) *
+                         glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));
+            mark.color = {0.1f, 0.1f, 0.2f, 0.35f};
+            mark.shape = SpriteShape::RoundRect;
+            f.sprites.push_back(mark);
+            for (int y = 0; y < 15; ++y)
+                if (next() % 5 != 0 && (y < 13 || next() % 3 == 0)) {
+                    MeshInstance m;
+                    m.world = glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z));
+                    m.material.baseColor = palette[next() % 5];
+                    f.meshes.push_back(m);
+                }
+        }
+    return f;
+}
+
+void Hud() {
+    Gui::DrawRect({20, 20, 500, 110}, {0.08f, 0.11f, 0.19f, 0.78f}, 18.0f);
+    Gui::DrawText({20, 20, 500, 110}, "12 345", 72.0f, {0.4f, 0.9f, 1.0f, 1.0f}, TextAlign::Center,
+                  true);
+    Gui::DrawText({20, 140, 240, 40}, "1 234", 40.0f, {1.0f, 0.8f, 0.2f, 1.0f}, TextAlign::Left,
+                  true);
+    Gui::DrawText({280, 140, 240, 40}, "02:15", 40.0f, {1.0f, 1.0f, 1.0f, 1.0f}, TextAlign::Right,
+                  true);
+    for (int i = 0; i < 5; ++i)
+        Gui::DrawRect({20.0f + 100.0f * float(i), 840, 90, 90}, {0.08f, 0.11f, 0.19f, 0.78f},
+                      14.0f);
+}
+
+void BM_RenderWellFrame(benchmark::State& state) {
+    Gl& gl = Context();
+    if (!gl.renderer) {
+        state.SkipWithError(("no offscreen GL context: " + gl.error).c_str());
+        return;
+    }
+    Renderer& r = *gl.renderer;
+    r.SetQuality(static_cast<int>(state.range(0)));
+    RenderFrame frame = WellFrame();
+    std::vector<double> ms;
+    auto drawOne = [&] {
+        r.BeginFrame();
+        r.Draw(frame);
+        Gui::BeginFrame();
+        Hud();
+        r.BeginOverlay();
+        r.EndOverlay();
+        r.Present();
+        r.Finish();
+    };
+    for (int i = 0; i < 3; ++i)
+        drawOne();  // warm-up: uploads, shader variants
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        drawOne();
+        auto t1 = std::chrono::steady_clock::now();
+        double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+    state.counters["cubes"] = static_cast<double>(frame.meshes.size() - 36);
+    state.counters["draw_calls"] = r.Stats().drawCalls;
+    Gui::BeginFrame();
+}
+BENCHMARK(BM_RenderWellFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
