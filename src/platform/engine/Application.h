@@ -98,6 +98,7 @@ class Application {
     bool LoadScene(const std::string& name);
     bool LoadSceneNow(const std::string& name);
     Scene* scene() { return scene_.get(); }
+    const Scene* scene() const { return scene_.get(); }
     Scene& persistent() { return *persistent_; }
     const std::string& sceneName() const;
 
