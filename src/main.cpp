@@ -10,6 +10,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "core/AuthoredData.h"
+#include "core/CoreResources.h"
+#include "input/AutoPlayer.h"
+#include "lang/GameSettings.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
@@ -92,6 +96,13 @@ int main(int argc, char** argv) {
     engine::Log::SetFile(dataDir + "/cubewell.log");
     engine::Prefs::OpenDataDir(dataDir);
 
+    if (options.lang)
+        GameSettings::SetOverride(*options.lang);
+
+    // Authored data is checked before anything runs: a bad file stops here with its reason.
+    RegisterCoreResources();
+    if (!LoadAuthoredData(&error))
+        return Fail(error, 1);
     RegisterAllScenes();
     if (options.level && (!engine::Application::HasScene(*options.level) ||
                           *options.level == SceneNameConstants::Zero)) {
@@ -138,6 +149,14 @@ int main(int argc, char** argv) {
         if (g_terminate)
             app.RequestQuit();
     });
+
+    if (options.autoplay) {
+        AutoPlayConfig bot;
+        bot.enabled = true;
+        bot.skill = options.botSkill;
+        bot.games = options.games;
+        InstallAutoPlayer(app, bot);
+    }
 
     if (options.level)
         StartScene::SetLevelOverride(*options.level);
