@@ -73,8 +73,11 @@ bool AutoPlayer::Wait() {
 void AutoPlayer::Update() {
     if (quitting_)
         return;
-    UIController* ui = engine::FindObjectOfType<UIController>();
-    if (ui != ui_.get()) {
+    // A scene load destroys the controller, which empties the reference: only then look for
+    // the new one (a search walks every component of the scene).
+    UIController* ui = ui_.get();
+    if (!ui) {
+        ui = engine::FindObjectOfType<UIController>();
         ui_ = ui;
         Reset();
     }
@@ -184,7 +187,7 @@ bool AutoPlayer::Plan(const WellModel& well, const PieceModel& piece) {
         if (all[pick].overflow)
             pick = order[0];
     }
-    plan_ = all[pick].path;
+    plan_ = PlacementSearch::PathTo(all, pick);
     step_ = 0;
     expected_ = piece;
     planned_ = true;

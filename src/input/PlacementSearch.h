@@ -47,9 +47,9 @@ struct PlanStep {
 };
 
 struct Placement {
-    PieceModel piece;            // where the piece hangs before the drop
-    std::vector<PlanStep> path;  // from the start to here
-    WellModel after;             // the well after landing and clearing
+    PieceModel piece;  // where the piece hangs before the drop
+    int parent = -1;   // the placement this one is one step from (-1: the start)
+    PlanStep step;     // that step
     int cleared = 0;
     bool overflow = false;
     float score = 0.0f;
@@ -68,12 +68,20 @@ class PlacementSearch {
     // Drops the piece into a copy of the well, clears full layers; overflow when a cube rests at
     // or above the top.
     static WellModel Drop(const WellModel& w, const PieceModel& p, int* cleared, bool* overflow);
+    // The same into `out` (whose storage is reused).
+    static void DropInto(const WellModel& w, const PieceModel& p, WellModel& out, int* cleared,
+                         bool* overflow);
+    // The cells the piece's cubes come to rest in (a layer of Y or more: overflow).
+    static void LandingCells(const WellModel& w, const PieceModel& p,
+                             std::vector<glm::ivec3>& cells);
     // How good a well is to keep playing on (higher is better), given the layers just cleared.
     static float Evaluate(const WellModel& w, int cleared);
 
     // Every distinct placement reachable by moves and turns, each with its shortest path;
     // the start itself is the first entry.
     static std::vector<Placement> Search(const WellModel& w, const PieceModel& start);
+    // The steps from the start to placement `index` of a search.
+    static std::vector<PlanStep> PathTo(const std::vector<Placement>& all, size_t index);
 };
 
 }  // namespace game

@@ -99,14 +99,15 @@ TEST(PlacementSearchTest, SearchFindsTheHoleThatClearsALayer) {
     p.root = {1.5f, 6.0f, 1.5f};
     auto all = PlacementSearch::Search(w, p);
     ASSERT_FALSE(all.empty());
-    const Placement* best = &all[0];
-    for (const auto& c : all)
-        if (c.score > best->score)
-            best = &c;
+    size_t bestIndex = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].score > all[bestIndex].score)
+            bestIndex = i;
+    const Placement* best = &all[bestIndex];
     EXPECT_EQ(best->cleared, 1);
     // The path replays to the same place.
     PieceModel replay = p;
-    for (const auto& s : best->path)
+    for (const auto& s : PlacementSearch::PathTo(all, bestIndex))
         ASSERT_TRUE(PlacementSearch::Apply(w, replay, s));
     EXPECT_EQ(replay.root, best->piece.root);
     EXPECT_EQ(replay.offsets, best->piece.offsets);

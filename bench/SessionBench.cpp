@@ -1,0 +1,50 @@
+// One whole headless game: a level scene played by the bot from the touch-to-play screen to its
+// game over, through the Application's frame loop.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/AuthoredData.h"
+#include "core/CameraShake.h"
+#include "core/CoreResources.h"
+#include "input/AutoPlayer.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/storage/Prefs.h"
+#include "scenes/LevelScene.h"
+
+namespace {
+
+void BM_AutoplayWholeGame(benchmark::State& state, const char* level) {
+    std::string error;
+    if (!game::LoadAuthoredData(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game::RegisterCoreResources();
+    game::RegisterLevelScenes();
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    long frames = 0;
+    for (auto _ : state) {
+        engine::Prefs::SetStore(nullptr);
+        engine::TimeControl::Reset();
+        game::CameraShake::ResetState();
+        engine::Random::SetSeed(1234);
+        engine::Application app;
+        game::AutoPlayConfig config{true, 0.7f, 0.25f, 1};
+        auto* bot = game::InstallAutoPlayer(app, config);
+        bot->onGameOver = [](const game::AutoPlayResult&) {};
+        app.LoadSceneNow(level);
+        frames = app.Run(60 * 60 * 30);
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    engine::Log::SetStderrLevel(engine::LogLevel::Info);
+}
+BENCHMARK_CAPTURE(BM_AutoplayWholeGame, Earth2, "Earth2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayWholeGame, Tower, "Tower")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayWholeGame, TrappistH, "TrappistH")->Unit(benchmark::kMillisecond);
+
+}  // namespace
