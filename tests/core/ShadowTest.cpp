@@ -1,0 +1,111 @@
+// Landing shadows with their warning colour, and the danger line.
+
+#include "CoreFixture.h"
+#include "core/ShadowColor.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace game::test {
+namespace {
+
+class Shadows : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        Open();  // 4 x 12 x 4
+    }
+    std::vector<engine::Node*> Marks() const {
+        std::vector<engine::Node*> out;
+        for (auto& m : plane->shadows)
+            out.push_back(m.get());
+        return out;
+    }
+    static glm::vec4 Colour(engine::Node* mark) {
+        return mark->GetComponentInChildren<ShadowColor>()
+            ->GetComponent<engine::MeshRenderer>()
+            ->material()
+            .GetColor("_BaseColor");
+    }
+    int LiveMarksInScene() {
+        int n = 0;
+        for (engine::Node* node : app.scene()->rootNodes())
+            n += node->name() == "Shadow" ? 1 : 0;
+        return n;
+    }
+    void Land(glm::vec3 root) {
+        Place("Cube", root);
+        ui->SetPause(false);
+        controller->TurboDown();
+        for (int i = 0; i < 120 && plane->blocksLowered == landed; ++i)
+            app.RunFrame();
+        ++landed;
+        ASSERT_EQ(plane->blocksLowered, landed);
+    }
+    int landed = 0;
+};
+
+TEST_F(Shadows, OneMarkPerColumnOnTheColumnsTop) {
+    Place("Square4", {1.5f, 8.0f, 1.5f});
+    std::vector<engine::Node*> marks = Marks();
+    ASSERT_EQ(marks.size(), 4u);
+    for (engine::Node* m : marks) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_FLOAT_EQ(m->position().y, -1.0f);  // drawn on the floor
+        EXPECT_FLOAT_EQ(m->position().x, std::floor(m->position().x));
+    }
+    // A standing Line3 covers one column: one mark, entries 1 and 2 stay empty.
+    Place("Line3", {1.5f, 8.0f, 1.5f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    marks = Marks();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_NE(marks[0], nullptr);
+    EXPECT_EQ(marks[1], nullptr);
+    EXPECT_EQ(marks[2], nullptr);
+    app.RunFrame();  // destroyed marks are gone from the scene
+    EXPECT_EQ(LiveMarksInScene(), 1);
+}
+
+TEST_F(Shadows, AMarkTurnsRedWhereLandingWouldOverflow) {
+    // Well height 12; a standing Line3 (3 tall) over a column whose top is at layer 9 would
+    // reach layer 12: 2 + 1 + 9 >= 12. Over a top at layer 8 it would not.
+    const glm::quat standing = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    for (int j = 0; j <= 9; ++j)
+        Fill(1, j, 1);
+    for (int j = 0; j <= 8; ++j)
+        Fill(2, j, 2);
+    Place("Line3", {1.5f, 13.0f, 1.5f}, standing);
+    ASSERT_NE(Marks()[0], nullptr);
+    EXPECT_FLOAT_EQ(Marks()[0]->position().y, 9.0f);  // searched from Y - 1 down, above the well
+    EXPECT_TRUE(plane->CheckWillBeGameOver(Marks()[0]));
+    EXPECT_EQ(Colour(Marks()[0]), glm::vec4(1, 0, 0, 1));
+    Place("Line3", {2.5f, 13.0f, 2.5f}, standing);
+    EXPECT_FALSE(plane->CheckWillBeGameOver(Marks()[0]));
+    EXPECT_NE(Colour(Marks()[0]), glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(Shadows, AMarkUnderAnOverhangSitsInTheHollow) {
+    Fill(0, 0, 0);
+    Fill(0, 5, 0);
+    Place("Cube", {0.5f, 3.4f, 0.5f});
+    EXPECT_FLOAT_EQ(Marks()[0]->position().y, 0.0f);
+}
+
+TEST_F(Shadows, TheDangerLineShowsForCubesInTheTopThreeLayersAfterALanding) {
+    engine::Node* line = bound->DeadLine.get();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->activeSelf());
+    for (int j = 0; j <= 7; ++j)
+        Fill(1, j, 1);
+    Land({1.5f, 10.5f, 1.5f});  // lands at layer 8 = Y - 4
+    EXPECT_FALSE(line->activeSelf());
+    Land({1.5f, 10.8f, 1.5f});  // layer 9 = Y - 3
+    EXPECT_TRUE(line->activeSelf());
+    // A landing that completes layer 9 clears it; the line is hidden at the end of that landing.
+    FillLayer(9, {{1, 1}, {2, 2}});
+    for (int j = 0; j <= 8; ++j)
+        Fill(2, j, 2);
+    Land({2.5f, 10.8f, 2.5f});
+    EXPECT_FALSE(plane->Matr.LayerOccupied(9));
+    EXPECT_FALSE(line->activeSelf());
+}
+
+}  // namespace
+}  // namespace game::test
