@@ -63,14 +63,18 @@ std::shared_ptr<AnimatorController> AnimPresets::ShowHideByInt(const std::string
 }
 
 std::shared_ptr<AnimatorController> AnimPresets::ShowHideByBool(const std::string& parameter,
+                                                                bool startsShown,
                                                                 const ShowHideStyle& style) {
     auto c = std::make_shared<AnimatorController>("ShowHide:" + parameter);
-    c->AddBool(parameter, false);
+    c->AddBool(parameter, startsShown);
     c->AddState("Idle");
     c->AddState("Show", ShowClip("Show", style));
     c->AddState("Hide", HideClip("Hide", style));
-    // From Idle only a change to true moves: the authored look stays until the flag is used.
-    c->AddTransition("Idle", "Show", {AnimCondition::If(parameter)});
+    // Idle leaves only when the flag changes: the authored look stays until it is used.
+    if (startsShown)
+        c->AddTransition("Idle", "Hide", {AnimCondition::IfNot(parameter)});
+    else
+        c->AddTransition("Idle", "Show", {AnimCondition::If(parameter)});
     c->AddTransition("Show", "Hide", {AnimCondition::IfNot(parameter)});
     c->AddTransition("Hide", "Show", {AnimCondition::If(parameter)});
     return c;

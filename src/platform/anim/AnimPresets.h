@@ -47,8 +47,10 @@ class AnimPresets {
                                                              int showValue, int hideValue,
                                                              const ShowHideStyle& style = {});
     // States "Idle" (default), "Show" and "Hide"; the bool parameter true plays Show, false
-    // plays Hide. The bool starts false and the panel keeps its authored look until it changes.
+    // plays Hide. The bool starts as `startsShown` and the panel keeps its authored look until
+    // the bool changes.
     static std::shared_ptr<AnimatorController> ShowHideByBool(const std::string& parameter,
+                                                              bool startsShown,
                                                               const ShowHideStyle& style = {});
 
     // States "Normal" (default: colour and scale ease back to normal) and "Alert" (looping:

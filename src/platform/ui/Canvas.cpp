@@ -84,6 +84,7 @@ UiVisit Canvas::RootVisit() const {
     v.toScreen = {glm::vec2(s), columnRect().min()};
     v.screen = v.toScreen.Apply(v.layout);
     v.screenHeight = static_cast<float>(Input::screenHeight());
+    v.clipsChildren = HasEnabled(node(), [](const Widget* w) { return w->ClipsChildren(); });
     for (CanvasGroup* g : node()->GetComponents<CanvasGroup>()) {
         if (!g->enabled())
             continue;
@@ -106,10 +107,11 @@ UiVisit Canvas::ChildVisit(const UiVisit& parent, Node* child, bool parentIsRoot
     glm::vec3 s = child->localScale();
     v.toScreen = parent.toScreen.ScaledAbout(pivotPoint, glm::vec2(s.x, s.y));
     v.screen = v.toScreen.Apply(v.layout);
-    if (HasEnabled(parent.node, [](const Widget* w) { return w->ClipsChildren(); })) {
+    if (parent.clipsChildren) {
         v.clip = parent.clipped ? UiRect::Intersect(parent.clip, parent.screen) : parent.screen;
         v.clipped = true;
     }
+    v.clipsChildren = HasEnabled(child, [](const Widget* w) { return w->ClipsChildren(); });
     for (CanvasGroup* g : child->GetComponents<CanvasGroup>()) {
         if (!g->enabled())
             continue;
@@ -218,24 +220,20 @@ void Canvas::OnGui() {
 void Canvas::DrawAll() {
     Gui::SetLayer(GuiLayer::Canvas);
     for (Canvas* c : Canvases()) {
-        std::vector<UiRect> clips;
         c->Walk(
             [&](const UiVisit& v) {
                 for (Widget* w : v.node->GetComponents<Widget>())
                     if (w->enabled())
                         w->Draw(v);
-                if (HasEnabled(v.node, [](const Widget* w) { return w->ClipsChildren(); })) {
+                if (v.clipsChildren) {
                     UiRect r = v.clipped ? UiRect::Intersect(v.clip, v.screen) : v.screen;
-                    clips.push_back(r);
                     Gui::PushClip(v.Gui(r));
                 }
                 return true;
             },
             [&](const UiVisit& v) {
-                if (HasEnabled(v.node, [](const Widget* w) { return w->ClipsChildren(); })) {
-                    clips.pop_back();
+                if (v.clipsChildren)
                     Gui::PopClip();
-                }
             });
     }
     if (Dropdown* d = popup_.get(); d && d->isActiveAndEnabled())

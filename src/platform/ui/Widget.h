@@ -21,9 +21,10 @@ struct UiVisit {
     float alpha = 1.0f;    // product of the canvas groups above and on the node
     bool interactable = true;
     bool blocksRaycasts = true;
-    bool clipped = false;    // a clipping ancestor (scroll view) limits drawing and hits
-    UiRect clip;             // screen pixels, y up
-    float screenHeight = 0;  // for conversion to the overlay's top-left origin
+    bool clipsChildren = false;  // the node's children are clipped to its rectangle
+    bool clipped = false;        // a clipping ancestor (scroll view) limits drawing and hits
+    UiRect clip;                 // screen pixels, y up
+    float screenHeight = 0;      // for conversion to the overlay's top-left origin
 
     GuiRect gui() const { return ToGuiRect(screen, screenHeight); }
     GuiRect Gui(const UiRect& screenRect) const { return ToGuiRect(screenRect, screenHeight); }

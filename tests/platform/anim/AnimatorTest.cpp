@@ -291,6 +291,17 @@ TEST_F(AnimatorTest, ShowHideByIntFadesSlidesAndSwitchesTouches) {
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
     EXPECT_TRUE(group->interactable);
     EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 200.0f);
+
+    // The bool form: a panel that starts shown hides on the first false.
+    Node* m = MakeNode("Reload");
+    AnimPresets::PrepareFade(m);
+    Animator* b = m->AddComponent<Animator>(AnimPresets::ShowHideByBool("StartPlay", true));
+    b->Step(0.1f);
+    EXPECT_TRUE(b->IsPlaying("Idle"));
+    b->SetBool("StartPlay", false);
+    b->Step(0.5f);
+    EXPECT_TRUE(b->IsPlaying("Hide"));
+    EXPECT_FLOAT_EQ(m->GetComponent<engine::CanvasGroup>()->alpha, 0.0f);
 }
 
 TEST_F(AnimatorTest, AlertPulsesAndStarsPopInTurn) {
