@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "core/AuthoredData.h"
@@ -13,12 +14,16 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScenePresenter.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/LevelScene.h"
 
 namespace {
 
-void BM_AutoplayWholeGame(benchmark::State& state, const char* level) {
+// `presented`: with the scene presenter on the null renderer, as `--headless` runs (scene
+// collection and the overlay's drawing lists included); otherwise the game logic alone.
+void PlayOneGame(benchmark::State& state, const char* level, bool presented) {
     std::string error;
     if (!game::LoadAuthoredData(&error)) {
         state.SkipWithError(error.c_str());
@@ -33,7 +38,15 @@ void BM_AutoplayWholeGame(benchmark::State& state, const char* level) {
         engine::TimeControl::Reset();
         game::CameraShake::ResetState();
         engine::Random::SetSeed(1234);
+        // The presenter outlives the Application that draws with it.
+        std::unique_ptr<engine::Renderer> renderer;
+        std::unique_ptr<engine::ScenePresenter> presenter;
         engine::Application app;
+        if (presented) {
+            renderer = engine::CreateNullRenderer(540, 960);
+            presenter = std::make_unique<engine::ScenePresenter>(*renderer);
+            app.SetPresenter(presenter.get());
+        }
         game::AutoPlayConfig config{true, 0.7f, 0.25f, 1};
         auto* bot = game::InstallAutoPlayer(app, config);
         bot->onGameOver = [](const game::AutoPlayResult&) {};
@@ -43,8 +56,15 @@ void BM_AutoplayWholeGame(benchmark::State& state, const char* level) {
     state.counters["frames"] = static_cast<double>(frames);
     engine::Log::SetStderrLevel(engine::LogLevel::Info);
 }
+void BM_AutoplayWholeGame(benchmark::State& state, const char* level) {
+    PlayOneGame(state, level, false);
+}
+void BM_AutoplayWholeGameHeadless(benchmark::State& state, const char* level) {
+    PlayOneGame(state, level, true);
+}
 BENCHMARK_CAPTURE(BM_AutoplayWholeGame, Earth2, "Earth2")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AutoplayWholeGame, Tower, "Tower")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AutoplayWholeGame, TrappistH, "TrappistH")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayWholeGameHeadless, Earth2, "Earth2")->Unit(benchmark::kMillisecond);
 
 }  // namespace
