@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -30,6 +31,11 @@ std::vector<PlacedText> Text::LayoutIn(const UiVisit& v) const {
     st.lineSpacing = lineSpacing;
     glm::vec2 box = v.screen.size();
     std::vector<TextRun> runs = Runs();
+    // A bad size from data draws nothing rather than looping or reaching the font code.
+    if (!std::isfinite(fontSize) || fontSize <= 0.0f || !std::isfinite(px) || px <= 0.0f)
+        return {};
+    const float smallest =
+        std::isfinite(minFontSize) ? std::clamp(minFontSize, 1.0f, fontSize) : fontSize;
     float size = fontSize;
     float scale = 1.0f;
     while (true) {
@@ -37,10 +43,10 @@ std::vector<PlacedText> Text::LayoutIn(const UiVisit& v) const {
         glm::vec2 block;
         auto placed = TextLayout::Layout(runs, st, box, px * scale, &block);
         bool fits = block.x <= box.x + 0.5f && block.y <= box.y + 0.5f;
-        if (!bestFit || fits || size <= minFontSize)
+        if (!bestFit || fits || size <= smallest)
             return placed;
         // Shrink every size, including <size> runs, by the same factor.
-        float next = std::max(minFontSize, size - std::max(1.0f, size * 0.08f));
+        float next = std::max(smallest, size - std::max(1.0f, size * 0.08f));
         scale *= next / size;
         size = next;
     }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/engine/Gui.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 
 namespace {
@@ -92,6 +95,41 @@ TEST(TextLayoutTest, BreaksAtSpacesThenInsideWordsTooLongForTheBox) {
     EXPECT_EQ(placed[2].text, " c");
     EXPECT_FLOAT_EQ(placed[1].y, placed[2].y);
     EXPECT_GT(placed[1].y, placed[0].y);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextWidgetTest, BestFitShrinksUntilTheTextFitsAndBadSizesDrawNothing) {
+    engine::Gui::SetMeasure(nullptr);
+    engine::Text t;
+    t.SetText("Новый рекорд!");
+    t.fontSize = 80.0f;
+    engine::UiVisit v;
+    v.screen = {0, 0, 300, 60};
+    auto extent = [](const std::vector<engine::PlacedText>& placed) {
+        float w = 0, h = 0;
+        for (const auto& p : placed) {
+            w = std::max(w, p.x + p.width);
+            h = std::max(h, p.y + p.height);
+        }
+        return glm::vec2(w, h);
+    };
+    EXPECT_GT(extent(t.LayoutIn(v)).y, 60.0f);  // wraps and overflows at 80
+
+    t.bestFit = true;
+    t.minFontSize = 10.0f;
+    auto fitted = t.LayoutIn(v);
+    ASSERT_FALSE(fitted.empty());
+    EXPECT_LT(fitted[0].fontSize, 80.0f);
+    EXPECT_LE(extent(fitted).x, 300.5f);
+    EXPECT_LE(extent(fitted).y, 60.5f);
+
+    t.minFontSize = NAN;
+    EXPECT_FALSE(t.LayoutIn(v).empty());
+    t.fontSize = NAN;
+    EXPECT_TRUE(t.LayoutIn(v).empty());
 }
 
 }  // namespace
