@@ -10,17 +10,26 @@
 #include <cstdio>
 #include <thread>
 
+#include "audio/AudioResources.h"
 #include "core/AuthoredData.h"
 #include "core/CoreResources.h"
 #include "input/AutoPlayer.h"
 #include "lang/GameSettings.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
+#include "platform/device/SdlInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/ScreenCapture.h"
+#include "platform/render/Display.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScenePresenter.h"
 #include "platform/services/GamesService.h"
+#include "platform/sound/SoundSystem.h"
 #include "platform/storage/DataPaths.h"
+#include "platform/storage/PngWriter.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/RunOptions.h"
 #include "scenes/Scenes.h"
@@ -122,49 +131,123 @@ int main(int argc, char** argv) {
     games->SetSignInSucceeds(!options.signInFails);
     engine::GamesService::Set(std::move(games));
 
-    engine::Application app;
-    app.SetClock(std::make_unique<engine::FixedClock>(options.dt));
-
-    engine::ScriptedInput script;
-    if (options.inputFile) {
-        if (!script.LoadFile(*options.inputFile, &error))
-            return Fail(error, 2);
-        app.AddInputSource(&script);
+    // Output: a window, an offscreen GL surface, or nothing at all.
+    std::unique_ptr<engine::Display> display;
+    std::unique_ptr<engine::Renderer> renderer;
+    if (options.headless) {
+        renderer = engine::CreateNullRenderer(options.width, options.height);
+    } else {
+        engine::DisplayConfig config;
+        config.width = options.width;
+        config.height = options.height;
+        config.offscreen = options.offscreen;
+        config.fullscreen = options.fullscreen;
+        config.vsync = !options.offscreen;
+        display = engine::Display::Create(config, &error);
+        if (!display)
+            return Fail(error, 1);
+        renderer = engine::CreateGLRenderer(*display, &error);
+        if (!renderer)
+            return Fail(error, 1);
     }
+    engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
+    engine::QualitySettings::SetQualityLevel(PrefKeys::GetIntOrDefault(PrefKeys::Quality));
+    engine::SoundSystem::Init(options.headless ? engine::SoundMode::Silent
+                                               : engine::SoundMode::Device);
+    RegisterAudioResources();
 
-    std::signal(SIGTERM, OnTerminateSignal);
-    std::signal(SIGINT, OnTerminateSignal);
+    int exitStatus = 0;
+    {
+        engine::Application app;
+        engine::ScenePresenter presenter(*renderer);
+        app.SetPresenter(&presenter);
+        // A window runs on the wall clock, capped; other runs step a fixed frame time.
+        const bool windowed = display && !display->offscreen();
+        if (windowed)
+            app.SetClock(std::make_unique<engine::WallClock>());
+        else
+            app.SetClock(std::make_unique<engine::FixedClock>(options.dt));
+        std::unique_ptr<engine::SdlInput> sdlInput;
+        if (display) {
+            sdlInput = std::make_unique<engine::SdlInput>(display->window());
+            app.SetInputSource(sdlInput.get());
+        }
 
-    BenchStats bench;
-    double frameStart = Now();
-    int levelFramesSeen = 0;
-    app.SetFrameHook([&](long) {
-        double now = Now();
+        engine::ScriptedInput script;
+        if (options.inputFile) {
+            if (!script.LoadFile(*options.inputFile, &error))
+                return Fail(error, 2);
+            app.AddInputSource(&script);
+        }
+
+        std::signal(SIGTERM, OnTerminateSignal);
+        std::signal(SIGINT, OnTerminateSignal);
+
+        BenchStats bench;
+        double frameStart = Now();
+        int levelFramesSeen = 0;
+        double deadline = Now();
+        app.SetFrameHook([&](long) {
+            double now = Now();
+            if (options.bench)
+                bench.frameMs.push_back((now - frameStart) * 1000.0);
+            frameStart = now;
+            // The frame that loads the level still ran the boot scene; the next one is the level's.
+            if (app.sceneName() != SceneNameConstants::Zero && ++levelFramesSeen == 2)
+                bench.firstLevelFrameMs = (now - processStart) * 1000.0;
+            if (g_terminate)
+                app.RequestQuit();
+            // Follow a resized window.
+            if (display && (engine::Input::screenWidth() != renderer->Width() ||
+                            engine::Input::screenHeight() != renderer->Height())) {
+                display->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
+                renderer->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
+            }
+            // Pace a window: never uncapped, a phone game must not burn the battery.
+            if (windowed) {
+                deadline += 1.0 / options.fps;
+                double t = Now();
+                if (t < deadline)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(deadline - t));
+                else if (t - deadline > 0.1)
+                    deadline = t;  // after a stall, do not rush to catch up
+                frameStart = Now();
+            }
+        });
+        app.SetEndOfFrameHook([&](long frame) {
+            for (const auto& shot : options.screenshots) {
+                if (shot.frame != frame)
+                    continue;
+                engine::CapturedImage image;
+                if (!engine::ScreenCapture::Capture(image)) {
+                    engine::Log::Error("Screenshot of frame {} not taken: nothing is rendered",
+                                       frame);
+                } else if (engine::WritePng(shot.path, image.width, image.height, image.rgb,
+                                            false)) {
+                    engine::Log::Info("Screenshot of frame {} written to {}", frame, shot.path);
+                }
+            }
+        });
+
+        if (options.autoplay) {
+            AutoPlayConfig bot;
+            bot.enabled = true;
+            bot.skill = options.botSkill;
+            bot.games = options.games;
+            InstallAutoPlayer(app, bot);
+        }
+
+        if (options.level)
+            StartScene::SetLevelOverride(*options.level);
+        app.LoadSceneNow(SceneNameConstants::Zero);
+        long frames = app.Run(options.frames);
         if (options.bench)
-            bench.frameMs.push_back((now - frameStart) * 1000.0);
-        frameStart = now;
-        // The frame that loads the level still ran the boot scene; the next one is the level's.
-        if (app.sceneName() != SceneNameConstants::Zero && ++levelFramesSeen == 2)
-            bench.firstLevelFrameMs = (now - processStart) * 1000.0;
-        if (g_terminate)
-            app.RequestQuit();
-    });
-
-    if (options.autoplay) {
-        AutoPlayConfig bot;
-        bot.enabled = true;
-        bot.skill = options.botSkill;
-        bot.games = options.games;
-        InstallAutoPlayer(app, bot);
+            bench.Print(frames);
+        engine::Log::Info("Quit after {} frames", frames);
     }
-
-    if (options.level)
-        StartScene::SetLevelOverride(*options.level);
-    app.LoadSceneNow(SceneNameConstants::Zero);
-    long frames = app.Run(options.frames);
-    if (options.bench)
-        bench.Print(frames);
-    engine::Log::Info("Quit after {} frames", frames);
+    engine::SoundSystem::Shutdown();
+    renderer.reset();
+    display.reset();
     engine::Log::SetFile("");
-    return 0;
+    return exitStatus;
 }

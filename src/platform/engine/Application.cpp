@@ -189,6 +189,8 @@ bool Application::RunFrame() {
 
     // 7. End of frame: the frame is drawn but not yet shown.
     ForScenes([](Scene& s) { s.ResumeEndOfFrame(); });
+    if (endOfFrameHook_)
+        endOfFrameHook_(frame_);
     presenter_->Present();
 
     // 8. Deferred frees, then a requested scene load.

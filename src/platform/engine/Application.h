@@ -112,6 +112,11 @@ class Application {
     void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
     // Called after each frame (benchmarks, screenshots at a frame, the bot).
     void SetFrameHook(std::function<void(long frame)> hook) { frameHook_ = std::move(hook); }
+    // Called at the end of each frame, after the end-of-frame sequences and before the frame
+    // is shown: the whole frame is drawn (command-line screenshots).
+    void SetEndOfFrameHook(std::function<void(long frame)> hook) {
+        endOfFrameHook_ = std::move(hook);
+    }
 
     // One frame. Returns false once the app has quit.
     bool RunFrame();
@@ -154,6 +159,7 @@ class Application {
     std::unique_ptr<FrameClock> clock_;
     std::function<void(float)> physicsStep_;
     std::function<void(long)> frameHook_;
+    std::function<void(long)> endOfFrameHook_;
     std::vector<InputEvent> events_;
     static inline std::vector<std::function<void()>> posted_;
     float fixedAccumulator_ = 0.0f;
