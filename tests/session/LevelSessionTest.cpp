@@ -1,0 +1,171 @@
+// The session controller in a real level scene: the player's commands reach the falling piece
+// only while play runs, the desktop keys and a tap go through the same commands.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/AuthoredData.h"
+#include "core/Block.h"
+#include "core/BlockController.h"
+#include "core/CameraShake.h"
+#include "core/CoreResources.h"
+#include "core/EventManager.h"
+#include "persistence/PrefKeys.h"
+#include "platform/device/ScriptedInput.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/storage/Prefs.h"
+#include "scenes/LevelScene.h"
+#include "session/UIController.h"
+
+namespace game {
+namespace {
+
+class LevelSessionTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ASSERT_TRUE(LoadAuthoredData(&error)) << error;
+        RegisterCoreResources();
+        RegisterLevelScenes();
+    }
+    void SetUp() override {
+        engine::Prefs::SetStore(nullptr);
+        engine::TimeControl::Reset();
+        engine::Input::Reset();
+        CameraShake::ResetState();
+        engine::Random::SetSeed(99);
+        UIController::SetGameLoadedFromSave(false);
+        app.AddInputSource(&script);
+    }
+    void Open(const char* level) {
+        app.LoadSceneNow(level);
+        app.RunFrame();
+        ui = app.scene()->FindObjectOfType<UIController>();
+        bc = app.scene()->FindObjectOfType<BlockController>();
+        ASSERT_TRUE(ui && bc && bc->blockTransform);
+        EventManager::StartListening(
+            "MoveBlock",
+            EventListener::Make(static_cast<const void*>(this), "moves",
+                                [this](engine::Object*, const EventArgs&) { ++moves; }));
+    }
+    // Runs frames until the piece hangs at its waiting height.
+    void RunToWaitingPiece() {
+        for (int i = 0; i < 600 && !(bc->stopPosPassed && bc->SpeedFall == 0.0f); ++i)
+            app.RunFrame();
+        ASSERT_TRUE(bc->stopPosPassed);
+    }
+    glm::vec3 PiecePosition() const { return bc->blockTransform->position(); }
+    // Moves right or left, whichever the walls allow; true when the piece moved.
+    bool TrySideMoves() {
+        const glm::vec3 before = PiecePosition();
+        ui->MoveBlock(0);
+        if (PiecePosition() == before)
+            ui->MoveBlock(1);
+        return PiecePosition() != before;
+    }
+    void Key(long frame, engine::Key key) {
+        engine::InputEvent down;
+        down.type = engine::InputEvent::Type::KeyDown;
+        down.key = key;
+        script.Add(frame, down);
+        engine::InputEvent up = down;
+        up.type = engine::InputEvent::Type::KeyUp;
+        script.Add(frame + 1, up);
+    }
+
+    engine::ScriptedInput script;
+    engine::Application app;
+    UIController* ui = nullptr;
+    BlockController* bc = nullptr;
+    int moves = 0;
+};
+
+TEST_F(LevelSessionTest, CommandsReachThePieceOnlyWhilePlayRuns) {
+    Open("Tower");
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::LastLoadedLevel, ""), "Tower");
+    EXPECT_TRUE(ui->Pause());
+    const glm::vec3 start = PiecePosition();
+    const float startTarget = bc->targetRotate;
+    ui->MoveBlock(0);
+    ui->MoveBlock(1);
+    ui->RotateCamera(true);
+    ui->AcceleratedFall();
+    EXPECT_EQ(PiecePosition(), start);
+    EXPECT_EQ(bc->targetRotate, startTarget);
+    EXPECT_EQ(moves, 0);
+    for (int i = 0; i < 30; ++i)
+        app.RunFrame();
+    EXPECT_EQ(PiecePosition(), start);  // paused: the piece does not even fall
+
+    ui->TouchToPlayBtn();
+    RunToWaitingPiece();
+    EXPECT_TRUE(TrySideMoves());
+    EXPECT_EQ(moves, 1);
+    ui->RotateCamera(true);
+    EXPECT_EQ(bc->targetRotate, startTarget + 90.0f);
+    ui->AcceleratedFall();
+    EXPECT_EQ(bc->SpeedFall, bc->startSpeedFall);
+
+    ui->SetPause(true);
+    EXPECT_FALSE(TrySideMoves());
+}
+
+TEST_F(LevelSessionTest, TapStartsPlayAndDesktopKeysUseTheSameCommands) {
+    Open("Earth2");
+    engine::InputEvent tap;
+    tap.type = engine::InputEvent::Type::Down;
+    tap.position = {0.5f, 0.55f};
+    const long f = app.frame();
+    script.Add(f + 1, tap);
+    tap.type = engine::InputEvent::Type::Up;
+    script.Add(f + 2, tap);
+    for (int i = 0; i < 4; ++i)
+        app.RunFrame();
+    EXPECT_FALSE(ui->Pause());
+
+    RunToWaitingPiece();
+    const float target = bc->targetRotate;
+    const long g = app.frame();
+    Key(g + 1, engine::Key::Q);  // camera left
+    Key(g + 3, engine::Key::E);  // and back right
+    app.RunFrame();
+    app.RunFrame();
+    EXPECT_EQ(bc->targetRotate, target + 90.0f);
+    app.RunFrame();
+    app.RunFrame();
+    EXPECT_EQ(bc->targetRotate, target);
+    const int before = moves;
+    Key(app.frame() + 1, engine::Key::Right);
+    Key(app.frame() + 3, engine::Key::Left);
+    for (int i = 0; i < 4; ++i)
+        app.RunFrame();
+    EXPECT_GE(moves, before + 1);  // one of the two is always inside the walls
+    Key(app.frame() + 1, engine::Key::Space);
+    app.RunFrame();
+    EXPECT_EQ(bc->SpeedFall, bc->startSpeedFall);
+}
+
+TEST_F(LevelSessionTest, PlayAgainStartsTheReloadedLevelAtOnce) {
+    Open("TrappistH");
+    ui->TouchToPlayBtn();
+    ui->GameOver();
+    EXPECT_TRUE(ui->Pause());
+    EXPECT_EQ(UIController::GetGamesPlayed(), 1);
+    ui->AgainBtn();
+    const engine::Ref<UIController> old = ui;  // reads empty once the level has reloaded
+    for (int i = 0; i < 240 && old; ++i)
+        app.RunFrame();
+    ASSERT_FALSE(old);
+    app.RunFrame();
+    UIController* again = app.scene()->FindObjectOfType<UIController>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->Pause());  // no touch-to-play wait after play again
+    EXPECT_FALSE(UIController::gameLoadedFromSave());
+}
+
+}  // namespace
+}  // namespace game
