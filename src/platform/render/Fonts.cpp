@@ -54,8 +54,10 @@ ImFontAtlas* Fonts::Atlas() {
     return atlas;
 }
 
-bool Fonts::Build(ImFontAtlas& atlas, const std::string& regularPath, const std::string& boldPath,
-                  std::string* error) {
+namespace {
+
+bool BuildAtlas(ImFontAtlas& atlas, const std::string& regularPath, const std::string& boldPath,
+                std::string* error, std::vector<Face>& faces) {
     std::vector<char> files[2];
     const std::string* paths[2] = {&regularPath, &boldPath};
     for (int i = 0; i < 2; ++i)
@@ -67,8 +69,8 @@ bool Fonts::Build(ImFontAtlas& atlas, const std::string& regularPath, const std:
         }
     atlas.Clear();
     atlas.TexDesiredWidth = 4096;
-    Faces().clear();
-    for (float size : sizes()) {
+    faces.clear();
+    for (float size : Fonts::sizes()) {
         Face face{size};
         for (int i = 0; i < 2; ++i) {
             ImFontConfig cfg;
@@ -82,15 +84,24 @@ bool Fonts::Build(ImFontAtlas& atlas, const std::string& regularPath, const std:
                                                       &cfg, kRanges);
             (i == 0 ? face.regular : face.bold) = font;
         }
-        Faces().push_back(face);
+        faces.push_back(face);
     }
     if (!atlas.Build()) {
-        Faces().clear();
+        faces.clear();
         if (error)
             *error = "font atlas could not be built";
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool Fonts::Verify(const std::string& regularPath, const std::string& boldPath,
+                   std::string* error) {
+    ImFontAtlas scratch;
+    std::vector<Face> faces;
+    return BuildAtlas(scratch, regularPath, boldPath, error, faces);
 }
 
 bool Fonts::Load(std::string* error) {
@@ -101,7 +112,7 @@ bool Fonts::Load(std::string* error) {
     }
     attempted_ = true;
     ImFontAtlas* atlas = Atlas();
-    if (Build(*atlas, kRegularPath, kBoldPath, &error_)) {
+    if (BuildAtlas(*atlas, kRegularPath, kBoldPath, &error_, Faces())) {
         loaded_ = true;
         unsigned char* pixels;
         int w, h;

@@ -24,9 +24,10 @@ class Fonts {
     static bool loaded() { return loaded_; }
     static ImFontAtlas* Atlas();
 
-    // Fills `atlas` from the two font files; false and a message naming the missing file.
-    static bool Build(ImFontAtlas& atlas, const std::string& regularPath,
-                      const std::string& boldPath, std::string* error);
+    // Builds a throw-away atlas from two font files: false and a message naming the file that
+    // is missing or unreadable.
+    static bool Verify(const std::string& regularPath, const std::string& boldPath,
+                       std::string* error);
 
     // The rasterized face nearest to (and preferably not smaller than) `pixelSize`.
     static ImFont* Pick(float pixelSize, bool bold);

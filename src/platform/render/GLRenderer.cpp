@@ -770,10 +770,15 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
                 current = program;
             }
             if (GpuMesh* mesh = MeshFor(list[start].first / 2)) {
-                if (mesh->doubleSided)
+                // Flat meshes (marks, tiles) often lie on a cube's face: pull them forward.
+                if (mesh->doubleSided) {
                     glDisable(GL_CULL_FACE);
-                else
+                    glEnable(GL_POLYGON_OFFSET_FILL);
+                    glPolygonOffset(-1.0f, -4.0f);
+                } else {
                     glEnable(GL_CULL_FACE);
+                    glDisable(GL_POLYGON_OFFSET_FILL);
+                }
                 BindInstanceAttributes(*mesh, start);
                 int count = static_cast<int>(end - start);
                 glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -801,6 +806,7 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
         drawRuns(opaque);
     }
 
+    glDisable(GL_POLYGON_OFFSET_FILL);
     DrawSprites(frame, camera, view, viewProj);
 
     if (!transparent.empty()) {
@@ -811,6 +817,7 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
         current = nullptr;
         buildInstances(transparent);
         drawRuns(transparent);
+        glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);
     }
 

@@ -1,0 +1,161 @@
+#include "platform/render/ScenePresenter.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/ScreenCapture.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+ScenePresenter::ScenePresenter(Renderer& renderer) : renderer_(renderer) {
+    ScreenCapture::SetProvider([this](CapturedImage& out) {
+        Image img = renderer_.ReadPixels();
+        if (img.empty())
+            return false;
+        out.width = img.width;
+        out.height = img.height;
+        out.rgb = std::move(img.rgb);
+        return true;
+    });
+}
+
+ScenePresenter::~ScenePresenter() {
+    ScreenCapture::SetProvider(nullptr);
+}
+
+RenderMaterial ScenePresenter::ToRenderMaterial(const Material& m) {
+    RenderMaterial r;
+    r.baseColor = m.GetColor("_BaseColor");
+    if (m.HasColor("_EmissionColor"))
+        r.emission = glm::vec3(m.GetColor("_EmissionColor"));
+    r.playingForward = m.GetFloat("_PlayingForward", 0.0f);
+    r.appearFxTime = m.GetFloat("_AppearFXTime", 0.0f);
+    r.bevel = m.GetFloat("_Bevel", 1.0f) > 0.5f;
+    r.alpha = m.GetFloat("_Alpha", 1.0f);
+    r.unlit = m.shader() == "Unlit";
+    return r;
+}
+
+MeshId ScenePresenter::MeshIdFor(const std::string& name) {
+    auto it = meshIds_.find(name);
+    if (it != meshIds_.end() && it->second >= 0)
+        return it->second;
+    MeshId id = MeshLibrary::Find(name);
+    if (id < 0 && it == meshIds_.end())
+        Log::Warning("render: no mesh named '{}'; its renderers are not drawn", name);
+    meshIds_[name] = id;
+    return id;
+}
+
+void ScenePresenter::CollectScene(Scene& scene, RenderFrame& frame, bool& haveLight,
+                                  bool& haveSettings) {
+    if (!haveSettings)
+        if (auto* s = scene.FindObjectOfType<RenderSettings>(); s && s->enabled()) {
+            frame.skyTop = glm::vec3(s->skyTop);
+            frame.skyHorizon = glm::vec3(s->skyHorizon);
+            frame.light.ambient = glm::vec3(s->ambient);
+            frame.fog = s->fog;
+            frame.fogColor = glm::vec3(s->fogColor);
+            frame.fogStart = s->fogStart;
+            frame.fogEnd = s->fogEnd;
+            haveSettings = true;
+        }
+    if (!haveLight)
+        if (auto* l = scene.FindObjectOfType<Light>(); l && l->enabled()) {
+            frame.light.direction = l->node()->rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+            frame.light.color = glm::vec3(l->color);
+            frame.light.intensity = l->intensity;
+            frame.light.shadows = l->shadows;
+            haveLight = true;
+        }
+    for (Camera* c : scene.FindObjectsOfType<Camera>()) {
+        if (!c->enabled())
+            continue;
+        RenderCamera rc;
+        rc.view = c->ViewMatrix();
+        rc.fieldOfView = c->fieldOfView;
+        rc.nearClip = c->nearClip;
+        rc.farClip = c->farClip;
+        rc.orthographic = c->orthographic;
+        rc.orthographicSize = c->orthographicSize;
+        rc.viewport = c->viewport;
+        switch (c->clear) {
+            case Camera::Clear::Sky:
+                rc.clear = RenderCamera::Clear::Sky;
+                break;
+            case Camera::Clear::SolidColor:
+                rc.clear = RenderCamera::Clear::SolidColor;
+                break;
+            case Camera::Clear::DepthOnly:
+                rc.clear = RenderCamera::Clear::DepthOnly;
+                break;
+            case Camera::Clear::Nothing:
+                rc.clear = RenderCamera::Clear::Nothing;
+                break;
+        }
+        rc.clearColor = c->backgroundColor;
+        rc.order = c->depth;
+        rc.layerMask = c->cullingMask;
+        frame.cameras.push_back(rc);
+    }
+    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled() || !r->sharedMaterial())
+            continue;
+        MeshId id = MeshIdFor(r->mesh());
+        if (id < 0)
+            continue;
+        MeshInstance m;
+        m.mesh = id;
+        m.material = ToRenderMaterial(*r->sharedMaterial());
+        m.world = r->node()->worldMatrix();
+        m.layer = r->layer;
+        m.castsShadows = r->castShadows;
+        m.receivesShadows = r->receiveShadows;
+        frame.meshes.push_back(m);
+    }
+    for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>())
+        if (p->enabled())
+            p->Collect(frame.particles);
+}
+
+void ScenePresenter::Collect(Scene& loaded, Scene& persistent, RenderFrame& frame) {
+    frame = RenderFrame();
+    frame.time = Time::time();
+    bool haveLight = false, haveSettings = false;
+    CollectScene(loaded, frame, haveLight, haveSettings);
+    CollectScene(persistent, frame, haveLight, haveSettings);
+    if (!haveLight)
+        frame.light.shadows = false;
+}
+
+void ScenePresenter::RenderScenes(Scene& loaded, Scene& persistent) {
+    if (QualitySettings::version() != qualityVersion_) {
+        qualityVersion_ = QualitySettings::version();
+        renderer_.SetQuality(QualitySettings::GetQualityLevel());
+    }
+    Collect(loaded, persistent, frame_);
+    renderer_.BeginFrame();
+    renderer_.Draw(frame_);
+}
+
+void ScenePresenter::BeginOverlay() {
+    renderer_.BeginOverlay();
+}
+
+void ScenePresenter::EndOverlay() {
+    renderer_.EndOverlay();
+}
+
+void ScenePresenter::Present() {
+    renderer_.Present();
+}
+
+}  // namespace engine
