@@ -159,8 +159,10 @@ int main(int argc, char** argv) {
     int exitStatus = 0;
     {
         engine::Application app;
+        // Headless runs draw nothing, so they skip collecting the scene for the renderer.
         engine::ScenePresenter presenter(*renderer);
-        app.SetPresenter(&presenter);
+        if (!options.headless)
+            app.SetPresenter(&presenter);
         // A window runs on the wall clock, capped; other runs step a fixed frame time.
         const bool windowed = display && !display->offscreen();
         if (windowed)
