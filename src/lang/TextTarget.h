@@ -1,7 +1,8 @@
 #pragma once
 // A text widget as the label components see it: something whose text can be set. It is made
 // from any widget with SetText(const std::string&) (held by a Ref when the widget is a scene
-// object, so a destroyed widget is simply skipped) or from any setter function.
+// object, so a destroyed widget is simply skipped) or from any setter function. The labels write
+// through it, so they work with the UI toolkit's Text and with any other text holder.
 
 #include <functional>
 #include <string>
@@ -45,17 +46,13 @@ class TextTarget {
             setter_(text);
     }
 
-    // How a label finds the text widget on its own node when none was bound to it; set once
-    // by the UI wiring. Returns an empty target when the node has no such widget.
+    // The text widget on a label's own node when none was bound to it: the node's engine::Text
+    // unless a finder for other widgets was set. Empty when the node has none.
     using Finder = std::function<TextTarget(engine::Node&)>;
     static void SetPlainTextFinder(Finder finder) { plainFinder_ = std::move(finder); }
     static void SetRichTextFinder(Finder finder) { richFinder_ = std::move(finder); }
-    static TextTarget FindPlainText(engine::Node& node) {
-        return plainFinder_ ? plainFinder_(node) : TextTarget();
-    }
-    static TextTarget FindRichText(engine::Node& node) {
-        return richFinder_ ? richFinder_(node) : TextTarget();
-    }
+    static TextTarget FindPlainText(engine::Node& node);
+    static TextTarget FindRichText(engine::Node& node);
 
   private:
     Setter setter_;

@@ -12,6 +12,7 @@
 #include "lang/StartLang.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -104,6 +105,23 @@ TEST_F(LangLabelTest, BoundTargetWinsAndTextsOutliveTheirScene) {
     app.RunFrame();
     EXPECT_EQ(sink, "Рекорда пока нет. Сначала доиграйте партию!");
     EXPECT_TRUE(app.scene()->FindNode("label")->GetComponent<FakeText>()->text.empty());
+}
+
+TEST_F(LangLabelTest, WithoutAFinderLabelsFillTheToolkitsText) {
+    TextTarget::SetPlainTextFinder({});
+    TextTarget::SetRichTextFinder({});
+    engine::Application::RegisterScene("LangToolkit", [](engine::Scene& s) {
+        engine::Node* plain = s.CreateNode("plain");
+        plain->AddComponent<engine::Text>();
+        plain->AddComponent<game::StartLang>("Menu", "Back");
+        engine::Node* rich = s.CreateNode("rich");
+        rich->AddComponent<engine::Text>();
+        rich->AddComponent<game::LangRichText>("Boosts", "Maxlvl");
+    });
+    ASSERT_TRUE(app.LoadSceneNow("LangToolkit"));
+    app.RunFrame();
+    EXPECT_EQ(app.scene()->FindNode("plain")->GetComponent<engine::Text>()->text(), "Назад");
+    EXPECT_EQ(app.scene()->FindNode("rich")->GetComponent<engine::Text>()->text(), "Макс. уровень");
 }
 
 TEST(TextTargetTest, SkipsADestroyedWidget) {
