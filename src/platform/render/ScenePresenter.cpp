@@ -6,12 +6,14 @@
 #include "platform/engine/ScreenCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -120,6 +122,32 @@ void ScenePresenter::CollectScene(Scene& scene, RenderFrame& frame, bool& haveLi
         m.castsShadows = r->castShadows;
         m.receivesShadows = r->receiveShadows;
         frame.meshes.push_back(m);
+    }
+    for (SpriteRenderer* r : scene.FindObjectsOfType<SpriteRenderer>()) {
+        if (!r->enabled() || r->color.a <= 0.0f)
+            continue;
+        SpriteInstance s;
+        s.world = r->node()->worldMatrix();
+        s.faceCamera = r->faceCamera;
+        s.color = r->color;
+        s.shape = r->shape;
+        s.texture = r->sprite;
+        s.layer = r->layer;
+        frame.sprites.push_back(std::move(s));
+    }
+    for (LineRenderer* r : scene.FindObjectsOfType<LineRenderer>()) {
+        if (!r->enabled() || r->points.size() < 2)
+            continue;
+        LineStrip l;
+        l.points = r->points;
+        if (!r->useWorldSpace)
+            for (glm::vec3& p : l.points)
+                p = r->node()->TransformPoint(p);
+        l.width = r->width;
+        l.color = r->color;
+        l.loop = r->loop;
+        l.layer = r->layer;
+        frame.lines.push_back(std::move(l));
     }
     for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>())
         if (p->enabled())

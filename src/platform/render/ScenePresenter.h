@@ -1,7 +1,8 @@
 #pragma once
 // Draws the Application's scenes with a Renderer: each frame it collects the active cameras,
-// the light, the render settings, mesh renderers and particle systems of the loaded scene and of
-// the objects that survive scene loads into a RenderFrame, draws it, and runs the overlay pass.
+// the light, the render settings, mesh, sprite and line renderers and particle systems of the
+// loaded scene and of the objects that survive scene loads into a RenderFrame, draws it, and
+// runs the overlay pass.
 // While alive it is the screen-capture provider.
 //
 // Materials are read by property name: "_BaseColor" (colour and alpha), "_EmissionColor",

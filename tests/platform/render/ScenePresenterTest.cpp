@@ -8,12 +8,14 @@
 #include "platform/engine/ScreenCapture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScenePresenter.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace engine {
 namespace {
@@ -59,6 +61,15 @@ TEST(ScenePresenterTest, CollectsCamerasLightAndRenderersOfBothScenes) {
         s.CreateNode("Off")
             ->AddComponent<MeshRenderer>("Cube", MakeMaterial("Lit", {1, 1, 1, 1}))
             ->SetEnabled(false);
+        Node* path = s.CreateNode("Path");
+        path->SetPosition({10, 0, 0});
+        auto* line = path->AddComponent<LineRenderer>();
+        line->useWorldSpace = false;
+        line->SetPositions({{0, 0, 0}, {0, 1, 0}});
+        path->AddComponent<LineRenderer>()->SetPositions({{0, 0, 0}});  // too short to draw
+        auto* sprite = s.CreateNode("Badge")->AddComponent<SpriteRenderer>();
+        sprite->shape = SpriteShape::Circle;
+        sprite->faceCamera = true;
         s.CreateNode("Odd")->AddComponent<MeshRenderer>("NoSuchMesh",
                                                         MakeMaterial("Lit", {1, 1, 1, 1}));
     });
@@ -94,6 +105,11 @@ TEST(ScenePresenterTest, CollectsCamerasLightAndRenderersOfBothScenes) {
     EXPECT_FALSE(mark.material.bevel);
     EXPECT_FALSE(mark.castsShadows);
     EXPECT_EQ(f.meshes[2].material.baseColor, glm::vec4(0, 1, 0, 1));
+    ASSERT_EQ(f.lines.size(), 1u);
+    EXPECT_EQ(f.lines[0].points[1], glm::vec3(10, 1, 0));
+    ASSERT_EQ(f.sprites.size(), 1u);
+    EXPECT_EQ(f.sprites[0].shape, SpriteShape::Circle);
+    EXPECT_TRUE(f.sprites[0].faceCamera);
     // The unknown mesh is reported once, not every frame.
     EXPECT_EQ(log.Count(LogLevel::Warning, "NoSuchMesh"), 1);
     Application::RegisterScene("PresenterScene", [](Scene&) {});
