@@ -21,8 +21,17 @@ struct Pen {
     void Line(float x0, float y0, float x1, float y1, float t) const {
         Gui::DrawLine(P(x0, y0), P(x1, y1), c, L(t));
     }
+    // Triangles are grown by half a pixel about their centre so that neighbours overlap and
+    // no background shows through the anti-aliased seams between them.
     void Tri(float x0, float y0, float x1, float y1, float x2, float y2) const {
-        Gui::DrawTriangle(P(x0, y0), P(x1, y1), P(x2, y2), c);
+        glm::vec2 a = P(x0, y0), b = P(x1, y1), d = P(x2, y2);
+        glm::vec2 m = (a + b + d) / 3.0f;
+        auto grow = [&](glm::vec2 v) {
+            glm::vec2 dir = v - m;
+            float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+            return len > 0.0f ? v + dir / len * 0.5f : v;
+        };
+        Gui::DrawTriangle(grow(a), grow(b), grow(d), c);
     }
     void Box(float x, float y, float w, float h, float round = 0.0f, bool fill = true,
              float t = 0.06f) const {
@@ -49,18 +58,23 @@ struct Pen {
 };
 
 void Star(const Pen& p, float cx, float cy, float r) {
-    // Five outer points and five inner ones, as a fan of triangles from the centre.
-    std::array<glm::vec2, 10> pts;
-    for (int i = 0; i < 10; ++i) {
-        float a = static_cast<float>(i) * kPi / 5.0f;
-        float rr = (i % 2 == 0) ? r : r * 0.45f;
-        pts[static_cast<size_t>(i)] = {cx + std::sin(a) * rr, cy - std::cos(a) * rr};
+    // Five tips on an inner pentagon: few, large triangles keep the seams out of sight.
+    std::array<glm::vec2, 5> outer, inner;
+    for (int i = 0; i < 5; ++i) {
+        float a = static_cast<float>(i) * 2.0f * kPi / 5.0f;
+        float b = a + kPi / 5.0f;
+        outer[static_cast<size_t>(i)] = {cx + std::sin(a) * r, cy - std::cos(a) * r};
+        inner[static_cast<size_t>(i)] = {cx + std::sin(b) * r * 0.45f,
+                                         cy - std::cos(b) * r * 0.45f};
     }
-    for (size_t i = 0; i < 10; ++i) {
-        const glm::vec2& a = pts[i];
-        const glm::vec2& b = pts[(i + 1) % 10];
-        p.Tri(cx, cy, a.x, a.y, b.x, b.y);
+    for (size_t i = 0; i < 5; ++i) {
+        const glm::vec2& tip = outer[i];
+        const glm::vec2& left = inner[(i + 4) % 5];
+        const glm::vec2& right = inner[i];
+        p.Tri(tip.x, tip.y, right.x, right.y, left.x, left.y);
     }
+    for (size_t i = 1; i + 1 < 5; ++i)
+        p.Tri(inner[0].x, inner[0].y, inner[i].x, inner[i].y, inner[i + 1].x, inner[i + 1].y);
 }
 
 void Speaker(const Pen& p) {
