@@ -8,8 +8,8 @@ namespace game {
 class MusicBtn : public SoundBtn {
   public:
     MusicBtn() {
-        onImage = "MusicOn";
-        offImage = "MusicOff";
+        onImage = engine::Icon::MusicOn;
+        offImage = engine::Icon::MusicOff;
     }
     void OnOffVolume() override;
 

@@ -1,20 +1,22 @@
 #include "audio/SoundBtn.h"
 
-#include "audio/ButtonImage.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 
 void SoundBtn::Start() {
-    if (!_image)
-        _image = GetComponent<ButtonImage>();
+    if (!_image && node())
+        _image = node()->GetComponentInChildren<engine::Image>();
     Volume = engine::Prefs::GetFloat(PrefKey(), 1.0f);
     AutoSetImage();
 }
 
 void SoundBtn::AutoSetImage() {
-    if (_image)
-        _image->SetPicture(Volume > 0.0f ? onImage : offImage);
+    if (!_image)
+        return;
+    _image->shape = engine::Image::Shape::Icon;
+    _image->icon = Volume > 0.0f ? onImage : offImage;
 }
 
 void SoundBtn::Toggle() {

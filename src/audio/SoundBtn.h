@@ -1,24 +1,28 @@
 #pragma once
 // Base of the two on/off sound buttons of the menus: holds the on (1) / off (0) value read
-// from its preference and shows the matching picture.
+// from its preference and shows the matching picture on its image widget. The menu that
+// places a button wires the button widget's onClick to OnOffVolume.
 
-#include <string>
 #include <string_view>
 
 #include "platform/engine/Component.h"
+#include "platform/ui/IconPainter.h"
+
+namespace engine {
+class Image;
+}
 
 namespace game {
-
-class ButtonImage;
 
 class SoundBtn : public engine::Component {
   public:
     // 1 = on, 0 = off.
     float Volume = 1.0f;
-    // The image widget; taken from the node when not set.
-    ButtonImage* _image = nullptr;
-    std::string onImage = "SoundOn";
-    std::string offImage = "SoundOff";
+    // The image widget; when not set, the first Image on the node or below it.
+    engine::Image* _image = nullptr;
+    // The two pictures: drawn icons.
+    engine::Icon onImage = engine::Icon::SoundOn;
+    engine::Icon offImage = engine::Icon::SoundOff;
 
     void Start() override;
     // The press handler.
@@ -29,7 +33,7 @@ class SoundBtn : public engine::Component {
   protected:
     // The preference that holds this button's value.
     virtual std::string_view PrefKey() const = 0;
-    // Flips Volume between 0 and 1 and stores it.
+    // Flips Volume between 0 and 1.
     void Toggle();
 };
 

@@ -8,8 +8,8 @@ namespace game {
 class VolumeBtn : public SoundBtn {
   public:
     VolumeBtn() {
-        onImage = "SoundOn";
-        offImage = "SoundOff";
+        onImage = engine::Icon::SoundOn;
+        offImage = engine::Icon::SoundOff;
     }
     void OnOffVolume() override;
 

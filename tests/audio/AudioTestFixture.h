@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "audio/AudioResources.h"
-#include "audio/ButtonImage.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
 #include "platform/sound/AudioListener.h"
@@ -52,11 +51,4 @@ class AudioTest : public ::testing::Test {
     }
 
     engine::Application app;
-};
-
-// An image widget that remembers the picture it was given.
-class FakeButtonImage : public engine::Component, public game::ButtonImage {
-  public:
-    void SetPicture(const std::string& p) override { picture = p; }
-    std::string picture;
 };

@@ -15,6 +15,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sound/AudioClip.h"
 #include "platform/sound/AudioSource.h"
+#include "platform/ui/Image.h"
 
 using game::MusicManager;
 using game::PrefKeys;
@@ -132,24 +133,24 @@ TEST_F(MusicTest, MusicButtonTogglesTheStoredMusicVolume) {
     engine::Prefs::SetFloat(PrefKeys::Music, 0.5f);
     MusicManager* m = MusicManager::instance();
     engine::Node* n = app.scene()->CreateNode("MusicBtn");
-    auto* image = n->AddComponent<FakeButtonImage>();
+    auto* image = n->AddComponent<engine::Image>();
     auto* btn = n->AddComponent<game::MusicBtn>();
     app.RunFrame();
     ASSERT_NE(m->audio, nullptr);
     EXPECT_FLOAT_EQ(m->audio->volume(), 0.5f);
     EXPECT_TRUE(m->audio->isPlaying());
-    EXPECT_EQ(image->picture, btn->onImage);
+    EXPECT_EQ(image->icon, btn->onImage);
 
     btn->OnOffVolume();
     EXPECT_FLOAT_EQ(m->audio->volume(), 0.0f);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat(PrefKeys::Music, -1.0f), 0.0f);
-    EXPECT_EQ(image->picture, btn->offImage);
+    EXPECT_EQ(image->icon, btn->offImage);
     EXPECT_TRUE(m->audio->isPlaying());  // off only turns it down; the track goes on
 
     btn->OnOffVolume();
     EXPECT_FLOAT_EQ(m->audio->volume(), 1.0f);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat(PrefKeys::Music, -1.0f), 1.0f);
-    EXPECT_EQ(image->picture, btn->onImage);
+    EXPECT_EQ(image->icon, btn->onImage);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);  // the master is not touched
 }
 
@@ -160,10 +161,10 @@ TEST_F(MusicTest, MasterVolumeOffSilencesTheMusicToo) {
     game::AudioVoider::instance();  // applies the stored master volume
     MusicManager* m = MusicManager::instance();
     engine::Node* n = app.scene()->CreateNode("VolumeBtn");
-    auto* image = n->AddComponent<FakeButtonImage>();
+    auto* image = n->AddComponent<engine::Image>();
     auto* btn = n->AddComponent<game::VolumeBtn>();
     app.RunFrame();
-    EXPECT_EQ(image->picture, btn->offImage);
+    EXPECT_EQ(image->icon, btn->offImage);
     EXPECT_TRUE(m->audio->isPlaying());
     EXPECT_FLOAT_EQ(m->audio->volume(), 1.0f);
     EXPECT_EQ(RenderPeak(0.5f), 0.0f);
@@ -171,7 +172,7 @@ TEST_F(MusicTest, MasterVolumeOffSilencesTheMusicToo) {
     btn->OnOffVolume();
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat(PrefKeys::Volume, -1.0f), 1.0f);
-    EXPECT_EQ(image->picture, btn->onImage);
+    EXPECT_EQ(image->icon, btn->onImage);
     RenderPeak(0.05f);
     EXPECT_GT(RenderPeak(1.0f), 0.01f);
 
