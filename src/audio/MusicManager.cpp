@@ -1,6 +1,7 @@
 #include "audio/MusicManager.h"
 
 #include "audio/AudioResources.h"
+#include "audio/AudioVoider.h"
 #include "persistence/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -50,6 +51,9 @@ void MusicManager::Load() {
 }
 
 void MusicManager::Start() {
+    // The effect player owns the master volume ("Volume"); make sure it exists, so a stored
+    // "Volume" of 0 silences the music from its first note whatever was made first.
+    AudioVoider::instance();
     if (!engine::Prefs::HasKey(PrefKeys::Music))
         engine::Prefs::SetFloat(PrefKeys::Music, 1.0f);
     if (audio)

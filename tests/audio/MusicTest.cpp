@@ -158,12 +158,12 @@ TEST_F(MusicTest, MasterVolumeOffSilencesTheMusicToo) {
     UseLoopback();
     engine::Prefs::SetFloat(PrefKeys::Volume, 0.0f);
     engine::Prefs::SetFloat(PrefKeys::Music, 1.0f);
-    game::AudioVoider::instance();  // applies the stored master volume
-    MusicManager* m = MusicManager::instance();
+    MusicManager* m = MusicManager::instance();  // brings the effect player, which owns it
     engine::Node* n = app.scene()->CreateNode("VolumeBtn");
     auto* image = n->AddComponent<engine::Image>();
     auto* btn = n->AddComponent<game::VolumeBtn>();
     app.RunFrame();
+    EXPECT_NE(engine::FindObjectOfType<game::AudioVoider>(), nullptr);
     EXPECT_EQ(image->icon, btn->offImage);
     EXPECT_TRUE(m->audio->isPlaying());
     EXPECT_FLOAT_EQ(m->audio->volume(), 1.0f);
