@@ -17,7 +17,9 @@ struct DisplayConfig {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Cubewell";
-    int msaa = 4;  // most samples the renderer may use for anti-aliasing (0 or 1: none)
+    // Most samples the renderer may use for anti-aliasing at high quality (0 or 1: none);
+    // -1: 4 on a graphics card, none on a software rasterizer.
+    int msaa = -1;
 };
 
 class Display {

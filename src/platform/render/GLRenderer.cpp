@@ -150,7 +150,20 @@ bool GLRenderer::Init(std::string* error) {
         return false;
     }
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-    maxSamples_ = std::max(1, std::min(maxSamples_, std::max(1, display_.config().msaa)));
+    int wanted = display_.config().msaa;
+    if (wanted < 0) {
+        // Multisampling multiplies a software rasterizer's work several times over; there the
+        // high preset keeps its soft shadows but draws without it.
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::string renderer = name ? name : "";
+        bool software = renderer.find("llvmpipe") != std::string::npos ||
+                        renderer.find("softpipe") != std::string::npos ||
+                        renderer.find("SwiftShader") != std::string::npos;
+        wanted = software ? 1 : 4;
+        if (software)
+            Log::Info("renderer: software rasterizer '{}', no multisampling", renderer);
+    }
+    maxSamples_ = std::max(1, std::min(maxSamples_, std::max(1, wanted)));
 
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &skyVao_);
@@ -447,15 +460,18 @@ void GLRenderer::BeginFrame() {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    glViewport(0, 0, width_, height_);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (separateScene_) {
+        // The frame target is covered whole by the scene target's resolve: clear only the latter.
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
         glViewport(0, 0, sceneWidth_, sceneHeight_);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        sceneDirty_ = true;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+        glViewport(0, 0, width_, height_);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        sceneDirty_ = false;
     }
-    sceneDirty_ = false;
     frameOpen_ = true;
 }
 

@@ -20,6 +20,7 @@ class GLRendererTest : public ::testing::Test {
         config.width = kW;
         config.height = kH;
         config.offscreen = true;
+        config.msaa = 4;  // multisampled even on a software rasterizer, to cover that path
         display_ = Display::Create(config, &error_).release();
         if (display_)
             renderer_ = CreateGLRenderer(*display_, &error_).release();
