@@ -34,7 +34,7 @@ float Dissolving(const RenderMaterial& m) {
 float DissolveProgress(const RenderMaterial& m, float time) {
     if (m.playingForward <= 0.0f)
         return 0.0f;
-    return std::clamp((time - m.appearFxTime - 0.2f) / 2.6f, 0.0f, 1.0f);
+    return std::clamp((time - m.appearFxTime - 0.3f) / 3.2f, 0.0f, 1.0f);
 }
 
 float Alpha(const RenderMaterial& m) {
@@ -792,7 +792,11 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
                     glEnable(GL_POLYGON_OFFSET_FILL);
                     glPolygonOffset(-1.0f, -4.0f);
                 } else {
-                    glEnable(GL_CULL_FACE);
+                    // Dissolving shells show their inside through the holes.
+                    if (list[start].first & 1)
+                        glDisable(GL_CULL_FACE);
+                    else
+                        glEnable(GL_CULL_FACE);
                     glDisable(GL_POLYGON_OFFSET_FILL);
                 }
                 BindInstanceAttributes(*mesh, start);

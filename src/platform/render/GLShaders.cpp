@@ -107,12 +107,12 @@ void main() {
     if (vParams.w > 0.0) {
         // Dissolve: noise over the object burns away as time passes since the effect started,
         // with a hot rim along the edge of the burn.
-        float t = clamp((uTime - vEmission.w - 0.2) / 2.6, 0.0, 1.05);
+        float t = clamp((uTime - vEmission.w - 0.3) / 3.2, 0.0, 1.05);
         float n = noise(vLocal * 5.0 + 3.1) * 0.65 + noise(vLocal * 13.0) * 0.35;
         if (n < t)
             discard;
         float edge = (1.0 - smoothstep(0.0, 0.1, n - t)) * step(0.001, t);
-        glow = vec3(1.0, 0.5, 0.12) * edge * 2.2;
+        glow = vec3(edge, 0.0, 0.0);
     }
 #endif
     vec3 nObj = normalize(vObjNormal);
@@ -137,7 +137,9 @@ void main() {
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         color = base.rgb * (ambient + uLightColor * ndl * sh) * (1.0 - 0.12 * groove * groove);
     }
-    color += vEmission.rgb + glow;
+    color += vEmission.rgb;
+    // The burning rim: hot orange fading to yellow at its very edge.
+    color = mix(color, mix(vec3(1.0, 0.45, 0.08), vec3(1.0, 0.9, 0.4), glow.r * glow.r), glow.r);
     if (uFog.z > 0.5) {
         float d = length(vWorldPos - uCameraPos);
         color = mix(color, uFogColor, clamp((d - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0, 1.0));
