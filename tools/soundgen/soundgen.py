@@ -338,8 +338,8 @@ def fx_star(rng):
 
 
 def fx_whoosh(rng):
-    up = noise(0.5, rng, 0.12, None, 0.3, sweep=(300, 3000), q=0.55)
-    return up
+    # Air rushing past: a resonant band of noise sweeping up, softened at the top.
+    return lowpass(noise(0.5, rng, 0.12, None, 0.3, sweep=(250, 2600), q=0.85), 3000)
 
 
 def fx_land(rng):
