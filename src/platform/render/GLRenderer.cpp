@@ -1086,9 +1086,9 @@ void GLRenderer::Present() {
     frameOpen_ = false;
 }
 
-Image GLRenderer::ReadPixels() {
+PixelImage GLRenderer::ReadPixels() {
     ResolveScene();
-    Image img;
+    PixelImage img;
     img.width = width_;
     img.height = height_;
     img.rgb.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);

@@ -28,7 +28,7 @@ class GLRenderer final : public Renderer {
     void BeginFrame() override;
     void Draw(const RenderFrame& frame) override;
     void Present() override;
-    Image ReadPixels() override;
+    PixelImage ReadPixels() override;
     void Finish() override { glFinish(); }
     void OnResize(int width, int height) override;
     void SetQuality(int quality) override;

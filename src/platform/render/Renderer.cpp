@@ -7,7 +7,7 @@
 
 namespace engine {
 
-glm::vec3 Image::At(int x, int y) const {
+glm::vec3 PixelImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || rgb.empty())
         return glm::vec3(0.0f);
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
@@ -58,7 +58,7 @@ class NullRenderer final : public Renderer {
         stats_ = counting_;
         frameOpen_ = false;
     }
-    Image ReadPixels() override { return {}; }
+    PixelImage ReadPixels() override { return {}; }
     bool IsNull() const override { return true; }
 
   protected:

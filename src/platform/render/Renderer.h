@@ -22,7 +22,7 @@ struct RenderStats {
 };
 
 // An RGB8 picture, top row first.
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb;
@@ -46,7 +46,7 @@ class Renderer {
     // Shows the finished frame (swaps the window; nothing offscreen).
     virtual void Present() = 0;
     // The finished frame as RGB8, top row first (empty for the null renderer).
-    virtual Image ReadPixels() = 0;
+    virtual PixelImage ReadPixels() = 0;
     // Waits until everything submitted so far is drawn (benchmarks, timing).
     virtual void Finish() {}
 

@@ -58,7 +58,7 @@ class GLRendererTest : public ::testing::Test {
         glm::vec3 ndc = glm::vec3(clip) / clip.w;
         return {int((ndc.x * 0.5f + 0.5f) * kW), int((0.5f - ndc.y * 0.5f) * kH)};
     }
-    static Image Render(const RenderFrame& f, const std::string& text = {}) {
+    static PixelImage Render(const RenderFrame& f, const std::string& text = {}) {
         renderer_->BeginFrame();
         renderer_->Draw(f);
         Gui::BeginFrame();
@@ -66,7 +66,7 @@ class GLRendererTest : public ::testing::Test {
             Gui::DrawText({10, 10, 220, 60}, text, 40.0f, {1, 1, 1, 1}, TextAlign::Left, true);
         renderer_->BeginOverlay();
         renderer_->EndOverlay();
-        Image img = renderer_->ReadPixels();
+        PixelImage img = renderer_->ReadPixels();
         renderer_->Present();
         Gui::BeginFrame();
         return img;
@@ -100,7 +100,7 @@ TEST_F(GLRendererTest, CubesShowTheirColoursOverTheSkyAtEveryQuality) {
     for (int quality : {0, 1, 2}) {
         SCOPED_TRACE(quality);
         renderer_->SetQuality(quality);
-        Image img = Render(f);
+        PixelImage img = Render(f);
         ASSERT_EQ(img.width, kW);
         ASSERT_EQ(img.height, kH);
         for (auto& c : cases) {
@@ -134,7 +134,7 @@ TEST_F(GLRendererTest, CameraViewportLayersAndClear) {
     cube.layer = 3;
     f.meshes.push_back(cube);
     renderer_->SetQuality(1);
-    Image img = Render(f);
+    PixelImage img = Render(f);
     EXPECT_TRUE(LooksLike(img.At(kW / 4, kH / 2), {0.1f, 0.9f, 0.1f}));
     glm::vec3 r = img.At(3 * kW / 4, kH / 2);
     EXPECT_NEAR(r.r, 1.0f, 0.02f);
@@ -153,7 +153,7 @@ TEST_F(GLRendererTest, DissolvedCubeIsGoneAndFreshOneStays) {
     fresh.material.playingForward = 1.0f;
     fresh.material.appearFxTime = 20.0f;  // just started
     f.meshes = {gone, fresh};
-    Image img = Render(f);
+    PixelImage img = Render(f);
     glm::ivec2 a = Project(f, gone.world[3]), b = Project(f, fresh.world[3]);
     EXPECT_TRUE(LooksLike(img.At(a.x, a.y), {0.2f, 0.2f, 0.9f}));
     EXPECT_TRUE(LooksLike(img.At(b.x, b.y), {1.0f, 0.1f, 0.1f}));
@@ -163,8 +163,8 @@ TEST_F(GLRendererTest, OverlayTextDrawsLatinAndCyrillic) {
     RenderFrame f;
     f.skyTop = f.skyHorizon = {0.1f, 0.1f, 0.3f};
     f.cameras.push_back(CameraAt({0.0f, 0.0f, -10.0f}));
-    Image plain = Render(f);
-    auto changed = [&](const Image& img) {
+    PixelImage plain = Render(f);
+    auto changed = [&](const PixelImage& img) {
         int n = 0;
         for (int y = 10; y < 70; ++y)
             for (int x = 10; x < 230; ++x)
@@ -172,9 +172,9 @@ TEST_F(GLRendererTest, OverlayTextDrawsLatinAndCyrillic) {
                     ++n;
         return n;
     };
-    Image latin = Render(f, "Score 12");
-    Image cyrillic = Render(f, "Привет");
-    Image fallback = Render(f, "??????");  // what missing glyphs would look like
+    PixelImage latin = Render(f, "Score 12");
+    PixelImage cyrillic = Render(f, "Привет");
+    PixelImage fallback = Render(f, "??????");  // what missing glyphs would look like
     EXPECT_GT(changed(latin), 200);
     EXPECT_GT(changed(cyrillic), 200);
     int differ = 0;
