@@ -919,7 +919,6 @@ void GLRenderer::DrawSprites(const RenderFrame& frame, const RenderCamera& camer
     glUniform3f(sprite_.U("uFog"), frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f);
     glUniform3fv(sprite_.U("uFogColor"), 1, glm::value_ptr(frame.fogColor));
     glUniform1i(sprite_.U("uTexture"), 0);
-    (void)camera;
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -1,6 +1,6 @@
 #pragma once
 // A plain description of one 3D frame, filled from the scene graph and drawn by a Renderer.
-// World space is the game's: x right, y up, z away from the viewer. Colours are linear floats.
+// World space is the game's: x right, y up, z away from the viewer. Colours are floats in 0..1.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
