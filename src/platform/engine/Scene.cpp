@@ -36,6 +36,10 @@ bool Scene::Usable(const Component* c) {
     return !c->destroyed_;
 }
 
+bool Scene::Owns(const Component* c) const {
+    return !c->destroyed_ && c->node_->scene_ == this;
+}
+
 int Scene::componentCount() const {
     return static_cast<int>(std::count_if(components_.begin(), components_.end(),
                                           [](const Component* c) { return Usable(c); }));
@@ -96,10 +100,11 @@ void Scene::UpdateEnabledStateRecursive(Node* n) {
 }
 
 void Scene::RunStarts() {
+    IterationScope scope(*this);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (Usable(c) && c->loaded_ && !c->started_ && c->isActiveAndEnabled()) {
+        if (Owns(c) && c->loaded_ && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
         }
@@ -107,46 +112,51 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdates() {
+    IterationScope scope(*this);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (Usable(c) && c->started_ && c->isActiveAndEnabled())
+        if (Owns(c) && c->started_ && c->isActiveAndEnabled())
             c->FixedUpdate();
     }
 }
 
 void Scene::RunUpdates() {
+    IterationScope scope(*this);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (Usable(c) && c->started_ && c->isActiveAndEnabled())
+        if (Owns(c) && c->started_ && c->isActiveAndEnabled())
             c->Update();
     }
 }
 
 void Scene::RunGui() {
+    IterationScope scope(*this);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (Usable(c) && c->loaded_ && c->isActiveAndEnabled())
+        if (Owns(c) && c->loaded_ && c->isActiveAndEnabled())
             c->OnGui();
     }
 }
 
 void Scene::NotifyPause(bool paused) {
+    IterationScope scope(*this);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (Usable(c) && c->loaded_ && c->node_->activeInHierarchy())
+        if (Owns(c) && c->loaded_ && c->node_->activeInHierarchy())
             c->OnApplicationPause(paused);
     }
 }
 
 void Scene::NotifyQuit() {
+    IterationScope scope(*this);
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (Usable(c) && c->loaded_ && c->node_->activeInHierarchy())
+        if (Owns(c) && c->loaded_ && c->node_->activeInHierarchy())
             c->OnApplicationQuit();
     }
 }
@@ -179,7 +189,7 @@ void Scene::Resume(RunningSequence& s) {
 void Scene::StopSequences(Component* owner) {
     // Frames are freed later, at a point where none of them is executing.
     for (auto& s : sequences_)
-        if (s->ownerRaw == owner)
+        if (s && s->ownerRaw == owner)
             s->owner.reset();
 }
 
@@ -187,13 +197,15 @@ void Scene::DropFinishedSequences() {
     if (resuming_)
         return;
     std::erase_if(sequences_, [](const std::unique_ptr<RunningSequence>& s) {
-        return !s->owner || s->sequence.done();
+        return !s || !s->owner || s->sequence.done();
     });
 }
 
 void Scene::ResumeSequences() {
     size_t n = sequences_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!sequences_[i])
+            continue;
         RunningSequence& s = *sequences_[i];
         if (!s.owner || s.sequence.done())
             continue;
@@ -220,6 +232,8 @@ void Scene::ResumeSequences() {
 void Scene::ResumeEndOfFrame() {
     size_t n = sequences_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!sequences_[i])
+            continue;
         RunningSequence& s = *sequences_[i];
         if (s.owner && !s.sequence.done() && s.wait.kind == WaitKind::EndOfFrame &&
             s.wait.frame <= Time::frameCount())
@@ -288,6 +302,9 @@ void Scene::FlushDestroyed() {
         }
     }
     DropFinishedSequences();
+    std::erase_if(components_, [this](const Component* c) { return !Owns(c); });
+    if (needsSort_)
+        SortComponents();
     // Destroy steps may destroy more objects; keep going until nothing is left.
     while (!deadNodes_.empty() || !deadComponents_.empty()) {
         auto nodes = std::move(deadNodes_);
@@ -299,7 +316,7 @@ void Scene::FlushDestroyed() {
             dying.push_back(c.get());
         for (auto& n : nodes)
             n->CollectComponents(dying);
-        std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+        std::erase_if(components_, [this](const Component* c) { return !Owns(c); });
         std::erase_if(pendingLoad_, [](const Component* c) { return c->destroyed_; });
         for (Component* c : dying) {
             if (c->enabledNotified_) {
@@ -319,7 +336,8 @@ void Scene::Close() {
     FlushDestroyed();
     closing_ = true;
     for (auto& s : sequences_)
-        s->owner.reset();
+        if (s)
+            s->owner.reset();
     sequences_.clear();
     std::vector<Component*> all = components_;
     for (Component* c : all) {
@@ -354,23 +372,30 @@ void Scene::MoveNodeTo(Node* node, Scene& target) {
     node->CollectComponents(list);
     node->SetSceneRecursive(&target);
     target.root_->children_.push_back(std::move(owned));
+    // The moved components stay in this scene's lists until the end of the frame (loops may be
+    // walking them by index; they skip components of other scenes), and join the target's now.
+    for (Component* c : list)
+        target.components_.push_back(c);
+    target.SortComponents();
     auto moving = [&](const Component* c) {
         return std::find(list.begin(), list.end(), c) != list.end();
     };
-    std::erase_if(components_, moving);
-    std::erase_if(pendingLoad_, moving);
-    for (Component* c : list)
-        target.components_.push_back(c);
-    std::sort(target.components_.begin(), target.components_.end(),
-              [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-    for (auto it = sequences_.begin(); it != sequences_.end();) {
-        if (moving((*it)->ownerRaw)) {
-            target.sequences_.push_back(std::move(*it));
-            it = sequences_.erase(it);
-        } else {
-            ++it;
-        }
+    for (auto& s : sequences_) {
+        if (s && moving(s->ownerRaw))
+            target.sequences_.push_back(std::move(s));
     }
+    if (!resuming_)
+        std::erase_if(sequences_, [](const std::unique_ptr<RunningSequence>& s) { return !s; });
+}
+
+void Scene::SortComponents() {
+    if (iterating_ > 0) {
+        needsSort_ = true;
+        return;
+    }
+    needsSort_ = false;
+    std::stable_sort(components_.begin(), components_.end(),
+                     [](const Component* a, const Component* b) { return a->order_ < b->order_; });
 }
 
 }  // namespace engine

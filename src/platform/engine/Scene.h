@@ -95,6 +95,14 @@ class Scene {
     };
 
     static bool Usable(const Component* c);
+    // Alive and still in this scene (not moved to the surviving objects).
+    bool Owns(const Component* c) const;
+    void SortComponents();
+    struct IterationScope {
+        explicit IterationScope(Scene& s) : scene(s) { ++scene.iterating_; }
+        ~IterationScope() { --scene.iterating_; }
+        Scene& scene;
+    };
     void Register(Component* c);
     void LoadPending();
     void Resume(RunningSequence& s);
@@ -115,6 +123,8 @@ class Scene {
     std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<DelayedDestroy> delayed_;
     int batchDepth_ = 0;
+    int iterating_ = 0;
+    bool needsSort_ = false;
     bool closing_ = false;
     bool resuming_ = false;
     float loadTime_ = 0.0f;

@@ -187,3 +187,54 @@ TEST_F(FrameContractTest, InactiveNodeLoadsWhenActivated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component that sends its own node to the surviving objects from a given step.
+class Mover : public engine::Component {
+  public:
+    explicit Mover(bool inLoad) : inLoad_(inLoad) {}
+    void Load() override {
+        if (inLoad_)
+            engine::DontDestroyOnLoad(node());
+    }
+    void Start() override {
+        ++starts;
+        if (!inLoad_)
+            engine::DontDestroyOnLoad(node());
+    }
+    void Update() override { ++updates; }
+    int starts = 0, updates = 0;
+
+  private:
+    bool inLoad_;
+};
+
+TEST(SurvivingObjects, MovingDuringLoadOrStartSkipsNobody) {
+    for (bool inLoad : {true, false}) {
+        g_calls.clear();
+        Application app;
+        Application::RegisterScene("Movers", [inLoad](Scene& s) {
+            s.CreateNode("p1")->AddComponent<Probe>("p1");
+            s.CreateNode("m")->AddComponent<Mover>(inLoad);
+            s.CreateNode("p2")->AddComponent<Probe>("p2");
+            s.CreateNode("p3")->AddComponent<Probe>("p3");
+        });
+        app.LoadSceneNow("Movers");
+        app.RunFrame();
+        app.RunFrame();
+        auto* mover = app.persistent().FindObjectOfType<Mover>();
+        ASSERT_NE(mover, nullptr);
+        EXPECT_EQ(mover->starts, 1);
+        EXPECT_EQ(mover->updates, 2);
+        for (const char* tag : {"p1", "p2", "p3"}) {
+            EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), std::string(tag) + ".Load@0"), 1)
+                << tag << (inLoad ? " (move in Load)" : " (move in Start)");
+            EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), std::string(tag) + ".Update@2"), 1)
+                << tag;
+        }
+        EXPECT_EQ(app.scene()->componentCount(), 3);
+    }
+}
+
+}  // namespace
