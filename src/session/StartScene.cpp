@@ -1,5 +1,7 @@
 #include "session/StartScene.h"
 
+#include "audio/AudioVoider.h"
+#include "audio/MusicManager.h"
 #include "persistence/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -17,6 +19,9 @@ void StartScene::Start() {
     games.Initialize();
     if (Prefs::GetInt(PrefKeys::UsePlayGames, 1) == 1)
         games.Authenticate(&StartScene::OnSignIn);
+    // The sound and music players live for the whole run; the music starts here.
+    AudioVoider::instance();
+    MusicManager::instance();
     std::string level = levelOverride_.empty() ? LevelToOpen() : levelOverride_;
     levelOverride_.clear();
     if (auto* app = engine::Application::instance())
