@@ -1,5 +1,6 @@
 // The three shop scenes. Each has its fader on the controller's node, uncovered when it starts.
 
+#include "lang/LangKeys.h"
 #include "platform/engine/Application.h"
 #include "scenes/Scenes.h"
 #include "session/SceneNameConstants.h"
@@ -8,7 +9,7 @@
 
 namespace game {
 namespace {
-void BuildShop(engine::Scene& scene, const char* title) {
+void BuildShop(engine::Scene& scene, const LangKey& title) {
     engine::Node* root = scene.CreateNode("ShopController");
     auto* fader = root->AddComponent<ScreenFader>();
     fader->fadeState = FadeState::Stop;
@@ -20,11 +21,11 @@ void BuildShop(engine::Scene& scene, const char* title) {
 void RegisterShopScenes() {
     using engine::Application;
     Application::RegisterScene(SceneNameConstants::PlanetShop,
-                               [](engine::Scene& s) { BuildShop(s, "Planets"); });
+                               [](engine::Scene& s) { BuildShop(s, LangKeys::MenuPlanets); });
     Application::RegisterScene(SceneNameConstants::BlockShop,
-                               [](engine::Scene& s) { BuildShop(s, "Blocks"); });
+                               [](engine::Scene& s) { BuildShop(s, LangKeys::MenuBlocks); });
     Application::RegisterScene(SceneNameConstants::BoostShop,
-                               [](engine::Scene& s) { BuildShop(s, "Boosts"); });
+                               [](engine::Scene& s) { BuildShop(s, LangKeys::MenuBoosts); });
 }
 
 }  // namespace game

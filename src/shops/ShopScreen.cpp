@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
@@ -71,8 +72,8 @@ void ShopScreen::OnGui() {
     float s = Scale();
     float w = ScreenW();
     Gui::DrawRect({0, 0, w, ScreenH()}, {0.06f, 0.09f, 0.17f, 1.0f});
-    Gui::DrawText({0, 160 * s, w, 120 * s}, title_, 96 * s, {1, 1, 1, 1}, engine::TextAlign::Center,
-                  true);
+    Gui::DrawText({0, 160 * s, w, 120 * s}, AutoLang::getText(title_), 96 * s, {1, 1, 1, 1},
+                  engine::TextAlign::Center, true);
     Gui::DrawRect({w * 0.5f - 300 * s, 330 * s, 600 * s, 120 * s}, {0.08f, 0.11f, 0.19f, 0.8f},
                   40 * s);
     Gui::DrawCircle({w * 0.5f - 200 * s, 390 * s}, 36 * s, {1.0f, 0.78f, 0.2f, 1.0f});
@@ -81,7 +82,8 @@ void ShopScreen::OnGui() {
                   {1.0f, 0.84f, 0.3f, 1.0f}, engine::TextAlign::Left, true);
     engine::GuiRect back = BackButtonRect();
     Gui::DrawRect(back, {0.18f, 0.62f, 0.36f, 1.0f}, 40 * s);
-    Gui::DrawText(back, "Back", 64 * s, {1, 1, 1, 1}, engine::TextAlign::Center, true);
+    Gui::DrawText(back, AutoLang::getText(LangKeys::MenuBack), 64 * s, {1, 1, 1, 1},
+                  engine::TextAlign::Center, true);
 }
 
 }  // namespace game

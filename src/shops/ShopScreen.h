@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "lang/LangKeys.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Ref.h"
@@ -13,7 +14,7 @@ namespace game {
 
 class ShopScreen : public engine::Component {
   public:
-    explicit ShopScreen(std::string title) : title_(std::move(title)) {}
+    explicit ShopScreen(const LangKey& title) : title_(title) {}
 
     void Start() override;
     void Update() override;
@@ -27,7 +28,7 @@ class ShopScreen : public engine::Component {
     engine::GuiRect BackButtonRect() const;
 
   private:
-    std::string title_;
+    LangKey title_;
     float money_ = 0.0f;
     bool leaving_ = false;
 };
