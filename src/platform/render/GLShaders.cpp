@@ -136,6 +136,9 @@ void main() {
         float sh = vParams.y > 0.5 ? shadowFactor() : 1.0;
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         color = base.rgb * (ambient + uLightColor * ndl * sh) * (1.0 - 0.12 * groove * groove);
+        // A soft shoulder instead of a hard clip: sunlit tops stay coloured, not washed out.
+        vec3 over = max(color - 0.8, 0.0);
+        color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     }
     color += vEmission.rgb;
     // The burning rim: hot orange fading to yellow at its very edge.

@@ -19,7 +19,7 @@ namespace engine {
 
 ScenePresenter::ScenePresenter(Renderer& renderer) : renderer_(renderer) {
     ScreenCapture::SetProvider([this](CapturedImage& out) {
-        Image img = renderer_.ReadPixels();
+        PixelImage img = renderer_.ReadPixels();
         if (img.empty())
             return false;
         out.width = img.width;
