@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <set>
 
+#include "platform/anim/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
@@ -353,6 +354,24 @@ TEST(CleanupTest, TopLevelEffectWithoutParentAndMissingSystemAreSafe) {
     ASSERT_TRUE(animated);
     animated->GetComponent<DeleteWhenAnimationStop>()->DestroyMe();
     EXPECT_FALSE(animated);
+}
+
+TEST(CleanupTest, AnimationEndEventRemovesTheNode) {
+    auto clip = std::make_shared<engine::AnimationClip>("Burst", 0.5f);
+    clip->Event(0.5f, DeleteWhenAnimationStop::kEvent);
+    auto controller = std::make_shared<engine::AnimatorController>("Effect");
+    controller->AddState("Burst", clip);
+    controller->SetDefaultState("Burst");
+    engine::Ref<engine::Node> effect;
+    SceneryTestScene t([&](engine::Scene& s) {
+        effect = s.CreateNode("Effect");
+        effect->AddComponent<engine::Animator>(controller);
+        effect->AddComponent<DeleteWhenAnimationStop>();
+    });
+    t.Run(25);  // 0.42 s
+    EXPECT_TRUE(effect);
+    t.Run(10);
+    EXPECT_FALSE(effect);
 }
 
 }  // namespace
