@@ -148,15 +148,19 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     engine::Node* over = uiNode->AddChild("GameOverMenu");
     over->SetActive(false);
     ui->gameOverMenu = over;
-    auto overText = [&](const char* n, float sz, float y, glm::vec4 color) {
-        HudText* t = AddText(over, n, sz, {0.5f, 0.5f}, {0, y}, engine::TextAlign::Center, color);
+    auto overText = [&](const char* n, float sz, glm::vec2 at, engine::TextAlign align,
+                        glm::vec4 color) {
+        HudText* t = AddText(over, n, sz, {0.5f, 0.5f}, at, align, color);
         t->depth = -1;
         return t;
     };
-    ui->bigScore = overText("BigScore", 150, -380, {0.35f, 0.9f, 1.0f, 1.0f});
-    ui->highScore = overText("HighScore", 52, -100, white);
-    ui->layersFilled = overText("LayersFilled", 52, -10, white);
-    ui->moneyReceivedText = overText("MoneyReceived", 52, 80, {1.0f, 0.85f, 0.35f, 1.0f});
+    using engine::TextAlign;
+    ui->bigScore =
+        overText("BigScore", 150, {0, -370}, TextAlign::Center, {0.35f, 0.9f, 1.0f, 1.0f});
+    ui->highScore = overText("HighScore", 52, {380, -136}, TextAlign::Right, white);
+    ui->layersFilled = overText("LayersFilled", 52, {380, -46}, TextAlign::Right, white);
+    ui->moneyReceivedText =
+        overText("MoneyReceived", 52, {380, 44}, TextAlign::Right, {1.0f, 0.85f, 0.35f, 1.0f});
     ui->newRecord = over->AddChild("NewRecord");
     ui->newRecord->SetActive(false);
     ui->doYouLike = uiNode->AddChild("DoYouLike");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/device/Input.h"
 #include "platform/engine/Node.h"
@@ -21,7 +22,6 @@ using engine::GuiRect;
 const glm::vec4 kPanel{20 / 255.0f, 28 / 255.0f, 48 / 255.0f, 200 / 255.0f};
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.78f, 0.22f, 1.0f};
-const glm::vec4 kCyan{0.35f, 0.9f, 1.0f, 1.0f};
 const glm::vec4 kGreen{0.3f, 0.8f, 0.4f, 1.0f};
 
 float W() {
@@ -50,6 +50,37 @@ GuiRect Middle(float x, float y, float w, float h) {
     const float s = S();
     return {X0() + x * s, H() * 0.5f + (y - 960.0f) * s, w * s, h * s};
 }
+// Three quarters of an ellipse with radii (rx, ry) around `m` with an arrow head at its end;
+// `dir` mirrors it left to right. A vertical arc is the same turned a quarter.
+void Arc(glm::vec2 m, float rx, float ry, float dir, bool vertical, const glm::vec4& ink, float s) {
+    // Unit points of the arc, made once.
+    static const std::vector<glm::vec2> unit = [] {
+        std::vector<glm::vec2> pts;
+        for (int i = 0; i <= 10; ++i) {
+            const float t = 3.6f + 4.2f * static_cast<float>(i) / 10.0f;
+            pts.push_back({std::cos(t), std::sin(t)});
+        }
+        return pts;
+    }();
+    auto at = [&](glm::vec2 u) {
+        if (vertical)
+            u = {-u.y, u.x};
+        return glm::vec2{m.x + dir * u.x * rx, m.y + u.y * ry};
+    };
+    for (size_t i = 0; i + 1 < unit.size(); ++i)
+        Gui::DrawLine(at(unit[i]), at(unit[i + 1]), ink, 7 * s);
+    // Arrow head along the arc's last step.
+    const glm::vec2 tip = at(unit.back());
+    glm::vec2 d = tip - at(unit[unit.size() - 2]);
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len <= 0.0f)
+        return;
+    d /= len;
+    const glm::vec2 n{-d.y, d.x};
+    const float h = 20 * s;
+    Gui::DrawTriangle(tip + d * h, tip + n * (h * 0.8f), tip - n * (h * 0.8f), ink);
+}
+
 bool Inside(const GuiRect& r, glm::vec2 p) {
     return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
 }
@@ -175,41 +206,23 @@ void PlayScreenView::DrawButton(const Button& b) const {
     const float a = r * 0.45f;
     const glm::vec4 ink = kWhite;
     switch (b.icon) {
-        case 1:  // turn the camera left: an arc with an arrow head
-        case 2: {
-            const float dir = b.icon == 1 ? -1.0f : 1.0f;
-            for (int i = 0; i < 8; ++i) {
-                const float t0 = 3.4f + 0.3f * static_cast<float>(i), t1 = t0 + 0.3f;
-                Gui::DrawLine({m.x + dir * std::cos(t0) * a, m.y + std::sin(t0) * a},
-                              {m.x + dir * std::cos(t1) * a, m.y + std::sin(t1) * a}, ink, 6 * s);
-            }
-            const glm::vec2 tip{m.x + dir * a * std::cos(5.8f), m.y + a * std::sin(5.8f)};
-            Gui::DrawTriangle(tip + glm::vec2(dir * 14 * s, -20 * s),
-                              tip + glm::vec2(dir * 18 * s, 16 * s),
-                              tip + glm::vec2(-dir * 18 * s, 4 * s), ink);
+        case 1:  // turn the camera left or right: a wide flat arc
+        case 2:
+            Arc(m, a * 1.1f, a * 0.6f, b.icon == 1 ? -1.0f : 1.0f, false, ink, s);
             break;
-        }
         case 3:  // quick drop: a down arrow onto a bar
             Gui::DrawTriangle({m.x - a, m.y - a * 0.4f}, {m.x + a, m.y - a * 0.4f},
                               {m.x, m.y + a * 0.6f}, ink);
             Gui::DrawLine({m.x, m.y - a}, {m.x, m.y}, ink, 10 * s);
             Gui::DrawLine({m.x - a, m.y + a * 0.85f}, {m.x + a, m.y + a * 0.85f}, kGold, 8 * s);
             break;
-        case 4:  // roll up
-            Gui::DrawTriangle({m.x, m.y - a}, {m.x - a, m.y + a * 0.6f}, {m.x + a, m.y + a * 0.6f},
-                              ink);
+        case 4:  // roll away (swipe up) or toward the viewer (swipe down): a tall arc
+        case 5:
+            Arc(m, a * 0.55f, a, b.icon == 4 ? -1.0f : 1.0f, true, ink, s);
             break;
-        case 5:  // roll down
-            Gui::DrawTriangle({m.x, m.y + a}, {m.x - a, m.y - a * 0.6f}, {m.x + a, m.y - a * 0.6f},
-                              ink);
-            break;
-        case 6:  // turn left
-            Gui::DrawTriangle({m.x - a, m.y}, {m.x + a * 0.6f, m.y - a}, {m.x + a * 0.6f, m.y + a},
-                              ink);
-            break;
-        case 7:  // turn right
-            Gui::DrawTriangle({m.x + a, m.y}, {m.x - a * 0.6f, m.y - a}, {m.x - a * 0.6f, m.y + a},
-                              ink);
+        case 6:  // turn left or right about the viewing axis: a round arc
+        case 7:
+            Arc(m, a, a, b.icon == 6 ? -1.0f : 1.0f, false, ink, s);
             break;
         default:
             break;
@@ -228,7 +241,7 @@ void PlayScreenView::OnGui() {
     const glm::vec2 clock{Top(690, 85, 0, 0).x, Top(0, 85, 0, 0).y};
     const bool alert = c->timeToEndAlert && !c->isGameOver();
     const float beat = alert ? 0.5f + 0.5f * std::sin(pulse_ * 8.0f) : 0.0f;
-    if (c->timeToEndText) {
+    if (c->timeToEndText && c->timeToEndText->enabled()) {
         c->timeToEndText->color =
             glm::mix(kWhite, glm::vec4(1.0f, 0.25f, 0.2f, 1.0f), alert ? 0.6f + 0.4f * beat : 0.0f);
         Gui::DrawCircle(clock, 28 * s, c->timeToEndText->color, false, 5 * s);
@@ -257,16 +270,19 @@ void PlayScreenView::OnGui() {
         Gui::DrawRect(Middle(90, 420, 900, 1000), {kPanel.r, kPanel.g, kPanel.b, 0.95f}, 48 * s);
         Gui::DrawText(Middle(90, 460, 900, 120), "GameOver", 96 * s, kWhite,
                       engine::TextAlign::Center, true);
+        const char* labels[3] = {"BEST", "LAYERS", "COINS"};
+        for (int i = 0; i < 3; ++i)
+            Gui::DrawText(Middle(160, 822 + 90.0f * static_cast<float>(i), 400, 70), labels[i],
+                          44 * s, {1, 1, 1, 0.7f}, engine::TextAlign::Left, true);
         if (c->newRecord && c->newRecord->activeSelf()) {
-            Gui::DrawRect(Middle(340, 770, 400, 70), {1.0f, 0.3f, 0.3f, 0.95f}, 35 * s);
-            Gui::DrawText(Middle(340, 770, 400, 70), "NEW RECORD", 44 * s, kWhite,
+            Gui::DrawRect(Middle(340, 730, 400, 70), {1.0f, 0.3f, 0.3f, 0.95f}, 35 * s);
+            Gui::DrawText(Middle(340, 730, 400, 70), "NEW RECORD", 44 * s, kWhite,
                           engine::TextAlign::Center, true);
         }
     }
     for (const Button& b : Buttons())
         DrawButton(b);
     Gui::SetDepth(0);
-    (void)kCyan;
 }
 
 }  // namespace game
