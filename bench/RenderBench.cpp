@@ -1,7 +1,10 @@
 // Offscreen GL frame time of a play-sized frame: a 6 x 15 x 6 well with holes (about 400 cubes),
-// its floor, landing marks and a HUD, at 540 x 960. Reports the median frame in milliseconds.
+// its floor, landing marks and a HUD, at 540 x 960. Reports the median frame in milliseconds,
+// and the processor time per frame of all threads (the software rasterizer's included), which
+// says more than the wall time when other work shares the machine.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -120,6 +123,13 @@ void BM_RenderWellFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 3; ++i)
         drawOne();  // warm-up: uploads, shader variants
+    auto cpuMs = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    };
+    const double cpuStart = cpuMs();
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         drawOne();
@@ -128,6 +138,8 @@ void BM_RenderWellFrame(benchmark::State& state) {
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
     }
+    if (!ms.empty())
+        state.counters["cpu_ms"] = (cpuMs() - cpuStart) / static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
     state.counters["cubes"] = static_cast<double>(frame.meshes.size() - 36);

@@ -268,7 +268,9 @@ void GLRenderer::SetQuality(int quality) {
         default:
             scale_ = 1.0f;
             samples_ = maxSamples_ >= 4 ? 4 : maxSamples_;
-            shadowSize_ = 2048;
+            // Shadow texels cost more than screen pixels on a software rasterizer; 1536 keeps
+            // about twice the screen's density over a well, which the soft taps smooth.
+            shadowSize_ = 1536;
             shadowTaps_ = 4;
             break;
     }
