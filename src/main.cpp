@@ -23,6 +23,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/ScreenCapture.h"
 #include "platform/render/Display.h"
+#include "platform/render/Fonts.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScenePresenter.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Display> display;
     std::unique_ptr<engine::Renderer> renderer;
     if (options.headless) {
+        engine::Fonts::SetMetricsOnly(true);
         renderer = engine::CreateNullRenderer(options.width, options.height);
     } else {
         engine::DisplayConfig config;

@@ -45,7 +45,9 @@ glm::vec2 MeasureForGui(const std::string& utf8, float pixelSize, bool bold) {
 
 const std::vector<float>& Fonts::sizes() {
     static const std::vector<float> s = {14.0f, 20.0f, 28.0f, 40.0f, 56.0f, 80.0f};
-    return s;
+    // Glyph advances scale with the size, so one small face measures every size well enough.
+    static const std::vector<float> metrics = {20.0f};
+    return metricsOnly_ ? metrics : s;
 }
 
 ImFontAtlas* Fonts::Atlas() {

@@ -37,8 +37,12 @@ class Fonts {
     static glm::vec2 Measure(const std::string& utf8, float pixelSize, bool bold);
 
     static const std::vector<float>& sizes();
+    // For runs that never show text (headless): rasterize a single size, used only to measure.
+    // Must be set before the first Load.
+    static void SetMetricsOnly(bool metricsOnly) { metricsOnly_ = metricsOnly; }
 
   private:
+    static inline bool metricsOnly_ = false;
     static inline bool loaded_ = false;
     static inline bool attempted_ = false;
     static inline std::string error_;
