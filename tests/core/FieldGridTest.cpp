@@ -3,6 +3,7 @@
 
 #include "CoreFixture.h"
 #include "core/BlockColor.h"
+#include "core/CoreResources.h"
 #include "core/GridMath.h"
 
 namespace game::test {
@@ -94,7 +95,10 @@ TEST(SceneBinder, IsMadeOnceWhenTheSceneHasNone) {
                   "Could not locate an SceneBinder object. SceneBinder was Generated Automaticly."),
         1);
     // A piece that starts while the registry has no field is not registered.
-    engine::Instantiate(*engine::Resources::Load("Figures/Cube"));
+    RegisterCoreResources();
+    const engine::Prefab* cube = engine::Resources::Load("Figures/Cube");
+    ASSERT_NE(cube, nullptr);
+    engine::Instantiate(*cube);
     app.RunFrame();
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "plane is null"), 1);
 }
