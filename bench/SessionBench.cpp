@@ -23,7 +23,8 @@ namespace {
 
 // `presented`: with the scene presenter on the null renderer, as `--headless` runs (scene
 // collection and the overlay's drawing lists included); otherwise the game logic alone.
-void PlayOneGame(benchmark::State& state, const char* level, bool presented) {
+// `scenery`: the planet's decorative world around the well.
+void PlayOneGame(benchmark::State& state, const char* level, bool presented, bool scenery = true) {
     std::string error;
     if (!game::LoadAuthoredData(&error)) {
         state.SkipWithError(error.c_str());
@@ -32,6 +33,7 @@ void PlayOneGame(benchmark::State& state, const char* level, bool presented) {
     game::RegisterCoreResources();
     game::RegisterLevelScenes();
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    game::SetLevelSceneryEnabled(scenery);
     long frames = 0;
     for (auto _ : state) {
         engine::Prefs::SetStore(nullptr);
@@ -53,7 +55,11 @@ void PlayOneGame(benchmark::State& state, const char* level, bool presented) {
         app.LoadSceneNow(level);
         frames = app.Run(60 * 60 * 30);
     }
+    game::SetLevelSceneryEnabled(true);
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     engine::Log::SetStderrLevel(engine::LogLevel::Info);
 }
 void BM_AutoplayWholeGame(benchmark::State& state, const char* level) {
@@ -62,9 +68,16 @@ void BM_AutoplayWholeGame(benchmark::State& state, const char* level) {
 void BM_AutoplayWholeGameHeadless(benchmark::State& state, const char* level) {
     PlayOneGame(state, level, true);
 }
+void BM_AutoplayWholeGameNoScenery(benchmark::State& state, const char* level) {
+    PlayOneGame(state, level, false, false);
+}
 BENCHMARK_CAPTURE(BM_AutoplayWholeGame, Earth2, "Earth2")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AutoplayWholeGame, Tower, "Tower")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AutoplayWholeGame, TrappistH, "TrappistH")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayWholeGameNoScenery, Earth2, "Earth2")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayWholeGameNoScenery, Tower, "Tower")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayWholeGameNoScenery, TrappistH, "TrappistH")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AutoplayWholeGameHeadless, Earth2, "Earth2")->Unit(benchmark::kMillisecond);
 
 }  // namespace

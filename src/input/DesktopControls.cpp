@@ -73,16 +73,11 @@ void DesktopControls::Update() {
 
 void DesktopControls::HandleTouchToPlay() {
     UIController* ui = uiController.get();
-    // Only the waiting and pause-menu screens show the touch-to-play button; the settings menu
-    // and the game-over screen hide it.
+    // Space stands in for a tap on the touch-to-play screen (the button itself takes taps); the
+    // settings menu and the game-over screen hide that button.
     if (ui->isGameOver() || !ui->TouchToPlayUIBtn || !ui->TouchToPlayUIBtn->visible())
         return;
-    bool start = Input::GetKeyDown(Key::Space);
-    const float barTop = static_cast<float>(Input::screenHeight()) * menuBarFraction;
-    for (const auto& t : Input::touches())
-        if (t.phase == engine::TouchPhase::Ended && t.position.y > barTop)
-            start = true;
-    if (start)
+    if (Input::GetKeyDown(Key::Space))
         ui->TouchToPlayBtn();
 }
 

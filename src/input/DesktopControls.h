@@ -2,7 +2,7 @@
 // Desktop keys for the play screen, routed through the same session-controller commands as the
 // touch controls: arrows move (right 0, left 1, up 2, down 3), W/S roll (codes 0/1), D/A turn
 // (codes 2/3), Q/E turn the camera left/right, Space drops. Held arrows repeat. On the
-// touch-to-play screen a tap anywhere above the bottom menu bar (or Space) starts play.
+// touch-to-play screen Space starts play, like a tap.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -21,9 +21,6 @@ class DesktopControls : public engine::Component {
     // Held-arrow repeat, real seconds.
     float repeatDelay = 0.28f;
     float repeatInterval = 0.09f;
-    // Fraction of the screen height at the bottom that belongs to the menu bar; taps there do
-    // not start play.
-    float menuBarFraction = 0.16f;
 
   private:
     void HandleTouchToPlay();

@@ -21,11 +21,11 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
+#include "scenery/PlanetScenery.h"
 #include "session/CoinBurst.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
-#include "session/HudText.h"
-#include "session/PlayScreenView.h"
+#include "session/PlayScreen.h"
 #include "session/SceneNameConstants.h"
 #include "session/SceneRestorer.h"
 #include "session/ScreenFader.h"
@@ -34,6 +34,8 @@
 namespace game {
 
 namespace {
+
+bool g_scenery = true;
 
 struct Sky {
     glm::vec4 top, horizon, ambient, light;
@@ -76,17 +78,6 @@ class PreviewSpinner : public engine::Component {
     float angle_ = 0.0f;
 };
 
-HudText* AddText(engine::Node* parent, const char* name, float size, glm::vec2 anchor,
-                 glm::vec2 offset, engine::TextAlign align, glm::vec4 color) {
-    auto* t = parent->AddChild(name)->AddComponent<HudText>("", size, anchor, offset, align);
-    t->color = color;
-    return t;
-}
-
-ElementUI* AddElement(engine::Node* parent, const char* name) {
-    return parent->AddChild(name)->AddComponent<ElementUI>();
-}
-
 }  // namespace
 
 void BuildLevelScene(engine::Scene& scene, const std::string& name) {
@@ -112,63 +103,8 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     fader->fromInDelay = 0.2f;
     fader->fromOutDelay = 0.0f;
     ui->fader = fader;
-    auto* view = uiNode->AddComponent<PlayScreenView>();
-    view->ui = ui;
     uiNode->AddComponent<DesktopControls>()->uiController = ui;
     binder->_uIController = ui;
-
-    const glm::vec4 white{1.0f};
-    ui->TextMoney = AddText(uiNode, "TextMoney", 56, {0.5f, 0.0f}, {-420, 50},
-                            engine::TextAlign::Left, {1.0f, 0.85f, 0.35f, 1.0f});
-    ui->timeToEndText =
-        AddText(uiNode, "TimeToEnd", 64, {0.5f, 0.0f}, {480, 46}, engine::TextAlign::Right, white);
-    ui->TextScore = AddText(uiNode, "TextScore", 72, {0.5f, 0.0f}, {0, 170},
-                            engine::TextAlign::Center, {0.35f, 0.9f, 1.0f, 1.0f});
-    ui->TouchToPlayUIBtn = AddElement(uiNode, "TouchToPlay");
-    ui->ScreenFaderUI = AddElement(uiNode, "ScreenFaderUI");
-    engine::Node* downNode = uiNode->AddChild("DownMenu");
-    downNode->AddComponent<ElementUI>();
-    auto* down = downNode->AddComponent<DownMenuPanel>();
-    down->RecordsBtn = AddElement(downNode, "RecordsBtn");
-    down->ShopBtn = AddElement(downNode, "ShopBtn");
-    down->SettingsBtn = AddElement(downNode, "SettingsBtn");
-    down->ShareBtn = AddElement(downNode, "ShareBtn");
-    down->StarBtn = AddElement(downNode, "StarBtn");
-    down->StarBtn->Hide();
-    ui->downMenu = down;
-    ui->LeftCam = uiNode->AddChild("LeftCam");
-    ui->RightCam = uiNode->AddChild("RightCam");
-    ui->LeftCam->SetActive(false);
-    ui->RightCam->SetActive(false);
-    ui->BoostsPanel = uiNode->AddChild("BoostsPanel");
-    ui->BoostsPanel->SetActive(false);
-    ui->ReloadButton = uiNode->AddChild("ReloadButton");
-    ui->GoldParticleSys = uiNode->AddChild("GoldParticles")->AddComponent<CoinBurst>();
-
-    engine::Node* over = uiNode->AddChild("GameOverMenu");
-    over->SetActive(false);
-    ui->gameOverMenu = over;
-    auto overText = [&](const char* n, float sz, glm::vec2 at, engine::TextAlign align,
-                        glm::vec4 color) {
-        HudText* t = AddText(over, n, sz, {0.5f, 0.5f}, at, align, color);
-        t->depth = -1;
-        return t;
-    };
-    using engine::TextAlign;
-    ui->bigScore =
-        overText("BigScore", 150, {0, -370}, TextAlign::Center, {0.35f, 0.9f, 1.0f, 1.0f});
-    ui->highScore = overText("HighScore", 52, {380, -136}, TextAlign::Right, white);
-    ui->layersFilled = overText("LayersFilled", 52, {380, -46}, TextAlign::Right, white);
-    ui->moneyReceivedText =
-        overText("MoneyReceived", 52, {380, 44}, TextAlign::Right, {1.0f, 0.85f, 0.35f, 1.0f});
-    ui->newRecord = over->AddChild("NewRecord");
-    ui->newRecord->SetActive(false);
-    ui->doYouLike = uiNode->AddChild("DoYouLike");
-    ui->doYouLike->SetActive(false);
-    ui->VideoAdsBtn = over->AddChild("VideoAdsBtn");
-    ui->VideoAdsBtn->SetActive(false);
-    ui->rewardedBonus = AddText(ui->VideoAdsBtn.get(), "RewardedBonus", 48, {0.5f, 0.5f}, {0, 160},
-                                engine::TextAlign::Center, white);
 
     // The next-piece preview: a holder far from the well, seen by its own camera into the
     // corner frame of the play screen.
@@ -187,7 +123,9 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     pc->farClip = 30.0f;
     pc->cullingMask = 1u << ui->previewLayer;
     camera->cullingMask = ~(1u << ui->previewLayer);
-    view->previewCamera = pc;
+
+    // The widgets of the play screen, on the controller's node.
+    BuildPlayScreen(uiNode, ui, pc);
 
     auto* restorer = scene.CreateNode("SceneRestorer")->AddComponent<SceneRestorer>();
     binder->_sceneRestorer = restorer;
@@ -206,6 +144,14 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     rs->skyTop = sky.top;
     rs->skyHorizon = sky.horizon;
     rs->ambient = sky.ambient;
+
+    // The planet's world around the well (it also tunes the sky and the sun).
+    if (g_scenery)
+        BuildScenery(scene, name, data.fieldSize);
+}
+
+void SetLevelSceneryEnabled(bool enabled) {
+    g_scenery = enabled;
 }
 
 void RegisterLevelScenes() {

@@ -17,4 +17,9 @@ void RegisterLevelScenes();
 // default setting (and an error in the log).
 void BuildLevelScene(engine::Scene& scene, const std::string& name);
 
+// Whether level scenes get the planet's scenery (on by default). Benchmarks turn it off to
+// measure the game alone; the scenery draws from the game's random sequence, so games with and
+// without it differ.
+void SetLevelSceneryEnabled(bool enabled);
+
 }  // namespace game

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include <algorithm>
 #include "platform/device/Input.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "session/HudText.h"
 
 namespace game {
 
@@ -53,7 +53,8 @@ void CoinBurst::Update() {
 }
 
 void CoinBurst::OnGui() {
-    const float s = HudText::Scale();
+    const float s = std::min(static_cast<float>(engine::Input::screenWidth()) / 1080.0f,
+                             static_cast<float>(engine::Input::screenHeight()) / 1920.0f);
     const glm::vec2 o{origin.x * static_cast<float>(engine::Input::screenWidth()),
                       origin.y * static_cast<float>(engine::Input::screenHeight())};
     for (const auto& c : coins_) {

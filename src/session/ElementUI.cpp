@@ -1,30 +1,74 @@
 #include "session/ElementUI.h"
 
+#include "platform/anim/Animator.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
 namespace game {
 
+void ElementUI::Load() {
+    animator = GetComponent<engine::Animator>();
+}
+
+void ElementUI::Start() {
+    TakeWidgets();
+}
+
+void ElementUI::TakeWidgets() {
+    if (!button)
+        button = GetComponent<engine::Button>();
+    if (!image)
+        image = GetComponent<engine::Image>();
+}
+
 void ElementUI::ShowWithAnim() {
-    startPlay_ = -1;
+    if (animator)
+        animator->SetInteger("StartPlay", -1);
     Raise(true);
 }
 
 void ElementUI::HideWithAnim() {
-    startPlay_ = 1;
+    if (animator)
+        animator->SetInteger("StartPlay", 1);
     Raise(false);
 }
 
 void ElementUI::Show() {
-    alpha_ = 1.0f;
+    TakeWidgets();  // may come before the element's first frame
+    if (button)
+        button->SetEnabled(true);
+    if (image) {
+        image->SetEnabled(true);
+        image->SetAlpha(1.0f);
+    } else {
+        engine::Log::Warning("ElementUI {}: no image to show", node()->name());
+    }
+    if (title)
+        title->SetEnabled(true);
     Raise(true);
 }
 
 void ElementUI::Hide() {
-    alpha_ = 0.0f;
+    TakeWidgets();
+    if (button)
+        button->SetEnabled(false);
+    if (image) {
+        image->SetEnabled(false);
+        image->SetAlpha(0.0f);
+    } else {
+        engine::Log::Warning("ElementUI {}: no image to hide", node()->name());
+    }
+    if (title)
+        title->SetEnabled(false);
     Raise(false);
 }
 
 void ElementUI::Raise(bool visible) {
     visible_ = visible;
-    // Listeners may add listeners; iterate over a copy.
+    // A listener may add listeners: go over a copy.
     auto listeners = VisibleChanged;
     for (auto& l : listeners)
         l(this, visible);

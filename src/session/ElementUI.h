@@ -1,11 +1,21 @@
 #pragma once
 // An interface element that can be shown and hidden, with or without animation, and announces
-// every change through VisibleChanged.
+// every change through VisibleChanged. Its look is held by its widgets (image, optional button
+// and caption) and its animation controller (integer "StartPlay": -1 plays the show, 1 the
+// hide).
 
 #include <functional>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Image;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -13,30 +23,38 @@ class ElementUI : public engine::Component {
   public:
     using VisibleListener = std::function<void(ElementUI* sender, bool visible)>;
 
-    // "StartPlay" = -1 (animated show) and raises VisibleChanged(true).
+    // Takes the animation controller of its node.
+    void Load() override;
+    // Takes its button and image from its node.
+    void Start() override;
+
+    // "StartPlay" = -1 (animated show), then VisibleChanged(true).
     void ShowWithAnim();
-    // "StartPlay" = 1 (animated hide) and raises VisibleChanged(false).
+    // "StartPlay" = 1 (animated hide), then VisibleChanged(false).
     void HideWithAnim();
-    // Immediate show / hide (alpha 1 / 0).
+    // At once: enables the button, image and caption and sets the image's alpha to 1.
     void Show();
+    // At once: disables them and sets the image's alpha to 0.
     void Hide();
 
     void AddVisibleListener(VisibleListener listener) {
         VisibleChanged.push_back(std::move(listener));
     }
 
-    // Shown as far as the player can tell: animated in, or shown at once.
+    // Shown as far as the last call says (animated in, or shown at once).
     bool visible() const { return visible_; }
-    int startPlay() const { return startPlay_; }
-    float alpha() const { return alpha_; }
+
+    engine::Ref<engine::Text> title;
 
   private:
     void Raise(bool visible);
+    void TakeWidgets();
 
     std::vector<VisibleListener> VisibleChanged;
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::Image> image;
+    engine::Ref<engine::Animator> animator;
     bool visible_ = true;
-    int startPlay_ = 0;
-    float alpha_ = 1.0f;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "core/SceneBinder.h"
 #include "core/SmoothDamp.h"
 #include "persistence/PrefKeys.h"
+#include "platform/anim/Animator.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -22,11 +23,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Text.h"
 #include "services/PlayGamesScript.h"
 #include "session/CoinBurst.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
-#include "session/HudText.h"
 #include "session/SceneNameConstants.h"
 #include "session/SceneRestorer.h"
 #include "session/ScreenFader.h"
@@ -49,6 +50,8 @@ void UIController::Load() {
     }
     if (!fader)
         fader = GetComponent<ScreenFader>();
+    if (!timeToEndAnim && timeToEndText)
+        timeToEndAnim = timeToEndText->GetComponent<engine::Animator>();
 }
 
 void UIController::Start() {
@@ -66,7 +69,7 @@ void UIController::Start() {
         engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
     }
     if (TextMoney)
-        TextMoney->text = fmt::format("{}", Money);
+        TextMoney->SetText(fmt::format("{}", Money));
     TargetMoney = Money;
     if (GameLoadedFromSave) {
         TouchToPlayBtn();
@@ -99,14 +102,14 @@ void UIController::Update() {
         }
         Score += (TargetScore - Score) * 0.05f;
         if (TextScore)
-            TextScore->text = fmt::format("{}", DisplayValue(Score));
+            TextScore->SetText(fmt::format("{}", DisplayValue(Score)));
     } else if (TextScore) {
         TextScore->fontSize = TextScoreStartFontSize;
     }
 
     Money += (TargetMoney - Money) * 0.05f;
     if (TextMoney)
-        TextMoney->text = fmt::format("{}", DisplayValue(Money));
+        TextMoney->SetText(fmt::format("{}", DisplayValue(Money)));
 }
 
 void UIController::OnGui() {}
@@ -122,7 +125,7 @@ void UIController::OpenPauseMenu() {
         LeftCam->SetActive(false);
     if (RightCam)
         RightCam->SetActive(false);
-    reloadStartPlay = true;
+    SetReloadStartPlay(true);
     if (BoostsPanel)
         BoostsPanel->SetActive(false);
     SetPause(true);
@@ -168,8 +171,9 @@ std::string UIController::FormatTimeToEnd(float time) {
 
 void UIController::SetTimeToEnd(float time) {
     if (timeToEndText)
-        timeToEndText->text = FormatTimeToEnd(time);
-    timeToEndAlert = time <= 10.0f;
+        timeToEndText->SetText(FormatTimeToEnd(time));
+    if (timeToEndAnim)
+        timeToEndAnim->SetBool("Alert", time <= 10.0f);
 }
 
 void UIController::MoveBlock(int direction) {
@@ -247,7 +251,7 @@ void UIController::TouchToPlayBtn() {
         RightCam->SetActive(true);
     if (downMenu)
         downMenu->Hide();
-    reloadStartPlay = false;
+    SetReloadStartPlay(false);
     if (BoostsPanel)
         BoostsPanel->SetActive(true);
     // The tutorial of the simple scheme comes with the tutorial itself.
@@ -267,7 +271,7 @@ void UIController::BackToMainMenuBtn() {
         TouchToPlayUIBtn->ShowWithAnim();
     if (downMenu)
         downMenu->Show();
-    reloadStartPlay = true;
+    SetReloadStartPlay(true);
     engine::Log::Info("BackToMainMenuBtn: no settings menu in this build yet");
 }
 
@@ -324,6 +328,13 @@ void UIController::ScreenFade() {
         fader->fadeState = FadeState::In;
 }
 
+void UIController::SetReloadStartPlay(bool value) {
+    reloadStartPlay_ = value;
+    if (ReloadButton)
+        if (auto* anim = ReloadButton->GetComponent<engine::Animator>())
+            anim->SetBool("StartPlay", value);
+}
+
 std::string UIController::SceneName() const {
     if (engine::Scene* s = scene())
         return s->name();
@@ -368,14 +379,15 @@ void UIController::ShowGameOverMenu() {
     if (gameOverMenu)
         gameOverMenu->SetActive(true);
     if (layersFilled)
-        layersFilled->text = fmt::format("{}", planeController ? planeController->filledLayer : 0);
+        layersFilled->SetText(
+            fmt::format("{}", planeController ? planeController->filledLayer : 0));
     if (moneyReceivedText)
-        moneyReceivedText->text = fmt::format("{}", static_cast<long long>(moneyReceived));
+        moneyReceivedText->SetText(fmt::format("{}", static_cast<long long>(moneyReceived)));
     CheckRecord();
     CheckBonus();
     if (highScore)
-        highScore->text =
-            fmt::format("{}", engine::Prefs::GetInt(PrefKeys::RecordKey(SceneName()), 0));
+        highScore->SetText(
+            fmt::format("{}", engine::Prefs::GetInt(PrefKeys::RecordKey(SceneName()), 0)));
     StartSequence(GameOverGainScore());
 }
 
@@ -460,8 +472,8 @@ engine::Sequence UIController::GameOverGainScore() {
         bigbannerscore =
             SmoothDamp(bigbannerscore, TargetScore, velocity, 1.0f, engine::Time::deltaTime());
         if (bigScore)
-            bigScore->text =
-                fmt::format("{}", static_cast<long long>(std::nearbyint(bigbannerscore)));
+            bigScore->SetText(
+                fmt::format("{}", static_cast<long long>(std::nearbyint(bigbannerscore))));
         co_await engine::NextFrame();
         if (static_cast<long long>(TargetScore) == static_cast<long long>(bigbannerscore))
             break;

@@ -17,8 +17,10 @@
 #include "session/PauseArgs.h"
 
 namespace engine {
+class Animator;
 class Material;
 class Node;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -29,7 +31,6 @@ class CoinBurst;
 class DownMenuPanel;
 class ElementUI;
 class GameControllers;
-class HudText;
 class LevelSetting;
 class PlaneController;
 class SceneRestorer;
@@ -109,6 +110,8 @@ class UIController : public engine::Component {
     float displayedScore() const { return Score; }
     float displayedMoney() const { return Money; }
     float textScoreStartFontSize() const { return TextScoreStartFontSize; }
+    // The reload button's "StartPlay" flag (the restart button is offered while it is set).
+    bool reloadStartPlay() const { return reloadStartPlay_; }
 
     // --- fields (scene content sets the references) ---
     engine::Ref<DownMenuPanel> downMenu;
@@ -116,8 +119,8 @@ class UIController : public engine::Component {
     engine::Ref<ElementUI> ScreenFaderUI;
     engine::Ref<engine::Node> LeftCam;
     engine::Ref<engine::Node> RightCam;
-    engine::Ref<HudText> TextScore;
-    engine::Ref<HudText> TextMoney;
+    engine::Ref<engine::Text> TextScore;
+    engine::Ref<engine::Text> TextMoney;
     float TargetScore = 0.0f;
     float TargetMoney = 0.0f;
     float moneyReceived = 0.0f;
@@ -128,26 +131,25 @@ class UIController : public engine::Component {
     engine::Ref<PlaneController> planeController;
     engine::Ref<engine::Node> RotCube;
     float MoneyMultiplier = 1.0f;
-    engine::Ref<engine::Node> ReloadButton;
-    bool reloadStartPlay = false;  // the reload button's "StartPlay" flag
+    engine::Ref<engine::Node> ReloadButton;  // its animation controller: bool "StartPlay"
     engine::Ref<engine::Node> BoostsPanel;
     engine::Ref<BoostController> boostController;
     engine::Ref<LevelSetting> levelSetting;
     engine::Ref<SettingsMenu> settingsMenu;
     engine::Ref<GameControllers> gameControllers;
-    engine::Ref<HudText> timeToEndText;
-    bool timeToEndAlert = false;  // the time display's "Alert" flag
+    engine::Ref<engine::Text> timeToEndText;
+    engine::Ref<engine::Animator> timeToEndAnim;  // on timeToEndText: bool "Alert"
 
     // Game-over screen.
     engine::Ref<engine::Node> doYouLike;
     engine::Ref<engine::Node> gameOverMenu;
-    engine::Ref<HudText> bigScore;
-    engine::Ref<HudText> highScore;
+    engine::Ref<engine::Text> bigScore;
+    engine::Ref<engine::Text> highScore;
     engine::Ref<engine::Node> newRecord;
-    engine::Ref<HudText> moneyReceivedText;
-    engine::Ref<HudText> layersFilled;
+    engine::Ref<engine::Text> moneyReceivedText;
+    engine::Ref<engine::Text> layersFilled;
     engine::Ref<engine::Node> VideoAdsBtn;
-    engine::Ref<HudText> rewardedBonus;
+    engine::Ref<engine::Text> rewardedBonus;
 
     // Shows (true) or hides the touch controls of the current scheme.
     std::function<void(bool)> onShowControls;
@@ -166,6 +168,7 @@ class UIController : public engine::Component {
     void LoadShop(const char* sceneName);
     engine::Sequence GameOverGainScore();
     std::string SceneName() const;
+    void SetReloadStartPlay(bool value);
 
     bool pause = true;
     float Score = 0.0f;
@@ -173,6 +176,7 @@ class UIController : public engine::Component {
     float Money = 0.0f;
     float bigbannerscore = 0.0f;
     bool gameOver_ = false;
+    bool reloadStartPlay_ = false;
     static inline bool GameLoadedFromSave = false;
 };
 

@@ -12,9 +12,11 @@
 #include "core/LevelSetting.h"
 #include "core/SceneBinder.h"
 #include "persistence/PrefKeys.h"
+#include "platform/anim/AnimPresets.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/storage/Prefs.h"
-#include "session/HudText.h"
+#include "platform/ui/Text.h"
 #include "session/PauseArgs.h"
 
 namespace game {
@@ -30,10 +32,13 @@ struct Fixture {
         s.CreateNode("EventManager")->AddComponent<EventManager>();
         engine::Node* n = s.CreateNode("UIController");
         auto* ui = n->AddComponent<UIController>();
-        ui->TextScore = n->AddChild("TextScore")->AddComponent<HudText>();
+        ui->TextScore = n->AddChild("TextScore")->AddComponent<engine::Text>();
         ui->TextScore->fontSize = 72.0f;
-        ui->TextMoney = n->AddChild("TextMoney")->AddComponent<HudText>();
-        ui->timeToEndText = n->AddChild("TimeToEnd")->AddComponent<HudText>();
+        ui->TextMoney = n->AddChild("TextMoney")->AddComponent<engine::Text>();
+        engine::Node* time = n->AddChild("TimeToEnd");
+        ui->timeToEndText = time->AddComponent<engine::Text>();
+        time->AddComponent<engine::Animator>(
+            engine::AnimPresets::Pulse("Alert", glm::vec4(1.0f), glm::vec4(1, 0, 0, 1)));
     }
 };
 
@@ -83,14 +88,14 @@ TEST_F(UIControllerTest, ScoreTextChasesTheTargetAndSwellsWhileClimbing) {
     ui->AddScore(100.0f);
     app.RunFrame();
     EXPECT_FLOAT_EQ(ui->displayedScore(), 5.0f);  // 5 % of the gap per frame
-    EXPECT_EQ(ui->TextScore->text, "5");
+    EXPECT_EQ(ui->TextScore->text(), "5");
     EXPECT_FLOAT_EQ(ui->TextScore->fontSize, 82.0f);
     app.RunFrame();  // 5 + 95 * 0.05 = 9.75, shown as 10 (within 0.3 of it)
-    EXPECT_EQ(ui->TextScore->text, "10");
+    EXPECT_EQ(ui->TextScore->text(), "10");
     for (int i = 0; i < 400; ++i)
         app.RunFrame();
     EXPECT_FLOAT_EQ(ui->TextScore->fontSize, 72.0f);
-    EXPECT_EQ(ui->TextScore->text, "100");
+    EXPECT_EQ(ui->TextScore->text(), "100");
     EXPECT_LE(100.0f - ui->displayedScore(), 0.1f);
 
     // A gap of 0.1 or less is not animated: the text stays.
@@ -116,12 +121,12 @@ TEST_F(UIControllerTest, RemainingTimeTextAndAlert) {
         {-0.01f, "00:00"}, {3599.5f, "59:59"}, {-65.0f, "-01:-05"}};
     for (auto [time, text] : cases) {
         ui->SetTimeToEnd(time);
-        EXPECT_EQ(ui->timeToEndText->text, text) << time;
+        EXPECT_EQ(ui->timeToEndText->text(), text) << time;
     }
     ui->SetTimeToEnd(10.0f);
-    EXPECT_TRUE(ui->timeToEndAlert);
+    EXPECT_TRUE(ui->timeToEndAnim->GetBool("Alert"));
     ui->SetTimeToEnd(10.01f);
-    EXPECT_FALSE(ui->timeToEndAlert);
+    EXPECT_FALSE(ui->timeToEndAnim->GetBool("Alert"));
 }
 
 TEST_F(UIControllerTest, MoneyIsStoredAtOnceWithBothMultipliers) {
@@ -153,7 +158,7 @@ TEST_F(UIControllerTest, StoredBalanceIsReadAtStartAndDisplayChasesIt) {
     EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 60.0f);
     app.RunFrame();
     EXPECT_FLOAT_EQ(ui->displayedMoney(), 41.0f);
-    EXPECT_EQ(ui->TextMoney->text, "41");
+    EXPECT_EQ(ui->TextMoney->text(), "41");
 }
 
 TEST_F(UIControllerTest, GameOverKeepsTheRecordOncePerGame) {
