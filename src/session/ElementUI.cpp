@@ -48,6 +48,8 @@ void ElementUI::Show() {
     }
     if (title)
         title->SetEnabled(true);
+    if (icon)
+        icon->SetEnabled(true);
     Raise(true);
 }
 
@@ -63,6 +65,8 @@ void ElementUI::Hide() {
     }
     if (title)
         title->SetEnabled(false);
+    if (icon)
+        icon->SetEnabled(false);
     Raise(false);
 }
 

@@ -45,6 +45,8 @@ class ElementUI : public engine::Component {
     bool visible() const { return visible_; }
 
     engine::Ref<engine::Text> title;
+    // An icon drawn over the image, shown and hidden with it.
+    engine::Ref<engine::Image> icon;
 
   private:
     void Raise(bool visible);

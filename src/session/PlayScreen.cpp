@@ -116,8 +116,9 @@ ElementUI* BarButton(engine::Node* parent, const char* name, const char* id, Ico
     engine::Node* n = Box(parent, name, kCentre, pos, size);
     Panel(n, kButton, Image::Shape::RoundedRect, 28.0f);
     Clickable(n, std::move(onClick));
-    IconImage(n, "Icon", icon, kWhite, {0.5f, 0.62f}, {0, 0}, {64, 64});
+    Image* iconImage = IconImage(n, "Icon", icon, kWhite, {0.5f, 0.62f}, {0, 0}, {64, 64});
     auto* element = n->AddComponent<ElementUI>();
+    element->icon = iconImage;
     element->title = Label(n, "Title", 34, kWhite, engine::TextAlign::Center, {0.5f, 0.2f}, {0, 0},
                            {size.x, 44}, "Menu", id);
     return element;
@@ -143,40 +144,41 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     root->AddComponent<engine::Canvas>();
 
     // Top bar: money on the left, the clock on the right.
-    engine::Node* bar = Box(root, "TopBar", kTop, {0, -95}, {1040, 130});
+    engine::Node* bar = Box(root, "TopBar", kTop, {0, -20}, {1040, 130});
     Panel(bar, kPanel, Image::Shape::RoundedRect, 40);
-    IconImage(bar, "Coin", Icon::Coin, kGold, {0, 0.5f}, {70, 0}, {72, 72});
+    IconImage(bar, "Coin", Icon::Coin, kGold, {0, 0.5f}, {40, 0}, {72, 72});
     ui->TextMoney =
-        Label(bar, "TextMoney", 56, kGold, TextAlign::Left, {0, 0.5f}, {340, 0}, {400, 100});
-    IconImage(bar, "Clock", Icon::Clock, kWhite, {1, 0.5f}, {-300, 0}, {64, 64});
+        Label(bar, "TextMoney", 56, kGold, TextAlign::Left, {0, 0.5f}, {130, 0}, {400, 100});
+    IconImage(bar, "Clock", Icon::Clock, kWhite, {1, 0.5f}, {-290, 0}, {64, 64});
     Text* clock =
-        Label(bar, "TimeToEnd", 64, kWhite, TextAlign::Right, {1, 0.5f}, {-140, 0}, {240, 100});
+        Label(bar, "TimeToEnd", 64, kWhite, TextAlign::Right, {1, 0.5f}, {-40, 0}, {240, 100});
     clock->node()->AddComponent<engine::Animator>(
         engine::AnimPresets::Pulse("Alert", kWhite, kRed, 0.8f, 1.15f));
     ui->timeToEndText = clock;
 
     ui->TextScore =
-        Label(root, "TextScore", 72, kCyan, TextAlign::Center, kTop, {0, -230}, {600, 110});
+        Label(root, "TextScore", 72, kCyan, TextAlign::Center, kTop, {0, -165}, {600, 110});
     ui->GoldParticleSys = root->AddChild("GoldParticles")->AddComponent<CoinBurst>();
 
     // The next-piece frame; the preview camera draws into it.
-    engine::Node* frame = Box(root, "NextFrame", kTopRight, {-160, -370}, {240, 240});
+    engine::Node* frame = Box(root, "NextFrame", kTopRight, {-40, -175}, {240, 240});
     Image* outline = Panel(frame, vec4(1, 1, 1, 0.55f), Image::Shape::RoundedRect, 24);
     outline->outline = true;
     outline->lineWidth = 4;
     outline->raycastTarget = false;
-    Label(frame, "Next", 30, vec4(1, 1, 1, 0.8f), TextAlign::Center, kBottom, {0, -26}, {240, 40},
+    Label(frame, "Next", 30, vec4(1, 1, 1, 0.8f), TextAlign::Center, kBottom, {0, -46}, {240, 40},
           "Menu", "Next");
     frame->AddComponent<PreviewFrame>()->camera = previewCamera;
 
     // Play controls: camera turns, rotations, quick drop (shown while playing).
-    ui->LeftCam = RoundButton(root, "LeftCam", Icon::RotateLeft, kBottomLeft, {105, 600}, 150,
+    ui->LeftCam = RoundButton(root, "LeftCam", Icon::RotateLeft, kBottomLeft, {30, 520}, 150,
                               [ui] { ui->RotateCamera(true); });
-    ui->RightCam = RoundButton(root, "RightCam", Icon::RotateRight, kBottomRight, {-105, 600}, 150,
+    ui->RightCam = RoundButton(root, "RightCam", Icon::RotateRight, kBottomRight, {-30, 520}, 150,
                                [ui] { ui->RotateCamera(false); });
     ui->LeftCam->SetActive(false);
     ui->RightCam->SetActive(false);
     engine::Node* controls = RectTransform::Create(root, "PlayControls")->node();
+    RectTransform::Of(controls)->Stretch();
     struct Rot {
         const char* name;
         Icon icon;
@@ -189,17 +191,17 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     for (int i = 0; i < 4; ++i) {
         const int code = rots[i].code;
         RoundButton(controls, rots[i].name, rots[i].icon, kBottomLeft,
-                    {100 + 165.0f * static_cast<float>(i), 110}, 145,
+                    {30 + 165.0f * static_cast<float>(i), 40}, 145,
                     [ui, code] { ui->RotateBlock(code); });
     }
-    RoundButton(controls, "QuickDrop", Icon::Drop, kBottomRight, {-110, 115}, 165,
+    RoundButton(controls, "QuickDrop", Icon::Drop, kBottomRight, {-30, 30}, 165,
                 [ui] { ui->AcceleratedFall(); });
     controls->SetActive(false);
     ui->onShowControls = [c = engine::Ref<engine::Node>(controls)](bool show) {
         if (c)
             c->SetActive(show);
     };
-    ui->BoostsPanel = Box(root, "BoostsPanel", kBottomLeft, {300, 300}, {560, 140});
+    ui->BoostsPanel = Box(root, "BoostsPanel", kBottomLeft, {30, 220}, {560, 140});
     ui->BoostsPanel->SetActive(false);
 
     // Dimmer and the full-screen touch-to-play button of the waiting and pause screens.
@@ -224,11 +226,11 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     // Game-over panel.
     engine::Node* over = Box(root, "GameOverMenu", kCentre, {0, 60}, {900, 1000});
     Panel(over, vec4(kPanel.r, kPanel.g, kPanel.b, 0.95f), Image::Shape::RoundedRect, 48);
-    Label(over, "Title", 96, kWhite, TextAlign::Center, kTop, {0, -100}, {860, 120}, "Game",
+    Label(over, "Title", 96, kWhite, TextAlign::Center, kTop, {0, -40}, {860, 120}, "Game",
           "GameOver");
     ui->bigScore =
-        Label(over, "BigScore", 150, kCyan, TextAlign::Center, kTop, {0, -260}, {860, 170});
-    ui->newRecord = Box(over, "NewRecord", kTop, {0, -385}, {420, 70});
+        Label(over, "BigScore", 150, kCyan, TextAlign::Center, kTop, {0, -170}, {860, 170});
+    ui->newRecord = Box(over, "NewRecord", kTop, {0, -350}, {420, 70});
     Panel(ui->newRecord.get(), kRed, Image::Shape::RoundedRect, 35);
     Label(ui->newRecord.get(), "Text", 42, kWhite, TextAlign::Center, kCentre, {0, 0}, {420, 70},
           "Game", "NewRecord");
@@ -236,21 +238,21 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     const char* rows[3] = {"Best", "LayersCleared", "CoinsEarned"};
     engine::Ref<Text>* values[3] = {&ui->highScore, &ui->layersFilled, &ui->moneyReceivedText};
     for (int i = 0; i < 3; ++i) {
-        const float y = -490.0f - 90.0f * static_cast<float>(i);
+        const float y = -440.0f - 90.0f * static_cast<float>(i);
         Label(over, rows[i], 44, vec4(1, 1, 1, 0.7f), TextAlign::Left, kTop, {-100, y}, {560, 70},
               "Menu", rows[i]);
         const std::string valueName = std::string(rows[i]) + "Value";
         *values[i] = Label(over, valueName.c_str(), 52, i == 2 ? kGold : kWhite, TextAlign::Right,
                            kTop, {230, y}, {300, 70});
     }
-    ui->VideoAdsBtn = Box(over, "VideoAdsBtn", kBottom, {0, 290}, {560, 110});
+    ui->VideoAdsBtn = Box(over, "VideoAdsBtn", kBottom, {0, 240}, {560, 110});
     Panel(ui->VideoAdsBtn.get(), kGold, Image::Shape::RoundedRect, 40);
     Clickable(ui->VideoAdsBtn.get(), [ui] { ui->ShowRewardedAds(); });
-    IconImage(ui->VideoAdsBtn.get(), "Icon", Icon::Video, kWhite, {0, 0.5f}, {80, 0}, {70, 70});
+    IconImage(ui->VideoAdsBtn.get(), "Icon", Icon::Video, kWhite, {0, 0.5f}, {40, 0}, {70, 70});
     ui->rewardedBonus = Label(ui->VideoAdsBtn.get(), "RewardedBonus", 52, kWhite, TextAlign::Center,
                               kCentre, {30, 0}, {400, 90});
     ui->VideoAdsBtn->SetActive(false);
-    engine::Node* again = Box(over, "AgainBtn", kBottom, {0, 130}, {700, 150});
+    engine::Node* again = Box(over, "AgainBtn", kBottom, {0, 60}, {700, 150});
     Panel(again, kGreen, Image::Shape::RoundedRect, 40);
     Clickable(again, [ui] { ui->AgainBtn(); });
     Label(again, "Text", 56, kWhite, TextAlign::Center, kCentre, {0, 0}, {680, 140}, "Menu",
@@ -259,13 +261,13 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     ui->gameOverMenu = over;
 
     // Bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu.
-    engine::Node* downNode = Box(root, "DownMenu", kBottom, {0, 110}, {1060, 190});
+    engine::Node* downNode = Box(root, "DownMenu", kBottom, {0, 20}, {1060, 190});
     Panel(downNode, kPanel, Image::Shape::RoundedRect, 40);
     Element(downNode, {0, -220});
     auto* down = downNode->AddComponent<DownMenuPanel>();
     const vec2 slot{196, 160};
     auto x = [](int i) { return -420.0f + 210.0f * static_cast<float>(i); };
-    engine::Node* subNode = Box(root, "ShopSubMenu", kBottom, {-210, 330}, {640, 150});
+    engine::Node* subNode = Box(root, "ShopSubMenu", kBottom, {-210, 230}, {640, 150});
     Panel(subNode, kPanel, Image::Shape::RoundedRect, 36);
     ElementUI* sub = Element(subNode, {0, -60});
     if (auto* group = subNode->GetComponent<engine::CanvasGroup>())
@@ -296,7 +298,7 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     ui->downMenu = down;
 
     // Restart, offered in the pause menu.
-    engine::Node* reload = RoundButton(root, "ReloadButton", Icon::Back, kTopLeft, {105, -270}, 140,
+    engine::Node* reload = RoundButton(root, "ReloadButton", Icon::Back, kTopLeft, {30, -175}, 140,
                                        [ui] { ui->ReloadBtn(); });
     engine::AnimPresets::PrepareFade(reload);
     reload->GetComponent<engine::CanvasGroup>()->alpha = 0.0f;
@@ -306,14 +308,17 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     // The rating prompt, shown once after a record over 200.
     engine::Node* like = Box(root, "DoYouLike", kCentre, {0, 0}, {860, 520});
     Panel(like, vec4(kPanel.r, kPanel.g, kPanel.b, 0.97f), Image::Shape::RoundedRect, 48);
-    Label(like, "Title", 64, kWhite, TextAlign::Center, kTop, {0, -90}, {820, 100}, "Menu",
+    Label(like, "Title", 64, kWhite, TextAlign::Center, kTop, {0, -50}, {820, 100}, "Menu",
           "DoYouLike");
-    engine::Node* rate = Box(like, "RateNow", kBottom, {-200, 110}, {360, 120});
+    Text* body = Label(like, "Text", 44, kWhite, TextAlign::Center, kCentre, {0, 30}, {780, 200},
+                       "Menu", "DoYouLikeText");
+    body->wrap = true;
+    engine::Node* rate = Box(like, "RateNow", kBottom, {-200, 50}, {360, 120});
     Panel(rate, kGreen, Image::Shape::RoundedRect, 36);
     Clickable(rate, [ui] { ui->ApplicationPageBtn(); });
     Label(rate, "Text", 44, kWhite, TextAlign::Center, kCentre, {0, 0}, {340, 110}, "Menu",
           "RateNow");
-    engine::Node* no = Box(like, "NoThanks", kBottom, {200, 110}, {360, 120});
+    engine::Node* no = Box(like, "NoThanks", kBottom, {200, 50}, {360, 120});
     Panel(no, kButton, Image::Shape::RoundedRect, 36);
     Clickable(no, [ui] { ui->NoThanks(); });
     Label(no, "Text", 44, kWhite, TextAlign::Center, kCentre, {0, 0}, {340, 110}, "Menu",
