@@ -18,7 +18,12 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
+#include "scenes/Scenes.h"
+#include "session/DownMenuPanel.h"
+#include "session/ShopBtnSubMenu.h"
 #include "session/UIController.h"
 
 namespace game {
@@ -31,6 +36,7 @@ class LevelSessionTest : public ::testing::Test {
         ASSERT_TRUE(LoadAuthoredData(&error)) << error;
         RegisterCoreResources();
         RegisterLevelScenes();
+        RegisterShopScenes();
     }
     void SetUp() override {
         engine::Prefs::SetStore(nullptr);
@@ -39,6 +45,7 @@ class LevelSessionTest : public ::testing::Test {
         CameraShake::ResetState();
         engine::Random::SetSeed(99);
         UIController::SetGameLoadedFromSave(false);
+        engine::Canvas::ResetInput();
         app.AddInputSource(&script);
     }
     void Open(const char* level) {
@@ -75,6 +82,15 @@ class LevelSessionTest : public ::testing::Test {
         engine::InputEvent up = down;
         up.type = engine::InputEvent::Type::KeyUp;
         script.Add(frame + 1, up);
+    }
+
+    // Taps a widget of the play screen by node name, the way a player does.
+    void TapWidget(const char* name) {
+        engine::Node* n = app.scene()->FindNode(name);
+        ASSERT_NE(n, nullptr) << name;
+        ASSERT_TRUE(engine::UiTesting::Tap(script, app.frame() + 1, n)) << name;
+        for (int i = 0; i < 3; ++i)
+            app.RunFrame();
     }
 
     engine::ScriptedInput script;
@@ -147,6 +163,36 @@ TEST_F(LevelSessionTest, TapStartsPlayAndDesktopKeysUseTheSameCommands) {
     Key(app.frame() + 1, engine::Key::Space);
     app.RunFrame();
     EXPECT_EQ(bc->SpeedFall, bc->startSpeedFall);
+}
+
+TEST_F(LevelSessionTest, BackKeyPausesAndTheShopMenuLeadsToAShopThroughTheFader) {
+    Open("Earth2");
+    TapWidget("TouchToPlay");
+    ASSERT_FALSE(ui->Pause());
+    auto* shop = app.scene()->FindObjectOfType<ShopBtnSubMenu>();
+    ASSERT_NE(shop, nullptr);
+
+    Key(app.frame() + 1, engine::Key::Escape);  // the back key opens the pause menu
+    app.RunFrame();
+    EXPECT_TRUE(ui->Pause());
+    EXPECT_TRUE(ui->downMenu->shown());
+    EXPECT_TRUE(ui->reloadStartPlay());
+    app.RunFrame();
+    for (int i = 0; i < 30; ++i)  // the bar slides in
+        app.RunFrame();
+
+    TapWidget("ShopBtn");
+    EXPECT_TRUE(shop->subMenuShowed());
+    TapWidget("ShopBtn");  // a second press folds it away
+    EXPECT_FALSE(shop->subMenuShowed());
+    TapWidget("ShopBtn");
+    for (int i = 0; i < 30; ++i)
+        app.RunFrame();
+    TapWidget("Planets");
+    for (int i = 0; i < 120 && app.sceneName() != "PlanetShop"; ++i)
+        app.RunFrame();
+    EXPECT_EQ(app.sceneName(), "PlanetShop");
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::LastLoadedLevel, ""), "Earth2");
 }
 
 TEST_F(LevelSessionTest, PlayAgainStartsTheReloadedLevelAtOnce) {
