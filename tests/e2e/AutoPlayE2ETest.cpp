@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,18 +26,22 @@ struct Played {
     long frames = 0;
 };
 
-Played PlayGames(const std::string& level, uint32_t seed, int games, float skill = 0.7f) {
+// Plays `games` games in a row on `level`; `scenery` adds the planet's decorative world (which
+// draws from the same random sequence as the game).
+Played PlayGames(const std::string& level, uint32_t seed, int games, bool scenery) {
+    SetLevelSceneryEnabled(scenery);
     engine::Prefs::SetStore(nullptr);
     engine::TimeControl::Reset();
     CameraShake::ResetState();
     engine::Random::SetSeed(seed);
     Played run;
     engine::Application app;
-    AutoPlayConfig config{true, skill, 0.25f, games};
+    AutoPlayConfig config{true, 0.7f, 0.25f, games};
     AutoPlayer* bot = InstallAutoPlayer(app, config);
     bot->onGameOver = [&](const AutoPlayResult& r) { run.results.push_back(r); };
     app.LoadSceneNow(level);
     run.frames = app.Run(60 * 60 * 30);  // a generous cap: half an hour of game time
+    SetLevelSceneryEnabled(true);
     return run;
 }
 
@@ -52,32 +57,37 @@ class AutoPlayE2E : public ::testing::TestWithParam<const char*> {
     static void TearDownTestSuite() { engine::Log::SetStderrLevel(engine::LogLevel::Info); }
 };
 
-TEST_P(AutoPlayE2E, BotPlaysThePlanetToAGameOverClearingLayers) {
-    const Played run = PlayGames(GetParam(), 1234, 1);
-    ASSERT_EQ(run.results.size(), 1u) << "no game over after " << run.frames << " frames";
-    const AutoPlayResult& r = run.results[0];
-    SCOPED_TRACE(r.ToJson());
-    EXPECT_EQ(r.level, GetParam());
-    EXPECT_GT(r.layers, 0);
-    EXPECT_GT(r.pieces, 10);
-    EXPECT_GT(r.score, r.pieces);  // every landing scores its cubes, clears score more
-    EXPECT_GT(r.money, 0.0f);
-    EXPECT_TRUE(r.end == "time" || r.end == "overflow");
-    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("Money", -1.0f), r.money);  // stored as earned
-    EXPECT_EQ(engine::Prefs::GetInt("GamesPlayed", 0), 1);
+TEST_P(AutoPlayE2E, BotPlaysThePlanetToGameOverClearingLayersAndPlaysAgain) {
+    const Played run = PlayGames(GetParam(), 1234, 2, false);
+    ASSERT_EQ(run.results.size(), 2u)
+        << "only " << run.results.size() << " games in " << run.frames << " frames";
+    float earned = 0.0f;
+    for (const AutoPlayResult& r : run.results) {
+        SCOPED_TRACE(r.ToJson());
+        EXPECT_EQ(r.level, GetParam());
+        EXPECT_GT(r.layers, 0);
+        EXPECT_GT(r.pieces, 10);
+        EXPECT_GT(r.score, r.pieces);  // every landing scores its cubes, clears score more
+        EXPECT_GT(r.money, 0.0f);
+        EXPECT_TRUE(r.end == "time" || r.end == "overflow");
+        earned += r.money;
+    }
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("Money", -1.0f), earned);  // stored as earned
+    EXPECT_EQ(engine::Prefs::GetInt("GamesPlayed", 0), 2);
+    EXPECT_GE(engine::Prefs::GetInt("Record" + std::string(GetParam()) + "Score", 0),
+              std::max(run.results[0].score, run.results[1].score));
 }
 
 INSTANTIATE_TEST_SUITE_P(Planets, AutoPlayE2E, ::testing::Values("Earth2", "Tower", "TrappistH"));
 
-TEST_F(AutoPlayE2E, SameSeedPlaysTheSameGamesAndPlaysAgainAfterGameOver) {
-    const Played a = PlayGames("Earth2", 77, 2);
-    const Played b = PlayGames("Earth2", 77, 2);
-    ASSERT_EQ(a.results.size(), 2u);
-    ASSERT_EQ(b.results.size(), 2u);
+TEST_F(AutoPlayE2E, SameSeedPlaysTheSameGameWithTheScenery) {
+    const Played a = PlayGames("Earth2", 77, 1, true);
+    const Played b = PlayGames("Earth2", 77, 1, true);
+    ASSERT_EQ(a.results.size(), 1u);
+    ASSERT_EQ(b.results.size(), 1u);
     EXPECT_EQ(a.frames, b.frames);
-    for (size_t i = 0; i < 2; ++i)
-        EXPECT_EQ(a.results[i].ToJson(), b.results[i].ToJson());
-    EXPECT_NE(a.results[0].ToJson(), a.results[1].ToJson());
+    EXPECT_EQ(a.results[0].ToJson(), b.results[0].ToJson());
+    EXPECT_GT(a.results[0].layers, 0);
 }
 
 }  // namespace
