@@ -12,6 +12,7 @@
 #include "core/PlaneController.h"
 #include "core/SceneBinder.h"
 #include "core/SmoothDamp.h"
+#include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/device/Input.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/GamesService.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 #include "services/PlayGamesScript.h"
@@ -121,6 +123,8 @@ void UIController::OpenPauseMenu() {
         TouchToPlayUIBtn->ShowWithAnim();
     if (ScreenFaderUI)
         ScreenFaderUI->ShowWithAnim();
+    if (onShowControls)
+        onShowControls(false);
     if (LeftCam)
         LeftCam->SetActive(false);
     if (RightCam)
@@ -311,11 +315,56 @@ void UIController::ApplicationPageBtn() {
 }
 
 void UIController::ShareBtn() {
-    engine::Log::Info("ShareBtn: sharing is not available yet");
+    const std::string name = SceneName();
+    const std::string key = PrefKeys::RecordKey(name);
+    if (!engine::Prefs::HasKey(key)) {
+        CoreAudio::PlayAudio(9, false);
+        engine::Log::Info("ShareBtn: {}", AutoLang::getText("Tooltips", "NoRecords"));
+        return;
+    }
+    CoreAudio::PlayAudio(10, false);
+    const std::string text = FormatRecordText(AutoLang::getText("Menu", "MyRecordIs"),
+                                              engine::Prefs::GetInt(key, 0), name, kStorePage);
+    engine::Log::Info("ShareBtn: sharing is not available yet: {}", text);
+}
+
+std::string UIController::FormatRecordText(const std::string& format, int record,
+                                           const std::string& planet, const std::string& page) {
+    // The localized text carries {0} record, {1} planet, {2} store page; it comes from a data
+    // file, so it is filled in one pass by plain replacement, never used as a format string.
+    const std::string values[3] = {std::to_string(record), planet, page};
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
+            format[i + 1] >= '0' && format[i + 1] <= '2') {
+            out += values[format[i + 1] - '0'];
+            i += 2;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
 }
 
 void UIController::RecordsBtn() {
-    engine::Log::Info("RecordsBtn: leaderboards are not available yet");
+    const std::string board = PlayGamesScript::LeaderboardOf(SceneName());
+    engine::GamesService& games = engine::GamesService::Get();
+    if (games.IsAuthenticated()) {
+        CoreAudio::PlayAudio(10, false);
+        PlayGamesScript::ShowLeaderboadsUI(board);
+        return;
+    }
+    // The answer comes later, maybe after this scene has gone.
+    games.Authenticate([board](bool success) {
+        if (success) {
+            PlayGamesScript::ShowLeaderboadsUI(board);
+            CoreAudio::PlayAudio(10, false);
+            engine::Prefs::SetInt(PrefKeys::UsePlayGames, 1);
+        } else {
+            engine::Log::Info("Login failed for some reason");
+            CoreAudio::PlayAudio(9, false);
+        }
+    });
 }
 
 void UIController::ScreenAppear() {

@@ -62,6 +62,9 @@ class UIController : public engine::Component {
     void SetTimeToEnd(float time);
     // The text SetTimeToEnd shows for `time` (minutes and seconds, two digits each).
     static std::string FormatTimeToEnd(float time);
+    // The share text: `format` with {0} the record, {1} the planet, {2} the store page.
+    static std::string FormatRecordText(const std::string& format, int record,
+                                        const std::string& planet, const std::string& page);
     // The integer a counter value is shown as: the integer part of value + 0.7.
     static long long DisplayValue(float value);
 

@@ -161,6 +161,13 @@ TEST_F(UIControllerTest, StoredBalanceIsReadAtStartAndDisplayChasesIt) {
     EXPECT_EQ(ui->TextMoney->text(), "41");
 }
 
+TEST_F(UIControllerTest, ShareTextFillsItsPlacesLiterally) {
+    EXPECT_EQ(UIController::FormatRecordText("{1}: {0}! {2} {0}", 120, "Tower", "page"),
+              "Tower: 120! page 120");
+    // Marks inside the values are not filled again, and braces of other kinds stay.
+    EXPECT_EQ(UIController::FormatRecordText("{1} {2} {x}", 5, "{2}", "p"), "{2} p {x}");
+}
+
 TEST_F(UIControllerTest, GameOverKeepsTheRecordOncePerGame) {
     struct Case {
         std::optional<int> stored;
