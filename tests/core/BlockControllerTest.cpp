@@ -143,6 +143,7 @@ TEST_F(PieceControl, QuickDropOnTheWayDownStillStopsAtTheWaitingHeight) {
     const float cameraY = controller->mainCamera->node()->position().y;
     Block* first = controller->block.get();
     ASSERT_NE(first, nullptr);
+    engine::Ref<Block> firstRef(first);  // the piece is freed once it has landed
     EXPECT_NEAR(first->node()->position().y, cameraY, 0.1f);  // made at the camera's height
     controller->TurboDown();
     Frames(60);
@@ -162,7 +163,7 @@ TEST_F(PieceControl, QuickDropOnTheWayDownStillStopsAtTheWaitingHeight) {
     const float scoreBefore = ui->TargetScore;
     controller->TurboDown();
     Frames(90);
-    EXPECT_FALSE(first->IsAlive());
+    EXPECT_FALSE(firstRef);
     EXPECT_FLOAT_EQ(ui->TargetScore, scoreBefore + 1.0f);
     EXPECT_EQ(plane->blocksLowered, 1);
     EXPECT_EQ(plane->Matr.Count(), 1);
