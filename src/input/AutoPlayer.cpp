@@ -180,9 +180,11 @@ bool AutoPlayer::Plan(const WellModel& well, const PieceModel& piece) {
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return all[a].score > all[b].score; });
     size_t pick = order[0];
-    // An imperfect choice now and then: one of the better third of the placements.
+    // An imperfect choice now and then: one of the next best few, more of them the lower the
+    // skill.
     if (engine::Random::Value() > config_.skill && order.size() > 1) {
-        const int top = std::max(2, static_cast<int>(order.size()) / 3);
+        const int top = std::min(static_cast<int>(order.size()),
+                                 2 + static_cast<int>(std::lround(10.0f * (1.0f - config_.skill))));
         pick = order[static_cast<size_t>(engine::Random::Range(0, top))];
         if (all[pick].overflow)
             pick = order[0];

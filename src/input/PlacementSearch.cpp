@@ -259,9 +259,10 @@ float Score(const WellModel& w, const WellStats& st, int cleared) {
         layerFill += f * f;
     }
     const float danger = maxHeight > w.Y - 4 ? static_cast<float>(maxHeight - (w.Y - 4)) : 0.0f;
-    return 10.0f * static_cast<float>(cleared * cleared) + 1.5f * layerFill -
-           0.5f * static_cast<float>(aggregate) / area * 4.0f - 3.5f * static_cast<float>(holes) -
-           0.18f * static_cast<float>(bumpiness) - 6.0f * danger * danger;
+    const SearchWeights& k = PlacementSearch::weights();
+    return k.cleared * static_cast<float>(cleared * cleared) + k.layerFill * layerFill -
+           k.height * static_cast<float>(aggregate) / area - k.holes * static_cast<float>(holes) -
+           k.bumpiness * static_cast<float>(bumpiness) - k.danger * danger * danger;
 }
 
 }  // namespace

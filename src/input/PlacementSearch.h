@@ -55,8 +55,21 @@ struct Placement {
     float score = 0.0f;
 };
 
+// How the planner weighs a well: rewards for cleared layers and for well-filled layers,
+// penalties for height, holes, uneven columns and a stack near the top.
+struct SearchWeights {
+    float cleared = 10.0f;    // x layers cleared, squared
+    float layerFill = 1.5f;   // x sum over layers of (filled share)^2
+    float height = 2.0f;      // x mean column height
+    float holes = 3.5f;       // x empty cells under a column's top
+    float bumpiness = 0.18f;  // x height steps between neighbouring columns
+    float danger = 6.0f;      // x (layers into the top four)^2
+};
+
 class PlacementSearch {
   public:
+    static SearchWeights& weights() { return weights_; }
+
     // Field rules on the model.
     static bool CanMove(const WellModel& w, const PieceModel& p, int dx, int dz);
     static void Move(PieceModel& p, int dx, int dz);
@@ -82,6 +95,9 @@ class PlacementSearch {
     static std::vector<Placement> Search(const WellModel& w, const PieceModel& start);
     // The steps from the start to placement `index` of a search.
     static std::vector<PlanStep> PathTo(const std::vector<Placement>& all, size_t index);
+
+  private:
+    static inline SearchWeights weights_;
 };
 
 }  // namespace game
