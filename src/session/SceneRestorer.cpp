@@ -7,7 +7,10 @@ namespace game {
 void SceneRestorer::SaveScene() {
     if (ClearS)
         return;
-    engine::Log::Info("SaveScene: saving a running game is not available yet");
+    // A held system key asks every frame: say it once per scene.
+    if (!told_)
+        engine::Log::Info("SaveScene: saving a running game is not available yet");
+    told_ = true;
 }
 
 void SceneRestorer::ClearSaves() {

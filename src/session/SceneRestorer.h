@@ -11,6 +11,9 @@ class SceneRestorer : public engine::Component {
     void SaveScene();
     void ClearSaves();
     bool ClearS = false;
+
+  private:
+    bool told_ = false;
 };
 
 }  // namespace game
