@@ -116,11 +116,12 @@ ElementUI* BarButton(engine::Node* parent, const char* name, const char* id, Ico
     engine::Node* n = Box(parent, name, kCentre, pos, size);
     Panel(n, kButton, Image::Shape::RoundedRect, 28.0f);
     Clickable(n, std::move(onClick));
-    Image* iconImage = IconImage(n, "Icon", icon, kWhite, {0.5f, 0.62f}, {0, 0}, {64, 64});
+    Image* iconImage =
+        IconImage(n, "Icon", icon, kWhite, {0.5f, 0.66f}, {0, 0}, {size.y * 0.38f, size.y * 0.38f});
     auto* element = n->AddComponent<ElementUI>();
     element->icon = iconImage;
-    element->title = Label(n, "Title", 34, kWhite, engine::TextAlign::Center, {0.5f, 0.2f}, {0, 0},
-                           {size.x, 44}, "Menu", id);
+    element->title = Label(n, "Title", size.y * 0.21f, kWhite, engine::TextAlign::Center,
+                           {0.5f, 0.16f}, {0, 0}, {size.x, 44}, "Menu", id);
     return element;
 }
 
