@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
         GameSettings::SetOverride(*options.lang);
 
     // Authored data is checked before anything runs: a bad file stops here with its reason.
-    RegisterCoreResources();
     if (!LoadAuthoredData(&error))
         return Fail(error, 1);
+    RegisterCoreResources();
     RegisterAllScenes();
     if (options.level && (!engine::Application::HasScene(*options.level) ||
                           *options.level == SceneNameConstants::Zero)) {
