@@ -10,6 +10,7 @@
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
 #include "input/AutoPlayer.h"
+#include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -38,6 +39,7 @@ void PlayOneGame(benchmark::State& state, const char* level, bool presented, boo
     for (auto _ : state) {
         engine::Prefs::SetStore(nullptr);
         engine::TimeControl::Reset();
+        engine::Input::Reset();
         game::CameraShake::ResetState();
         engine::Random::SetSeed(1234);
         // The presenter outlives the Application that draws with it.

@@ -11,12 +11,15 @@
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
 #include "input/AutoPlayer.h"
+#include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/LevelScene.h"
+#include "session/UIController.h"
 
 namespace game {
 namespace {
@@ -32,7 +35,10 @@ Played PlayGames(const std::string& level, uint32_t seed, int games, bool scener
     SetLevelSceneryEnabled(scenery);
     engine::Prefs::SetStore(nullptr);
     engine::TimeControl::Reset();
+    engine::Input::Reset();  // no key or finger left over from an earlier test
+    engine::Canvas::ResetInput();
     CameraShake::ResetState();
+    UIController::SetGameLoadedFromSave(false);
     engine::Random::SetSeed(seed);
     Played run;
     engine::Application app;
