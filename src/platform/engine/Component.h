@@ -25,6 +25,9 @@ class Scene;
 
 class Component : public Object {
   public:
+    // The per-frame steps a component class overrides; the scene only visits those.
+    enum StepMask : unsigned { kUpdateStep = 1, kFixedStep = 2, kGuiStep = 4 };
+
     Component();
     ~Component() override;
 
@@ -66,7 +69,8 @@ class Component : public Object {
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
-    long order_ = 0;  // creation order within the run
+    long order_ = 0;        // creation order within the run
+    unsigned steps_ = ~0u;  // StepMask bits of the steps this class overrides
 };
 
 }  // namespace engine

@@ -209,9 +209,10 @@ void Node::Rotate(const glm::vec3& eulerDegrees) {
     localRotation_ = localRotation_ * EulerToQuat(eulerDegrees);
 }
 
-void Node::Attach(std::unique_ptr<Component> component) {
+void Node::Attach(std::unique_ptr<Component> component, unsigned steps) {
     Component* raw = component.get();
     raw->node_ = this;
+    raw->steps_ = steps;
     components_.push_back(std::move(component));
     if (scene_)
         scene_->Register(raw);

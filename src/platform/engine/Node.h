@@ -7,9 +7,33 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Object.h"
+
+namespace engine {
+class Component;
+namespace detail {
+// Whether T (or a base between it and Component) declares the step. A step it cannot name
+// (declared private) counts as overridden.
+template <typename T, typename = void>
+struct OverridesUpdate : std::true_type {};
+template <typename T>
+struct OverridesUpdate<T, std::void_t<decltype(&T::Update)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::Update), void (Component::*)()>> {};
+template <typename T, typename = void>
+struct OverridesFixedUpdate : std::true_type {};
+template <typename T>
+struct OverridesFixedUpdate<T, std::void_t<decltype(&T::FixedUpdate)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>> {};
+template <typename T, typename = void>
+struct OverridesOnGui : std::true_type {};
+template <typename T>
+struct OverridesOnGui<T, std::void_t<decltype(&T::OnGui)>>
+    : std::bool_constant<!std::is_same_v<decltype(&T::OnGui), void (Component::*)()>> {};
+}  // namespace detail
+}  // namespace engine
 
 namespace engine {
 
@@ -76,7 +100,7 @@ class Node : public Object {
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), StepsOf<T>());
         return raw;
     }
     template <typename T>
@@ -125,7 +149,13 @@ class Node : public Object {
     friend class Scene;
     friend class Component;
     Node(Scene* scene, std::string name);
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, unsigned steps);
+    template <typename T>
+    static constexpr unsigned StepsOf() {
+        return (detail::OverridesUpdate<T>::value ? 1u : 0u) |
+               (detail::OverridesFixedUpdate<T>::value ? 2u : 0u) |
+               (detail::OverridesOnGui<T>::value ? 4u : 0u);
+    }
     static bool IsUsable(const Component* c);
     std::unique_ptr<Node> Detach(Node* child);
     void SetSceneRecursive(Scene* scene);

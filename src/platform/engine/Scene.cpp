@@ -48,6 +48,7 @@ int Scene::componentCount() const {
 void Scene::Register(Component* c) {
     c->order_ = ++g_componentOrder;
     components_.push_back(c);
+    AddToStepLists(c);
     pendingLoad_.push_back(c);
     if (batchDepth_ == 0)
         LoadPending();
@@ -99,23 +100,37 @@ void Scene::UpdateEnabledStateRecursive(Node* n) {
         UpdateEnabledState(c);
 }
 
+void Scene::AddToStepLists(Component* c) {
+    unstarted_.push_back(c);
+    if (c->steps_ & Component::kUpdateStep)
+        updates_.push_back(c);
+    if (c->steps_ & Component::kFixedStep)
+        fixedUpdates_.push_back(c);
+    if (c->steps_ & Component::kGuiStep)
+        guis_.push_back(c);
+}
+
 void Scene::RunStarts() {
     IterationScope scope(*this);
-    size_t n = components_.size();
+    size_t n = unstarted_.size();
+    bool anyStarted = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = unstarted_[i];
         if (Owns(c) && c->loaded_ && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            anyStarted = true;
             c->Start();
         }
     }
+    if (anyStarted)
+        startedSome_ = listsDirty_ = true;
 }
 
 void Scene::RunFixedUpdates() {
     IterationScope scope(*this);
-    size_t n = components_.size();
+    size_t n = fixedUpdates_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = fixedUpdates_[i];
         if (Owns(c) && c->started_ && c->isActiveAndEnabled())
             c->FixedUpdate();
     }
@@ -123,9 +138,9 @@ void Scene::RunFixedUpdates() {
 
 void Scene::RunUpdates() {
     IterationScope scope(*this);
-    size_t n = components_.size();
+    size_t n = updates_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updates_[i];
         if (Owns(c) && c->started_ && c->isActiveAndEnabled())
             c->Update();
     }
@@ -133,9 +148,9 @@ void Scene::RunUpdates() {
 
 void Scene::RunGui() {
     IterationScope scope(*this);
-    size_t n = components_.size();
+    size_t n = guis_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = guis_[i];
         if (Owns(c) && c->loaded_ && c->isActiveAndEnabled())
             c->OnGui();
     }
@@ -263,6 +278,7 @@ void Scene::Destroy(Object* object, float seconds) {
 void Scene::DestroyComponent(Component* c) {
     if (c->destroyed_)
         return;
+    listsDirty_ = true;
     c->destroyed_ = true;
     c->MarkDead();
     StopSequences(c);
@@ -279,6 +295,7 @@ void Scene::DestroyComponent(Component* c) {
 void Scene::DestroyNode(Node* n) {
     if (n->destroyed_)
         return;
+    listsDirty_ = true;
     std::vector<Component*> list;
     n->CollectComponents(list);
     n->MarkDeadRecursive();
@@ -302,9 +319,7 @@ void Scene::FlushDestroyed() {
         }
     }
     DropFinishedSequences();
-    std::erase_if(components_, [this](const Component* c) { return !Owns(c); });
-    if (needsSort_)
-        SortComponents();
+    CompactLists();
     // Destroy steps may destroy more objects; keep going until nothing is left.
     while (!deadNodes_.empty() || !deadComponents_.empty()) {
         auto nodes = std::move(deadNodes_);
@@ -316,7 +331,7 @@ void Scene::FlushDestroyed() {
             dying.push_back(c.get());
         for (auto& n : nodes)
             n->CollectComponents(dying);
-        std::erase_if(components_, [this](const Component* c) { return !Owns(c); });
+        CompactLists();
         std::erase_if(pendingLoad_, [](const Component* c) { return c->destroyed_; });
         for (Component* c : dying) {
             if (c->enabledNotified_) {
@@ -352,6 +367,10 @@ void Scene::Close() {
     }
     sequences_.clear();
     components_.clear();
+    unstarted_.clear();
+    updates_.clear();
+    fixedUpdates_.clear();
+    guis_.clear();
     pendingLoad_.clear();
     delayed_.clear();
     deadNodes_.clear();
@@ -368,14 +387,17 @@ void Scene::MoveNodeTo(Node* node, Scene& target) {
     std::unique_ptr<Node> owned = root_->Detach(node);
     if (!owned)
         return;
+    listsDirty_ = true;
     std::vector<Component*> list;
     node->CollectComponents(list);
     node->SetSceneRecursive(&target);
     target.root_->children_.push_back(std::move(owned));
     // The moved components stay in this scene's lists until the end of the frame (loops may be
     // walking them by index; they skip components of other scenes), and join the target's now.
-    for (Component* c : list)
+    for (Component* c : list) {
         target.components_.push_back(c);
+        target.AddToStepLists(c);
+    }
     target.SortComponents();
     auto moving = [&](const Component* c) {
         return std::find(list.begin(), list.end(), c) != list.end();
@@ -394,8 +416,28 @@ void Scene::SortComponents() {
         return;
     }
     needsSort_ = false;
-    std::stable_sort(components_.begin(), components_.end(),
-                     [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    for (auto* list : {&components_, &unstarted_, &updates_, &fixedUpdates_, &guis_})
+        std::stable_sort(list->begin(), list->end(), byOrder);
+}
+
+void Scene::CompactLists() {
+    if (!listsDirty_ && !needsSort_)
+        return;
+    listsDirty_ = false;
+    auto gone = [this](const Component* c) { return !Owns(c); };
+    std::erase_if(components_, gone);
+    std::erase_if(updates_, gone);
+    std::erase_if(fixedUpdates_, gone);
+    std::erase_if(guis_, gone);
+    if (startedSome_) {
+        startedSome_ = false;
+        std::erase_if(unstarted_, [this](const Component* c) { return !Owns(c) || c->started_; });
+    } else {
+        std::erase_if(unstarted_, gone);
+    }
+    if (needsSort_)
+        SortComponents();
 }
 
 }  // namespace engine

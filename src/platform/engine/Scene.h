@@ -98,6 +98,9 @@ class Scene {
     // Alive and still in this scene (not moved to the surviving objects).
     bool Owns(const Component* c) const;
     void SortComponents();
+    void AddToStepLists(Component* c);
+    // Drops destroyed, moved and (for the start list) started components from the lists.
+    void CompactLists();
     struct IterationScope {
         explicit IterationScope(Scene& s) : scene(s) { ++scene.iterating_; }
         ~IterationScope() { --scene.iterating_; }
@@ -117,6 +120,14 @@ class Scene {
     std::string name_;
     std::unique_ptr<Node> root_;  // hidden holder of the top-level nodes
     std::vector<Component*> components_;
+    // Per-step lists in creation order, so each step visits only the classes that override it.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> guis_;
+    bool startedSome_ = false;
+    bool listsDirty_ =
+        false;  // something was destroyed, moved or started since the last compaction
     std::vector<Component*> pendingLoad_;
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<std::unique_ptr<Node>> deadNodes_;

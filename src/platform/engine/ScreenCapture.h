@@ -16,14 +16,14 @@ struct CapturedImage {
 };
 
 class ScreenCapture {
-public:
+  public:
     using Provider = std::function<bool(CapturedImage& out)>;
     static void SetProvider(Provider provider) { provider_ = std::move(provider); }
     // Reads the frame drawn so far; call it at the end of the frame for a complete picture.
     static bool Capture(CapturedImage& out) { return provider_ && provider_(out); }
     static bool available() { return static_cast<bool>(provider_); }
 
-private:
+  private:
     static inline Provider provider_;
 };
 
