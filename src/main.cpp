@@ -24,6 +24,7 @@
 #include "platform/engine/ScreenCapture.h"
 #include "platform/render/Display.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScenePresenter.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Renderer> renderer;
     if (options.headless) {
         engine::Fonts::SetMetricsOnly(true);
+        engine::MeshLibrary::SetLiveUpdates(false);
         renderer = engine::CreateNullRenderer(options.width, options.height);
     } else {
         engine::DisplayConfig config;

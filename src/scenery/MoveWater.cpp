@@ -79,6 +79,8 @@ void MoveWater::Wave(float seconds) {
         for (int j = 0; j < row; ++j)
             vertices[static_cast<size_t>(i * row + j)].y += rise;
     }
+    if (!engine::MeshLibrary::liveUpdates())
+        return;  // nothing draws the surface: the heights above are all that must move on
     for (size_t k = 0; k < vertices.size(); ++k)
         data_.vertices[k].position = vertices[k];
     RecalculateNormals(data_);

@@ -21,6 +21,14 @@ class MeshLibrary {
     static const MeshData* Get(MeshId id);
     static uint32_t Version(MeshId id);
     static int Count();
+
+    // Whether meshes that change every few frames (rippling water) need rebuilding: off in runs
+    // that never draw, where only the behaviour's own state has to move on.
+    static void SetLiveUpdates(bool enabled) { liveUpdates_ = enabled; }
+    static bool liveUpdates() { return liveUpdates_; }
+
+  private:
+    static inline bool liveUpdates_ = true;
 };
 
 }  // namespace engine
