@@ -1,5 +1,7 @@
 #include "core/CoreAudio.h"
 
+#include "audio/AudioVoider.h"
+
 namespace game {
 
 void CoreAudio::PlayAudio(int number, bool randomPitch) {
@@ -15,7 +17,14 @@ void CoreAudio::Send(const Request& request) {
         sink_(request);
         return;
     }
-    // The sound player is not part of the build yet: effects are silent.
+    AudioVoider* player = AudioVoider::instance();
+    if (!player)
+        return;
+    if (request.pitchRange.x != request.pitchRange.y || request.volume != 1.0f)
+        player->PlayAudio(request.number, {request.pitchRange.x, request.pitchRange.y},
+                          request.volume);
+    else
+        player->PlayAudio(request.number, request.randomPitch);
 }
 
 }  // namespace game

@@ -263,27 +263,42 @@ void PlaneController::StopBlock(int i) {
 
 void PlaneController::CheckClear() {
     const int X = Matr.X(), Y = Matr.Y(), Z = Matr.Z();
+    // Downward scan. Clearing a layer only moves the layers above it, which were already found
+    // not full and stay not full, so the full layers are exactly those full now: every one of
+    // them, adjacent or not, is cleared in this call.
+    int full[64];
     int n = 0;
-    // Downward scan: the layers above `a` are already known not to be full, and the one that
-    // drops into `a` is one of them, so every full layer is cleared in this one pass.
-    for (int a = Y - 1; a >= 0; --a) {
-        if (!Matr.LayerFull(a))
-            continue;
+    for (int a = Y - 1; a >= 0 && n < 64; --a)
+        if (Matr.LayerFull(a))
+            full[n++] = a;
+    for (int f = 0; f < n; ++f) {
+        const int a = full[f];
         engine::Log::Info("Deleted layer {}", a);
-        ++n;
         CoreAudio::PlayAudio(2, glm::vec2(1.0f, 1.2f), 1.0f);
         for (int i = 0; i < X; ++i)
             for (int k = 0; k < Z; ++k)
                 DestroyBlock(i, a, k);
-        for (int r = a + 1; r < Y; ++r)
-            for (int i = 0; i < X; ++i)
-                for (int k = 0; k < Z; ++k)
-                    if (engine::Node* cube = Matr.Get(i, r, k)) {
-                        Matr.Set(i, r - 1, k, cube);
-                        Matr.Clear(i, r, k);
-                        cube->Translate(glm::vec3(0.0f, -1.0f, 0.0f));
-                    }
     }
+    // Each cube above a cleared layer drops one cell per cleared layer beneath it: the same
+    // cells and positions as dropping everything above each layer by one, layer by layer.
+    if (n > 0)
+        for (int i = 0; i < X; ++i)
+            for (int k = 0; k < Z; ++k) {
+                int drop = 0;
+                for (int r = 0; r < Y; ++r) {
+                    if (drop < n && full[n - 1 - drop] == r) {
+                        ++drop;
+                        continue;
+                    }
+                    if (drop == 0)
+                        continue;
+                    if (engine::Node* cube = Matr.Get(i, r, k)) {
+                        Matr.Set(i, r - drop, k, cube);
+                        Matr.Clear(i, r, k);
+                        cube->Translate(glm::vec3(0.0f, -static_cast<float>(drop), 0.0f));
+                    }
+                }
+            }
     RecalculateStopBlockPosition();
     ShadowSet();
     if (n == 0)
@@ -308,7 +323,14 @@ void PlaneController::DestroyBlock(int x, int y, int z) {
     if (!cube)
         return;
     const float r1 = engine::Random::Range(-1.0f, 1.0f);
-    const float cubeY = cube->position().y;
+    // Fixed cubes are children of the field; when the field itself is not moved (always, in the
+    // game's scenes) their local height is their world height.
+    const engine::Node* field = node();
+    const bool fieldAtOrigin = cube->parent() == field && !field->parent() &&
+                               field->localPosition() == glm::vec3(0.0f) &&
+                               field->localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+                               field->localScale() == glm::vec3(1.0f);
+    const float cubeY = fieldAtOrigin ? cube->localPosition().y : cube->position().y;
     const float r2 = engine::Random::Range(-1.0f, 1.0f);
     // From near the well's vertical axis, three quarters of a unit below the layer: the layer
     // bursts outward and slightly upward.
@@ -319,9 +341,12 @@ void PlaneController::DestroyBlock(int x, int y, int z, const glm::vec3& explosi
     engine::Node* cube = Matr.Get(x, y, z);
     if (!cube)
         return;
-    cube->AddComponent<engine::BoxCollider>();
+    auto* box = cube->GetComponent<engine::BoxCollider>();
+    if (!box)
+        box = cube->AddComponent<engine::BoxCollider>();
     auto* body = cube->AddComponent<engine::RigidBody>();
     body->mass = kDebrisMass;
+    body->collider = box;
     cube->AddComponent<BlockDeleteAtTime>();
     body->AddExplosionForce(kClearBlastForce, explosionPosition, kClearBlastRadius);
     Matr.Clear(x, y, z);

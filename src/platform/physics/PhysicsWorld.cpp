@@ -16,6 +16,9 @@ namespace {
 // new Application (a test) is seen as not installed yet.
 class PhysicsStepMarker : public Component {};
 
+// The marker of the application last seen installed; empty once that application is gone.
+Ref<Component> g_installed;
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -41,14 +44,20 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Install(Application& app) {
     app.SetPhysicsStep([](float dt) { PhysicsWorld::instance().Step(dt); });
-    if (!app.persistent().FindObjectOfType<PhysicsStepMarker>())
-        app.persistent().CreateNode("PhysicsWorld")->AddComponent<PhysicsStepMarker>();
+    auto* marker = app.persistent().FindObjectOfType<PhysicsStepMarker>();
+    if (!marker)
+        marker = app.persistent().CreateNode("PhysicsWorld")->AddComponent<PhysicsStepMarker>();
+    g_installed = marker;
 }
 
 void PhysicsWorld::EnsureInstalled() {
     Application* app = Application::instance();
-    if (app && !app->persistent().FindObjectOfType<PhysicsStepMarker>())
-        Install(*app);
+    if (!app)
+        return;
+    // Cheap when nothing changed: every new body asks.
+    if (Component* marker = g_installed.get(); marker && marker->scene() == &app->persistent())
+        return;
+    Install(*app);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
@@ -72,15 +81,21 @@ btCollisionShape* PhysicsWorld::BoxShape(const glm::vec3& h) {
 }
 
 void PhysicsWorld::Add(RigidBody* body) {
-    if (std::find(pending_.begin(), pending_.end(), body) == pending_.end() &&
-        std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end())
-        pending_.push_back(body);
+    if (body->queued_ || body->body_)
+        return;
+    body->queued_ = true;
+    pending_.push_back(body);
 }
 
 void PhysicsWorld::Remove(RigidBody* body) {
-    pending_.erase(std::remove(pending_.begin(), pending_.end(), body), pending_.end());
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
-    body->DestroyBody();
+    if (body->queued_) {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), body), pending_.end());
+        body->queued_ = false;
+    }
+    if (body->body_) {
+        bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
+        body->DestroyBody();
+    }
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -88,8 +103,10 @@ void PhysicsWorld::Step(float dt) {
         const std::vector<RigidBody*> joining = std::move(pending_);
         pending_.clear();
         for (RigidBody* body : joining) {
+            body->queued_ = false;
             body->CreateBody();
-            bodies_.push_back(body);
+            if (body->body_)
+                bodies_.push_back(body);
         }
     }
     if (dt > 0.0f)

@@ -20,6 +20,19 @@ glm::vec3 ToGlm(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
 
+bool Untransformed(const Node* n) {
+    return n->localPosition() == glm::vec3(0.0f) && n->localScale() == glm::vec3(1.0f) &&
+           n->localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// True when no ancestor moves, turns or scales its children, so local values are world values.
+bool AncestorsUntransformed(const Node* n) {
+    for (const Node* p = n->parent(); p; p = p->parent())
+        if (!Untransformed(p))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 RigidBody::RigidBody() = default;
@@ -30,12 +43,24 @@ RigidBody::~RigidBody() {
 
 void RigidBody::Load() {
     PhysicsWorld::EnsureInstalled();
-    if (auto* box = GetComponent<BoxCollider>())
-        halfExtents_ =
-            glm::max(glm::abs(box->size * node()->lossyScale()) * 0.5f, glm::vec3(0.001f));
-    else
-        halfExtents_ = glm::max(glm::abs(node()->lossyScale()) * 0.5f, glm::vec3(0.001f));
     PhysicsWorld::instance().Add(this);
+}
+
+glm::vec3 RigidBody::WorldPosition() const {
+    return AncestorsUntransformed(node()) ? node()->localPosition() : node()->position();
+}
+
+const glm::vec3& RigidBody::HalfExtents() {
+    if (!extentsKnown_) {
+        extentsKnown_ = true;
+        const glm::vec3 scale =
+            AncestorsUntransformed(node()) ? node()->localScale() : node()->lossyScale();
+        if (!collider)
+            collider = GetComponent<BoxCollider>();
+        const glm::vec3 size = collider ? collider->size : glm::vec3(1.0f);
+        halfExtents_ = glm::max(glm::abs(size * scale) * 0.5f, glm::vec3(0.001f));
+    }
+    return halfExtents_;
 }
 
 void RigidBody::OnDestroy() {
@@ -46,7 +71,7 @@ void RigidBody::CreateBody() {
     if (body_ || !node())
         return;
     PhysicsWorld& physics = PhysicsWorld::instance();
-    btCollisionShape* shape = physics.BoxShape(halfExtents_);
+    btCollisionShape* shape = physics.BoxShape(HalfExtents());
     const float m = std::max(mass, 0.0001f);
     btVector3 inertia(0, 0, 0);
     shape->calculateLocalInertia(m, inertia);
@@ -107,9 +132,10 @@ void RigidBody::AddExplosionForce(float force, const glm::vec3& centre, float ra
                                   ForceMode mode) {
     if (!node() || !(radius > 0.0f))
         return;
-    const glm::vec3 p = body_ ? ToGlm(body_->getWorldTransform().getOrigin()) : node()->position();
+    const glm::vec3 p = body_ ? ToGlm(body_->getWorldTransform().getOrigin()) : WorldPosition();
     // The body's point nearest to the centre (its box taken along the world axes).
-    const glm::vec3 nearest = glm::clamp(centre, p - halfExtents_, p + halfExtents_);
+    const glm::vec3& h = HalfExtents();
+    const glm::vec3 nearest = glm::clamp(centre, p - h, p + h);
     const float distance = glm::length(nearest - centre);
     if (distance > radius)
         return;

@@ -11,10 +11,14 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/physics/BoxCollider.h"
 
 class btRigidBody;
 
 namespace engine {
+
+class BoxCollider;
 
 enum class ForceMode {
     Force,           // a push over one physics step: impulse = force × step
@@ -46,6 +50,8 @@ class RigidBody : public Component {
 
     float mass = 1.0f;
     bool useGravity = true;
+    // The body's shape; when empty, the BoxCollider of the node is looked up on first need.
+    Ref<BoxCollider> collider;
 
   private:
     friend class PhysicsWorld;
@@ -53,7 +59,12 @@ class RigidBody : public Component {
     void DestroyBody();
     void WritePose();
 
+    glm::vec3 WorldPosition() const;
+    const glm::vec3& HalfExtents();
+
     std::unique_ptr<btRigidBody> body_;
+    bool queued_ = false;
+    bool extentsKnown_ = false;
     // Kept until the body exists.
     glm::vec3 pendingImpulse_{0.0f};
     glm::vec3 pendingTorqueImpulse_{0.0f};
