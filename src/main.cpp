@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
         engine::ScenePresenter presenter(*renderer);
         if (!options.headless)
             app.SetPresenter(&presenter);
+        app.SetOverlayEnabled(!options.headless);
         // A window runs on the wall clock, capped; other runs step a fixed frame time.
         const bool windowed = display && !display->offscreen();
         if (windowed)

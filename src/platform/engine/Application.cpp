@@ -183,9 +183,11 @@ bool Application::RunFrame() {
     Gui::BeginFrame();
     if (scene_)
         presenter_->RenderScenes(*scene_, *persistent_);
-    presenter_->BeginOverlay();
-    ForScenes([](Scene& s) { s.RunGui(); });
-    presenter_->EndOverlay();
+    if (overlayEnabled_) {
+        presenter_->BeginOverlay();
+        ForScenes([](Scene& s) { s.RunGui(); });
+        presenter_->EndOverlay();
+    }
 
     // 7. End of frame: the frame is drawn but not yet shown.
     ForScenes([](Scene& s) { s.ResumeEndOfFrame(); });

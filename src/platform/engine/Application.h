@@ -106,6 +106,8 @@ class Application {
     void DontDestroyOnLoad(Node* node);
 
     void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+    // Without an overlay pass no OnGui step runs (runs that never draw: nothing would show it).
+    void SetOverlayEnabled(bool enabled) { overlayEnabled_ = enabled; }
     void SetInputSource(InputSource* source) { input_ = source; }
     void AddInputSource(InputSource* source) { extraInputs_.push_back(source); }
     void SetClock(std::unique_ptr<FrameClock> clock) { clock_ = std::move(clock); }
@@ -165,6 +167,7 @@ class Application {
     float fixedAccumulator_ = 0.0f;
     long frame_ = 0;
     bool paused_ = false;
+    bool overlayEnabled_ = true;
     bool quitRequested_ = false;
     bool quitSent_ = false;
 };
