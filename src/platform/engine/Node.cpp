@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -153,9 +154,14 @@ glm::vec3 Node::localEulerAngles() const {
 }
 
 glm::mat4 Node::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    // translate * rotate * scale, built directly.
+    glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+    m[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+    m[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+    m[3] = glm::vec4(localPosition_, 1.0f);
+    return m;
 }
 
 glm::mat4 Node::worldMatrix() const {
@@ -177,7 +183,8 @@ glm::vec3 Node::lossyScale() const {
 
 void Node::SetPosition(const glm::vec3& world) {
     localPosition_ =
-        parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1)) : world;
+        parent_ ? glm::vec3(glm::affineInverse(parent_->worldMatrix()) * glm::vec4(world, 1))
+                : world;
 }
 
 void Node::SetRotation(const glm::quat& world) {
@@ -196,7 +203,7 @@ glm::vec3 Node::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(worldMatrix()) * glm::vec4(world, 1.0f));
+    return glm::vec3(glm::affineInverse(worldMatrix()) * glm::vec4(world, 1.0f));
 }
 
 void Node::RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {

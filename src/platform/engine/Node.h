@@ -144,6 +144,10 @@ class Node : public Object {
         return nullptr;
     }
     int componentCount() const { return static_cast<int>(components_.size()); }
+    // The i-th component (in the order they were added), or nullptr.
+    Component* component(int i) const {
+        return i >= 0 && i < componentCount() ? components_[static_cast<size_t>(i)].get() : nullptr;
+    }
 
   private:
     friend class Scene;

@@ -15,6 +15,14 @@ class CanvasGroup : public Widget {
     bool blocksRaycasts = true;
 
     void SetAlpha(float a) { alpha = a; }
+
+    CanvasGroup() { ++live_; }
+    ~CanvasGroup() override { --live_; }
+    // Groups in existence; when there are none, nothing needs to look for one.
+    static int live() { return live_; }
+
+  private:
+    static inline int live_ = 0;
 };
 
 }  // namespace engine

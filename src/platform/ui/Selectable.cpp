@@ -8,9 +8,12 @@ namespace engine {
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled())
         return false;
+    if (CanvasGroup::live() == 0)
+        return true;
     for (const Node* n = node(); n; n = n->parent())
-        for (CanvasGroup* g : n->GetComponents<CanvasGroup>())
-            if (g->enabled() && !g->interactable)
+        for (int i = 0; i < n->componentCount(); ++i)
+            if (auto* g = dynamic_cast<const CanvasGroup*>(n->component(i));
+                g && g->enabled() && !g->interactable)
                 return false;
     return true;
 }
