@@ -4,6 +4,9 @@
 // touches pass through the panel. A group whose alpha (with the groups above) is zero is
 // neither drawn nor touchable.
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui/Widget.h"
 
 namespace engine {
@@ -16,13 +19,13 @@ class CanvasGroup : public Widget {
 
     void SetAlpha(float a) { alpha = a; }
 
-    CanvasGroup() { ++live_; }
-    ~CanvasGroup() override { --live_; }
-    // Groups in existence; when there are none, nothing needs to look for one.
-    static int live() { return live_; }
+    CanvasGroup() { live_.push_back(this); }
+    ~CanvasGroup() override { std::erase(live_, this); }
+    // Every group in existence (few: one per panel), so checks need not search nodes for them.
+    static const std::vector<CanvasGroup*>& live() { return live_; }
 
   private:
-    static inline int live_ = 0;
+    static inline std::vector<CanvasGroup*> live_;
 };
 
 }  // namespace engine

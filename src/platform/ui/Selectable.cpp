@@ -8,13 +8,14 @@ namespace engine {
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled())
         return false;
-    if (CanvasGroup::live() == 0)
-        return true;
-    for (const Node* n = node(); n; n = n->parent())
-        for (int i = 0; i < n->componentCount(); ++i)
-            if (auto* g = dynamic_cast<const CanvasGroup*>(n->component(i));
-                g && g->enabled() && !g->interactable)
+    // A group that is not interactable switches off everything below its node.
+    for (const CanvasGroup* g : CanvasGroup::live()) {
+        if (g->interactable || !g->enabled() || !g->node())
+            continue;
+        for (const Node* n = node(); n; n = n->parent())
+            if (n == g->node())
                 return false;
+    }
     return true;
 }
 
