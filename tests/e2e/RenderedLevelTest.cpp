@@ -1,0 +1,104 @@
+// A real level scene drawn offscreen: known cubes show in their colours where the camera projects
+// them, and the play screen's text is drawn.
+
+#include <gtest/gtest.h>
+
+#include "audio/AudioResources.h"
+#include "core/AuthoredData.h"
+#include "core/BlockColor.h"
+#include "core/CoreResources.h"
+#include "core/PlaneController.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/ScreenCapture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScenePresenter.h"
+#include "platform/storage/Prefs.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+glm::vec3 Pixel(const engine::CapturedImage& img, glm::vec3 screen) {
+    int x = static_cast<int>(screen.x);
+    int y = img.height - 1 - static_cast<int>(screen.y);  // the image's rows start at the top
+    x = std::clamp(x, 0, img.width - 1);
+    y = std::clamp(y, 0, img.height - 1);
+    size_t i = static_cast<size_t>((y * img.width + x) * 3);
+    return glm::vec3(img.rgb[i], img.rgb[i + 1], img.rgb[i + 2]) / 255.0f;
+}
+
+TEST(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
+    engine::DisplayConfig config;
+    config.offscreen = true;
+    config.width = 540;
+    config.height = 960;
+    std::string error;
+    auto display = engine::Display::Create(config, &error);
+    if (!display)
+        GTEST_SKIP() << "no offscreen GL context: " << error;
+    auto renderer = engine::CreateGLRenderer(*display, &error);
+    ASSERT_TRUE(renderer) << error;
+    engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
+
+    engine::Prefs::SetStore(nullptr);
+    ASSERT_TRUE(game::AuthoredData::loaded() || game::LoadAuthoredData(&error)) << error;
+    game::RegisterCoreResources();
+    game::RegisterAudioResources();
+    game::RegisterAllScenes();
+
+    engine::Application app;
+    engine::ScenePresenter presenter(*renderer);
+    app.SetPresenter(&presenter);
+    app.LoadSceneNow("Earth2");
+    for (int i = 0; i < 150; ++i)  // the fader uncovers the scene
+        app.RunFrame();
+
+    auto* plane = app.scene()->FindObjectOfType<game::PlaneController>();
+    ASSERT_NE(plane, nullptr);
+    struct Known {
+        glm::ivec3 cell;
+        game::Color32 color;
+    };
+    const std::vector<Known> known = {{{0, 0, 0}, {230, 30, 30, 255}},
+                                      {{2, 0, 1}, {240, 220, 20, 255}},
+                                      {{1, 1, 1}, {30, 60, 230, 255}}};
+    for (const Known& k : known) {
+        engine::Node* cube = engine::Instantiate(
+            *engine::Resources::Load("Box"), plane->node(),
+            glm::vec3(k.cell.x + 0.5f, static_cast<float>(k.cell.y), k.cell.z + 0.5f));
+        cube->GetComponentInChildren<game::BlockColor>()->setColor(k.color);
+        plane->Matr.Set(k.cell.x, k.cell.y, k.cell.z, cube);
+    }
+    app.RunFrame();
+    engine::CapturedImage img;
+    ASSERT_TRUE(engine::ScreenCapture::Capture(img));
+    ASSERT_EQ(img.width, 540);
+
+    // The main camera is the one that fills the screen.
+    engine::Camera* camera = nullptr;
+    for (auto* c : app.scene()->FindObjectsOfType<engine::Camera>())
+        if (c->viewport.z >= 0.99f && c->viewport.w >= 0.99f)
+            camera = c;
+    ASSERT_NE(camera, nullptr);
+    for (const Known& k : known) {
+        glm::vec3 centre(k.cell.x + 0.5f, static_cast<float>(k.cell.y), k.cell.z + 0.5f);
+        glm::vec3 p = Pixel(img, camera->WorldToScreenPoint(centre, 540.0f, 960.0f));
+        glm::vec3 want = glm::vec3(k.color) / 255.0f;
+        // Light and shade change brightness, not which channels lead.
+        int strongest = want.r >= want.g && want.r >= want.b ? 0 : (want.g >= want.b ? 1 : 2);
+        int weakest = want.r <= want.g && want.r <= want.b ? 0 : (want.g <= want.b ? 1 : 2);
+        EXPECT_GT(p[strongest] - p[weakest], 0.2f)
+            << "cell " << k.cell.x << "," << k.cell.y << "," << k.cell.z << " shows " << p.r << " "
+            << p.g << " " << p.b;
+    }
+
+    // The play screen draws white text (the clock, the touch-to-play line) somewhere.
+    int white = 0;
+    for (size_t i = 0; i + 2 < img.rgb.size(); i += 3)
+        if (img.rgb[i] > 235 && img.rgb[i + 1] > 235 && img.rgb[i + 2] > 235)
+            ++white;
+    EXPECT_GT(white, 200);
+}
+
+}  // namespace
