@@ -1,34 +1,16 @@
 #pragma once
-// A label that shows one localized text in a rich-text widget of its node. The text is set once,
-// when the label starts; ReUpdate re-keys it.
+// A label that shows one localized text in a rich-text widget of its node.
 
-#include <string>
-
-#include "lang/TextTarget.h"
-#include "platform/engine/Component.h"
+#include "lang/LangLabel.h"
 
 namespace game {
 
-class LangRichText : public engine::Component {
+class LangRichText : public LangLabel {
   public:
-    LangRichText() = default;
-    LangRichText(std::string group, std::string id) : ID(std::move(id)), Group(std::move(group)) {}
-
-    std::string ID;
-    std::string Group;
-    // The widget the text goes to: bound by the scene, or else found on the node at start.
-    TextTarget mytext;
-
-    void Start() override;
-    // Stores the new id and group and shows the text again (id first here).
-    void ReUpdate(const std::string& id, const std::string& group);
-
-    // The text last shown.
-    const std::string& shownText() const { return shown_; }
-
-  private:
-    void Show();
-    std::string shown_;
+    LangRichText() : LangRichText({}, {}) {}
+    LangRichText(std::string group, std::string id)
+        : LangLabel(std::move(group), std::move(id), "LangRichText", "rich text",
+                    &TextTarget::FindRichText) {}
 };
 
 }  // namespace game

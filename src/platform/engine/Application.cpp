@@ -223,27 +223,26 @@ void Application::Post(std::function<void()> callback) {
     posted_.push_back(std::move(callback));
 }
 
-void Destroy(Object* object) {
+namespace {
+// The scene an object lives in, or nullptr.
+Scene* SceneOf(Object* object) {
     if (!object || !object->IsAlive())
-        return;
-    Scene* s = nullptr;
+        return nullptr;
     if (auto* n = dynamic_cast<Node*>(object))
-        s = n->scene();
+        return n->scene();
     if (auto* c = dynamic_cast<Component*>(object))
-        s = c->scene();
-    if (s)
+        return c->scene();
+    return nullptr;
+}
+}  // namespace
+
+void Destroy(Object* object) {
+    if (Scene* s = SceneOf(object))
         s->Destroy(object);
 }
 
 void Destroy(Object* object, float seconds) {
-    if (!object || !object->IsAlive())
-        return;
-    Scene* s = nullptr;
-    if (auto* n = dynamic_cast<Node*>(object))
-        s = n->scene();
-    if (auto* c = dynamic_cast<Component*>(object))
-        s = c->scene();
-    if (s)
+    if (Scene* s = SceneOf(object))
         s->Destroy(object, seconds);
 }
 
