@@ -12,7 +12,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Resources.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace game {
 namespace {
@@ -85,11 +87,11 @@ void RegisterFixedTemplates() {
     Resources::Register("Box",
                         Prefab{"Box", [](Node& root) { MakeCube(root, Plain(kPlainCube)); }});
 
-    // Authored in the x-y plane; the field lays each copy flat with a quarter turn about x.
+    // A tile of the floor grid, authored upright (x-y plane); the field lays each copy flat with
+    // a quarter turn about x.
     Resources::Register("Setka", Prefab{"Setka", [](Node& root) {
-                                            root.SetLocalScale(glm::vec3(0.94f, 0.94f, 1.0f));
                                             auto* r = root.AddComponent<engine::MeshRenderer>(
-                                                "Quad", Plain({0.80f, 0.84f, 0.90f, 1.0f}));
+                                                "Tile", Plain({0.80f, 0.84f, 0.90f, 1.0f}));
                                             r->castShadows = false;
                                         }});
 
@@ -97,27 +99,24 @@ void RegisterFixedTemplates() {
     // visible mark lies half a cell higher and half a cell along x and z, on that cube's top face.
     Resources::Register("Shadow", Prefab{"Shadow", [](Node& root) {
                                              Node* mark = root.AddChild("Mark");
-                                             mark->SetLocalPosition(glm::vec3(0.5f, 0.52f, 0.5f));
+                                             mark->SetLocalPosition(glm::vec3(0.5f, 0.5f, 0.5f));
                                              mark->SetLocalRotation(glm::angleAxis(
                                                  glm::radians(90.0f), glm::vec3(1, 0, 0)));
-                                             mark->SetLocalScale(glm::vec3(0.9f, 0.9f, 1.0f));
-                                             auto* r = mark->AddComponent<engine::MeshRenderer>(
-                                                 "Quad", Plain({1, 1, 1, 0.7f}, "Unlit"));
-                                             r->castShadows = false;
-                                             r->receiveShadows = false;
+                                             mark->SetLocalScale(glm::vec3(0.86f, 0.86f, 1.0f));
+                                             mark->AddComponent<engine::SpriteRenderer>()->shape =
+                                                 engine::SpriteShape::RoundRect;
                                              mark->AddComponent<ShadowColor>();
                                          }});
 
     Resources::Register("TextX",
                         Prefab{"TextX", [](Node& root) { root.AddComponent<FloatingText>(); }});
 
+    // The carrier of a lifted cube, with its beam up to the sky.
     Resources::Register("BlockUpKiller",
                         Prefab{"BlockUpKiller", [](Node& root) {
-                                   Node* beam = root.AddChild("Beam");
-                                   auto* r = beam->AddComponent<engine::MeshRenderer>(
-                                       "Cube",
-                                       Glowing({0.55f, 0.95f, 1.0f, 0.8f}, {0.4f, 0.9f, 1.0f}));
-                                   r->castShadows = false;
+                                   auto* beam = root.AddComponent<engine::LineRenderer>();
+                                   beam->width = 0.14f;
+                                   beam->color = glm::vec4(0.55f, 0.95f, 1.0f, 0.75f);
                                    root.AddComponent<UpperKiller>()->line = beam;
                                }});
 

@@ -15,7 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace game {
 namespace {
@@ -36,11 +36,7 @@ void AddDangerLine(engine::Node* bound) {
         engine::Node* bar = line->AddChild("Bar");
         bar->SetLocalPosition(b.position);
         bar->SetLocalScale(b.scale);
-        auto material = std::make_shared<engine::Material>("Unlit");
-        material->SetColor("_BaseColor", glm::vec4(1.0f, 0.18f, 0.15f, 0.9f));
-        material->SetColor("_EmissionColor", glm::vec4(1.0f, 0.1f, 0.05f, 1.0f));
-        auto* r = bar->AddComponent<engine::MeshRenderer>("Quad", material);
-        r->castShadows = false;
+        bar->AddComponent<engine::SpriteRenderer>()->color = glm::vec4(1.0f, 0.2f, 0.16f, 0.9f);
     }
     // Shown only after a landing leaves cubes near the top.
     line->SetActive(false);
@@ -49,12 +45,13 @@ void AddDangerLine(engine::Node* bound) {
 }  // namespace
 
 float CameraDistance(glm::ivec3 fieldSize) {
-    return 1.9f * static_cast<float>(std::max(fieldSize.x, fieldSize.z)) + 7.0f;
+    return 1.45f * static_cast<float>(std::max(fieldSize.x, fieldSize.z)) + 5.5f;
 }
 
 float CameraPitch(glm::ivec3 fieldSize) {
-    // Looks at a point 7 units below the camera above the well's centre.
-    return glm::degrees(std::atan2(7.0f, CameraDistance(fieldSize)));
+    // Looks at a point 10 units below the camera above the well's centre: the waiting piece
+    // (5 below) in the upper half of the view, the stack and the floor below it.
+    return glm::degrees(std::atan2(10.0f, CameraDistance(fieldSize)));
 }
 
 CoreSceneParts BuildCoreScene(engine::Scene& scene) {

@@ -4,6 +4,7 @@
 #include "core/SceneBinder.h"
 #include "platform/engine/Node.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -16,18 +17,25 @@ ColorGradient ShadowColor::DefaultSpectrum() {
 }
 
 void ShadowColor::AutoColor(bool beGameOver) {
-    auto* sprite = GetComponent<engine::MeshRenderer>();
-    if (!sprite)
-        return;
-    if (beGameOver) {
-        sprite->material().SetColor("_BaseColor", deadColor);
-        return;
+    glm::vec4 c = deadColor;
+    if (!beGameOver) {
+        SceneBinder* binder = SceneBinder::instance();
+        const LevelSetting* setting = binder ? binder->levelSetting() : nullptr;
+        const float Y = setting ? static_cast<float>(setting->FieldSize().y) : 1.0f;
+        c = colorSpectrum.Evaluate((node()->position().y + 0.4f) / Y);
     }
-    SceneBinder* binder = SceneBinder::instance();
-    const LevelSetting* setting = binder ? binder->levelSetting() : nullptr;
-    const float Y = setting ? static_cast<float>(setting->FieldSize().y) : 1.0f;
-    sprite->material().SetColor("_BaseColor",
-                                colorSpectrum.Evaluate((node()->position().y + 0.4f) / Y));
+    if (auto* sprite = GetComponent<engine::SpriteRenderer>())
+        sprite->color = c;
+    else if (auto* mesh = GetComponent<engine::MeshRenderer>())
+        mesh->material().SetColor("_BaseColor", c);
+}
+
+glm::vec4 ShadowColor::color() const {
+    if (auto* sprite = GetComponent<engine::SpriteRenderer>())
+        return sprite->color;
+    if (auto* mesh = GetComponent<engine::MeshRenderer>())
+        return mesh->material().GetColor("_BaseColor");
+    return glm::vec4(1.0f);
 }
 
 }  // namespace game

@@ -13,6 +13,8 @@ class ShadowColor : public engine::Component {
   public:
     // deadColor if `beGameOver`, else colorSpectrum at (y + 0.4) / Y of this node.
     void AutoColor(bool beGameOver);
+    // The colour of the mark's picture.
+    glm::vec4 color() const;
 
     ColorGradient colorSpectrum = DefaultSpectrum();
     glm::vec4 deadColor{1.0f, 0.0f, 0.0f, 1.0f};

@@ -7,6 +7,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
+namespace engine {
+class LineRenderer;
+}
+
 namespace game {
 
 class UpperKiller : public engine::Component {
@@ -14,15 +18,14 @@ class UpperKiller : public engine::Component {
     void Start() override;
     void Update() override;
 
-    // The beam: from point 0 (following the carrier) to point 1 (fixed above it).
-    glm::vec3 linePoints[2]{};
-    engine::Ref<engine::Node> line;  // the beam's visible node
+    // The beam: point 0 follows the carrier, point 1 is fixed above it.
+    engine::Ref<engine::LineRenderer> line;
     engine::Ref<engine::Node> child;
     float smoothTime = 1.5f;
     float yVelocity = 0.0f;
 
   private:
-    void UpdateBeam();
+    glm::vec3 top_{0.0f};
 };
 
 }  // namespace game

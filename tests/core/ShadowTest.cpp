@@ -20,10 +20,7 @@ class Shadows : public CoreTest {
         return out;
     }
     static glm::vec4 Colour(engine::Node* mark) {
-        return mark->GetComponentInChildren<ShadowColor>()
-            ->GetComponent<engine::MeshRenderer>()
-            ->material()
-            .GetColor("_BaseColor");
+        return mark->GetComponentInChildren<ShadowColor>()->color();
     }
     int LiveMarksInScene() {
         int n = 0;
