@@ -116,19 +116,25 @@ void UIController::Update() {
 
 void UIController::OnGui() {}
 
+// Playing: the touch-to-play cover and the dimmer go, the touch controls and the camera-turn
+// buttons come; paused: the other way round.
+void UIController::ShowPlayControls(bool playing) {
+    if (TouchToPlayUIBtn)
+        playing ? TouchToPlayUIBtn->HideWithAnim() : TouchToPlayUIBtn->ShowWithAnim();
+    if (ScreenFaderUI)
+        playing ? ScreenFaderUI->HideWithAnim() : ScreenFaderUI->ShowWithAnim();
+    if (onShowControls)
+        onShowControls(playing);
+    if (LeftCam)
+        LeftCam->SetActive(playing);
+    if (RightCam)
+        RightCam->SetActive(playing);
+}
+
 void UIController::OpenPauseMenu() {
     if (downMenu)
         downMenu->Show();
-    if (TouchToPlayUIBtn)
-        TouchToPlayUIBtn->ShowWithAnim();
-    if (ScreenFaderUI)
-        ScreenFaderUI->ShowWithAnim();
-    if (onShowControls)
-        onShowControls(false);
-    if (LeftCam)
-        LeftCam->SetActive(false);
-    if (RightCam)
-        RightCam->SetActive(false);
+    ShowPlayControls(false);
     SetReloadStartPlay(true);
     if (BoostsPanel)
         BoostsPanel->SetActive(false);
@@ -243,16 +249,7 @@ void UIController::NextBlock(const engine::Prefab* Brick, Color32 color, bool co
 void UIController::TouchToPlayBtn() {
     CoreAudio::PlayAudio(10, false);
     SetPause(false);
-    if (TouchToPlayUIBtn)
-        TouchToPlayUIBtn->HideWithAnim();
-    if (ScreenFaderUI)
-        ScreenFaderUI->HideWithAnim();
-    if (onShowControls)
-        onShowControls(true);
-    if (LeftCam)
-        LeftCam->SetActive(true);
-    if (RightCam)
-        RightCam->SetActive(true);
+    ShowPlayControls(true);
     if (downMenu)
         downMenu->Hide();
     SetReloadStartPlay(false);

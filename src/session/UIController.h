@@ -163,6 +163,7 @@ class UIController : public engine::Component {
     static constexpr const char* kStorePage = "https://cubewell.example/store";
 
   private:
+    void ShowPlayControls(bool playing);
     void ShowGameOverMenu();
     void CheckRecord();
     void CheckBonus();
