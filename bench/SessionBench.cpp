@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "core/AuthoredData.h"
@@ -15,17 +14,15 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/ScenePresenter.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/LevelScene.h"
 
 namespace {
 
-// `presented`: with the scene presenter on the null renderer, as `--headless` runs (scene
-// collection and the overlay's drawing lists included); otherwise the game logic alone.
-// `scenery`: the planet's decorative world around the well.
-void PlayOneGame(benchmark::State& state, const char* level, bool presented, bool scenery = true) {
+// Set up as `cubewell --headless` runs: nothing collects the scene for drawing, no overlay pass,
+// no rebuilding of meshes nobody draws. `scenery`: the planet's decorative world around the well.
+void PlayOneGame(benchmark::State& state, const char* level, bool scenery = true) {
     std::string error;
     if (!game::LoadAuthoredData(&error)) {
         state.SkipWithError(error.c_str());
@@ -35,6 +32,7 @@ void PlayOneGame(benchmark::State& state, const char* level, bool presented, boo
     game::RegisterLevelScenes();
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     game::SetLevelSceneryEnabled(scenery);
+    engine::MeshLibrary::SetLiveUpdates(false);
     long frames = 0;
     for (auto _ : state) {
         engine::Prefs::SetStore(nullptr);
@@ -42,15 +40,8 @@ void PlayOneGame(benchmark::State& state, const char* level, bool presented, boo
         engine::Input::Reset();
         game::CameraShake::ResetState();
         engine::Random::SetSeed(1234);
-        // The presenter outlives the Application that draws with it.
-        std::unique_ptr<engine::Renderer> renderer;
-        std::unique_ptr<engine::ScenePresenter> presenter;
         engine::Application app;
-        if (presented) {
-            renderer = engine::CreateNullRenderer(540, 960);
-            presenter = std::make_unique<engine::ScenePresenter>(*renderer);
-            app.SetPresenter(presenter.get());
-        }
+        app.SetOverlayEnabled(false);
         game::AutoPlayConfig config{true, 0.7f, 0.25f, 1};
         auto* bot = game::InstallAutoPlayer(app, config);
         bot->onGameOver = [](const game::AutoPlayResult&) {};
@@ -58,6 +49,7 @@ void PlayOneGame(benchmark::State& state, const char* level, bool presented, boo
         frames = app.Run(60 * 60 * 30);
     }
     game::SetLevelSceneryEnabled(true);
+    engine::MeshLibrary::SetLiveUpdates(true);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["us_per_frame"] = benchmark::Counter(
         static_cast<double>(frames),
@@ -65,13 +57,10 @@ void PlayOneGame(benchmark::State& state, const char* level, bool presented, boo
     engine::Log::SetStderrLevel(engine::LogLevel::Info);
 }
 void BM_AutoplayWholeGame(benchmark::State& state, const char* level) {
-    PlayOneGame(state, level, false);
-}
-void BM_AutoplayWholeGameHeadless(benchmark::State& state, const char* level) {
-    PlayOneGame(state, level, true);
+    PlayOneGame(state, level);
 }
 void BM_AutoplayWholeGameNoScenery(benchmark::State& state, const char* level) {
-    PlayOneGame(state, level, false, false);
+    PlayOneGame(state, level, false);
 }
 BENCHMARK_CAPTURE(BM_AutoplayWholeGame, Earth2, "Earth2")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AutoplayWholeGame, Tower, "Tower")->Unit(benchmark::kMillisecond);
@@ -80,6 +69,5 @@ BENCHMARK_CAPTURE(BM_AutoplayWholeGameNoScenery, Earth2, "Earth2")->Unit(benchma
 BENCHMARK_CAPTURE(BM_AutoplayWholeGameNoScenery, Tower, "Tower")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AutoplayWholeGameNoScenery, TrappistH, "TrappistH")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AutoplayWholeGameHeadless, Earth2, "Earth2")->Unit(benchmark::kMillisecond);
 
 }  // namespace
