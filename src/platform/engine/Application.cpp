@@ -39,6 +39,8 @@ Application::Application()
       clock_(std::make_unique<FixedClock>(1.0f / 60.0f)) {
     instance_ = this;
     TimeControl::Reset();
+    // A new run starts with no finger down and no key held.
+    Input::Reset();
 }
 
 Application::~Application() {
