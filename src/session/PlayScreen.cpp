@@ -79,6 +79,9 @@ Text* Label(engine::Node* parent, const char* name, float fontSize, vec4 color,
     t->align = align;
     t->bold = true;
     t->wrap = false;
+    // Longer translations shrink to their box instead of running off the screen.
+    t->bestFit = true;
+    t->minFontSize = fontSize * 0.4f;
     if (group && id)
         n->AddComponent<LangText>(group, id);
     return t;
