@@ -87,6 +87,21 @@ TEST_F(BootE2E, NextBootReopensTheLevelPlayedLast) {
     EXPECT_NE(log.find("Scene loaded: Tower", second), std::string::npos);
 }
 
+TEST_F(BootE2E, CorruptPreferencesAreMovedAsideAndTheGameStarts) {
+    fs::create_directories(dir);
+    {
+        std::ofstream junk(dir / "prefs.sqlite", std::ios::binary);
+        junk << "this is not a database, it is a shopping list";
+    }
+    ASSERT_EQ(RunGame("--headless --frames 30 --data-dir " + dir.string()).status, 0);
+    bool keptAside = false;
+    for (auto& entry : fs::directory_iterator(dir))
+        keptAside |= entry.path().filename().string().rfind("prefs.sqlite.corrupt-", 0) == 0;
+    EXPECT_TRUE(keptAside);
+    EXPECT_NE(Log().find("[ERROR]"), std::string::npos);
+    EXPECT_EQ(Prefs()["LastLoadedLevel"]["value"], "Earth2");
+}
+
 TEST_F(BootE2E, BadArgumentsExitWithStatus2) {
     for (const char* args :
          {"--level Mars --headless", "--frames -3", "--nonsense", "--window 3"}) {
