@@ -63,6 +63,18 @@ struct Well {
         app.RunFrame();
         return true;
     }
+    // Every layer full but for one hole, play running, the piece hung above the well so it
+    // never lands.
+    bool OpenFullWellInPlay(benchmark::State& state) {
+        if (!Open(state))
+            return false;
+        for (int j = 0; j < 15; ++j)
+            Fill(j, true);
+        ui->SetPause(false);
+        controller->blockTransform->SetPosition(glm::vec3(2.5f, 20.0f, 2.5f));
+        controller->StopBlock();
+        return true;
+    }
     void Fill(int j, bool withHole) {
         const engine::Prefab* box = engine::Resources::Load("Box");
         for (int i = 0; i < 6; ++i)
@@ -79,14 +91,8 @@ struct Well {
 // runs, the landing test scans the piece against a well whose every layer has one hole.
 void BM_FrameOfPlayFullWell(benchmark::State& state) {
     Well w;
-    if (!w.Open(state))
+    if (!w.OpenFullWellInPlay(state))
         return;
-    for (int j = 0; j < 15; ++j)
-        w.Fill(j, true);
-    w.ui->SetPause(false);
-    // Hang the piece above the well so it never lands.
-    w.controller->blockTransform->SetPosition(glm::vec3(2.5f, 20.0f, 2.5f));
-    w.controller->StopBlock();
     long frame = 0;
     for (auto _ : state) {
         if (++frame % 40 == 0)
@@ -101,13 +107,8 @@ BENCHMARK(BM_FrameOfPlayFullWell);
 // The field's per-frame steps alone (landing test and clock, falling piece and camera turn).
 void BM_FieldStepsFullWell(benchmark::State& state) {
     Well w;
-    if (!w.Open(state))
+    if (!w.OpenFullWellInPlay(state))
         return;
-    for (int j = 0; j < 15; ++j)
-        w.Fill(j, true);
-    w.ui->SetPause(false);
-    w.controller->blockTransform->SetPosition(glm::vec3(2.5f, 20.0f, 2.5f));
-    w.controller->StopBlock();
     long frame = 0;
     for (auto _ : state) {
         if (++frame % 40 == 0)

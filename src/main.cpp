@@ -160,7 +160,6 @@ int main(int argc, char** argv) {
                                                : engine::SoundMode::Device);
     RegisterAudioResources();
 
-    int exitStatus = 0;
     {
         engine::Application app;
         // Headless runs draw nothing, so they skip collecting the scene for the renderer.
@@ -256,5 +255,5 @@ int main(int argc, char** argv) {
     renderer.reset();
     display.reset();
     engine::Log::SetFile("");
-    return exitStatus;
+    return 0;
 }

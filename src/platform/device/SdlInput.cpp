@@ -74,6 +74,14 @@ glm::vec2 SdlInput::ToScreen(float windowX, float windowY) const {
     return {windowX * sx, static_cast<float>(dh) - windowY * sy};
 }
 
+InputEvent SdlInput::Finger0(InputEvent::Type type, int windowX, int windowY) const {
+    InputEvent ev;
+    ev.type = type;
+    ev.finger = 0;
+    ev.position = ToScreen(static_cast<float>(windowX), static_cast<float>(windowY));
+    return ev;
+}
+
 void SdlInput::Poll(long /*frame*/, std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -109,28 +117,18 @@ void SdlInput::Poll(long /*frame*/, std::vector<InputEvent>& out) {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                     mouseDown_ = true;
-                    ev.type = InputEvent::Type::Down;
-                    ev.position =
-                        ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    out.push_back(ev);
+                    out.push_back(Finger0(InputEvent::Type::Down, e.button.x, e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
-                    ev.type = InputEvent::Type::Move;
-                    ev.position =
-                        ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                    out.push_back(ev);
-                }
+                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                    out.push_back(Finger0(InputEvent::Type::Move, e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ &&
                     e.button.which != SDL_TOUCH_MOUSEID) {
                     mouseDown_ = false;
-                    ev.type = InputEvent::Type::Up;
-                    ev.position =
-                        ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    out.push_back(ev);
+                    out.push_back(Finger0(InputEvent::Type::Up, e.button.x, e.button.y));
                 }
                 break;
             case SDL_FINGERDOWN:

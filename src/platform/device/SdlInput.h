@@ -21,6 +21,8 @@ class SdlInput : public InputSource {
 
   private:
     glm::vec2 ToScreen(float windowX, float windowY) const;
+    // A mouse event as the finger 0 at a window position.
+    InputEvent Finger0(InputEvent::Type type, int windowX, int windowY) const;
     SDL_Window* window_;
     bool mouseDown_ = false;
     std::function<void(const void*)> raw_;
