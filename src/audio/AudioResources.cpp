@@ -4,6 +4,7 @@
 
 #include "audio/AudioVoider.h"
 #include "audio/MusicManager.h"
+#include "core/CoreAudio.h"
 #include "platform/engine/Application.h"
 #include "platform/sound/AudioClip.h"
 #include "platform/sound/AudioSource.h"
@@ -78,6 +79,16 @@ engine::Node* AudioResources::InstantiatePersistent(const engine::Prefab& prefab
 }
 
 void RegisterAudioResources() {
+    // The field and the menus ask for effects through the core's seam; the effect player is
+    // its destination.
+    CoreAudio::SetPlayer([](const CoreAudio::Request& request) {
+        AudioVoider* player = AudioVoider::instance();
+        if (request.pitchRange.x != request.pitchRange.y || request.volume != 1.0f)
+            player->PlayAudio(request.number, {request.pitchRange.x, request.pitchRange.y},
+                              request.volume);
+        else
+            player->PlayAudio(request.number, request.randomPitch);
+    });
     engine::Resources::Register(
         std::string(kSoundFXPath),
         {"SoundFX", [](engine::Node& root) {

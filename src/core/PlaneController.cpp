@@ -238,7 +238,7 @@ bool PlaneController::CheckLanding() {
 void PlaneController::StopBlock(int i) {
     if (!block || !BlockTransform || i < 0 || i >= static_cast<int>(block->waypoints.size()))
         return;
-    CoreAudio::PlayAudio(7, true);
+    CoreAudio::PlayAudio(SoundEffect::Land, true);
     if (uiController)
         uiController->AddScore(static_cast<float>(block->waypoints.size()));
     CameraShake::Shake(0.6f, 0.2f);
@@ -274,7 +274,7 @@ void PlaneController::CheckClear() {
     for (int f = 0; f < n; ++f) {
         const int a = full[f];
         engine::Log::Info("Deleted layer {}", a);
-        CoreAudio::PlayAudio(2, glm::vec2(1.0f, 1.2f), 1.0f);
+        CoreAudio::PlayAudio(SoundEffect::LayerClear, glm::vec2(1.0f, 1.2f), 1.0f);
         for (int i = 0; i < X; ++i)
             for (int k = 0; k < Z; ++k)
                 DestroyBlock(i, a, k);
@@ -375,7 +375,7 @@ void PlaneController::CallText(const std::string& text, bool withAudio) {
         }
     }
     if (withAudio)
-        CoreAudio::PlayAudio(0, false);
+        CoreAudio::PlayAudio(SoundEffect::Multiplier, false);
 }
 
 void PlaneController::CallTextWithDelay(const std::string& text, float delay) {
@@ -473,7 +473,7 @@ void PlaneController::ExlodeBomb() {
         block.reset();
     }
     const int L = BombRadius();
-    CoreAudio::PlayAudio(3, true);
+    CoreAudio::PlayAudio(SoundEffect::Explosion, true);
     CameraShake::Shake(L / 3.0f, L / 3.0f);
     int count = 0;
     for (int h = c.y + L; h >= c.y - L; --h)

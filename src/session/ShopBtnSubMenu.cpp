@@ -16,7 +16,7 @@ void ShopBtnSubMenu::Load() {
 }
 
 void ShopBtnSubMenu::ShopSubMenuBtn() {
-    CoreAudio::PlayAudio(10, false);
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
     if (subMenuShowed_) {
         if (subElement)
             subElement->HideWithAnim();

@@ -247,7 +247,7 @@ void UIController::NextBlock(const engine::Prefab* Brick, Color32 color, bool co
 }
 
 void UIController::TouchToPlayBtn() {
-    CoreAudio::PlayAudio(10, false);
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
     SetPause(false);
     ShowPlayControls(true);
     if (downMenu)
@@ -259,7 +259,7 @@ void UIController::TouchToPlayBtn() {
 }
 
 void UIController::ReloadBtn() {
-    CoreAudio::PlayAudio(10, false);
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
     const std::string name = SceneName();
     engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(name));
     if (auto* app = engine::Application::instance())
@@ -267,7 +267,7 @@ void UIController::ReloadBtn() {
 }
 
 void UIController::BackToMainMenuBtn() {
-    CoreAudio::PlayAudio(10, false);
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
     if (TouchToPlayUIBtn)
         TouchToPlayUIBtn->ShowWithAnim();
     if (downMenu)
@@ -277,7 +277,7 @@ void UIController::BackToMainMenuBtn() {
 }
 
 void UIController::SettingsBtn() {
-    CoreAudio::PlayAudio(10, false);
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
     engine::Log::Info("SettingsBtn: the settings menu is not available yet");
 }
 
@@ -294,7 +294,7 @@ void UIController::ToBoostShop() {
 }
 
 void UIController::LoadShop(const char* sceneName) {
-    CoreAudio::PlayAudio(10, false);
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
     if (fader) {
         fader->SetSceneToLoad(sceneName);
         fader->fadeState = FadeState::In;
@@ -306,7 +306,7 @@ void UIController::LoadShop(const char* sceneName) {
 }
 
 void UIController::ApplicationPageBtn() {
-    CoreAudio::PlayAudio(10, false);
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
     engine::Log::Info("ApplicationPageBtn: opening the store page is not available yet ({})",
                       kStorePage);
 }
@@ -315,11 +315,11 @@ void UIController::ShareBtn() {
     const std::string name = SceneName();
     const std::string key = PrefKeys::RecordKey(name);
     if (!engine::Prefs::HasKey(key)) {
-        CoreAudio::PlayAudio(9, false);
+        CoreAudio::PlayAudio(SoundEffect::Refuse, false);
         engine::Log::Info("ShareBtn: {}", AutoLang::getText("Tooltips", "NoRecords"));
         return;
     }
-    CoreAudio::PlayAudio(10, false);
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
     const std::string text = FormatRecordText(AutoLang::getText("Menu", "MyRecordIs"),
                                               engine::Prefs::GetInt(key, 0), name, kStorePage);
     engine::Log::Info("ShareBtn: sharing is not available yet: {}", text);
@@ -347,7 +347,7 @@ void UIController::RecordsBtn() {
     const std::string board = PlayGamesScript::LeaderboardOf(SceneName());
     engine::GamesService& games = engine::GamesService::Get();
     if (games.IsAuthenticated()) {
-        CoreAudio::PlayAudio(10, false);
+        CoreAudio::PlayAudio(SoundEffect::Click, false);
         PlayGamesScript::ShowLeaderboadsUI(board);
         return;
     }
@@ -355,11 +355,11 @@ void UIController::RecordsBtn() {
     games.Authenticate([board](bool success) {
         if (success) {
             PlayGamesScript::ShowLeaderboadsUI(board);
-            CoreAudio::PlayAudio(10, false);
+            CoreAudio::PlayAudio(SoundEffect::Click, false);
             engine::Prefs::SetInt(PrefKeys::UsePlayGames, 1);
         } else {
             engine::Log::Info("Login failed for some reason");
-            CoreAudio::PlayAudio(9, false);
+            CoreAudio::PlayAudio(SoundEffect::Refuse, false);
         }
     });
 }
@@ -476,7 +476,7 @@ void UIController::RewardedAdShowed() {
 }
 
 void UIController::AgainBtn() {
-    CoreAudio::PlayAudio(10, false);
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
     const std::string name = SceneName();
     if (fader) {
         fader->SetSceneToLoad(name);

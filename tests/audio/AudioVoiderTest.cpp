@@ -9,6 +9,7 @@
 #include "AudioTestFixture.h"
 #include "audio/AudioVoider.h"
 #include "audio/MusicManager.h"
+#include "core/SoundEffect.h"
 #include "platform/engine/Log.h"
 #include "platform/sound/AudioClip.h"
 #include "platform/sound/AudioSource.h"
@@ -178,7 +179,27 @@ TEST_F(AudioTest, ShippedSoundsAreCompleteDistinctAndLevelled) {
         clips.push_back(c);
         quietestEffect = std::min(quietestEffect, LoudestWindowRms(*c, 1102));
     }
-    for (const char* name : {"Press", "NoMoney", "Buy"})
+    // The named effect numbers the game plays are the catalogue's positions.
+    const std::pair<game::SoundEffect, const char*> numbered[] = {
+        {game::SoundEffect::Multiplier, "Multiplier"},
+        {game::SoundEffect::PlanetBought, "PlanetBought"},
+        {game::SoundEffect::LayerClear, "LayerClear"},
+        {game::SoundEffect::Explosion, "Explosion"},
+        {game::SoundEffect::Magnet, "Magnet"},
+        {game::SoundEffect::Star, "Star"},
+        {game::SoundEffect::Whoosh, "Whoosh"},
+        {game::SoundEffect::Land, "Land"},
+        {game::SoundEffect::Tick, "Tick"},
+        {game::SoundEffect::Refuse, "Refuse"},
+        {game::SoundEffect::Click, "Click"},
+        {game::SoundEffect::Pop, "Pop"},
+        {game::SoundEffect::Coin, "Coin"},
+        {game::SoundEffect::LevelUp, "LevelUp"},
+    };
+    for (const auto& [effect, name] : numbered)
+        EXPECT_EQ(effects[static_cast<size_t>(effect)].name, name);
+    for (std::string_view name :
+         {game::SoundEffectName::Press, game::SoundEffectName::NoMoney, game::SoundEffectName::Buy})
         EXPECT_TRUE(std::any_of(effects.begin(), effects.end(),
                                 [&](const game::AudioEntry& e) { return e.name == name; }));
     long bytes = 0;
