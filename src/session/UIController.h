@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/BlockColor.h"
+#include "core/PlaySession.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -37,7 +38,7 @@ class SceneRestorer;
 class ScreenFader;
 class SettingsMenu;
 
-class UIController : public engine::Component {
+class UIController : public engine::Component, public PlaySession {
   public:
     UIController();
     ~UIController() override;
@@ -48,18 +49,18 @@ class UIController : public engine::Component {
     void OnGui() override;
 
     // --- pause ---
-    bool Pause() const { return pause; }
+    bool Pause() const override { return pause; }
     // Stores the flag and raises "Pause" with a PauseArgs, on every call.
     void SetPause(bool value);
 
     // --- counters ---
-    void AddScore(float scoradd);
+    void AddScore(float scoradd) override;
     // Ignores amounts that are not positive; stores the new balance under "Money" at once.
     void AddMoney(float moneyadd);
     // AddMoney(MoneyMultiplier * moneyadd * level's MoneyBonusMultiplier).
-    void AddMoneyWithBonuses(float moneyadd);
+    void AddMoneyWithBonuses(float moneyadd) override;
     // Shows the time as "mm:ss" and sets "Alert" when time <= 10.
-    void SetTimeToEnd(float time);
+    void SetTimeToEnd(float time) override;
     // The text SetTimeToEnd shows for `time` (minutes and seconds, two digits each).
     static std::string FormatTimeToEnd(float time);
     // The share text: `format` with {0} the record, {1} the planet, {2} the store page.
@@ -78,7 +79,9 @@ class UIController : public engine::Component {
     // Shows an inert copy of `Brick` under RotCube; with a material and a mesh, every cube
     // gets them (and `color` when colorizable) and casts no shadow.
     void NextBlock(const engine::Prefab* Brick, Color32 color, bool colorizable,
-                   std::shared_ptr<engine::Material> mat, const std::string& mesh);
+                   std::shared_ptr<engine::Material> mat, const std::string& mesh) override;
+    // Floating texts hang on the session controller's node (the play screen's canvas).
+    engine::Node* FloatingTextParent() override { return node(); }
 
     // --- buttons of the play screen and the pause menu ---
     void TouchToPlayBtn();
@@ -95,7 +98,7 @@ class UIController : public engine::Component {
     void ScreenFade();
 
     // --- game over ---
-    void GameOver();
+    void GameOver() override;
     void RewardedAdShowed();
     void AgainBtn();
     void ShowRewardedAds();
