@@ -8,8 +8,8 @@ namespace game {
 class MusicBtn : public SoundBtn {
   public:
     MusicBtn() {
-        onImage = engine::Icon::MusicOn;
-        offImage = engine::Icon::MusicOff;
+        onImage = Icon::MusicOn;
+        offImage = Icon::MusicOff;
     }
     void OnOffVolume() override;
 

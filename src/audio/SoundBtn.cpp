@@ -1,13 +1,13 @@
 #include "audio/SoundBtn.h"
 
 #include "platform/storage/Prefs.h"
-#include "platform/ui/Image.h"
+#include "ui/IconImage.h"
 
 namespace game {
 
 void SoundBtn::Start() {
     if (!_image && node())
-        _image = node()->GetComponentInChildren<engine::Image>();
+        _image = node()->GetComponentInChildren<IconImage>();
     Volume = engine::Prefs::GetFloat(PrefKey(), 1.0f);
     AutoSetImage();
 }
@@ -15,7 +15,6 @@ void SoundBtn::Start() {
 void SoundBtn::AutoSetImage() {
     if (!_image)
         return;
-    _image->shape = engine::Image::Shape::Icon;
     _image->icon = Volume > 0.0f ? onImage : offImage;
 }
 

@@ -6,23 +6,21 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
-#include "platform/ui/IconPainter.h"
-
-namespace engine {
-class Image;
-}
+#include "ui/IconPainter.h"
 
 namespace game {
+
+class IconImage;
 
 class SoundBtn : public engine::Component {
   public:
     // 1 = on, 0 = off.
     float Volume = 1.0f;
-    // The image widget; when not set, the first Image on the node or below it.
-    engine::Image* _image = nullptr;
+    // The image widget; when not set, the first IconImage on the node or below it.
+    IconImage* _image = nullptr;
     // The two pictures: drawn icons.
-    engine::Icon onImage = engine::Icon::SoundOn;
-    engine::Icon offImage = engine::Icon::SoundOff;
+    Icon onImage = Icon::SoundOn;
+    Icon offImage = Icon::SoundOff;
 
     void Start() override;
     // The press handler.

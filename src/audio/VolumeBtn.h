@@ -8,8 +8,8 @@ namespace game {
 class VolumeBtn : public SoundBtn {
   public:
     VolumeBtn() {
-        onImage = engine::Icon::SoundOn;
-        offImage = engine::Icon::SoundOff;
+        onImage = Icon::SoundOn;
+        offImage = Icon::SoundOff;
     }
     void OnOffVolume() override;
 

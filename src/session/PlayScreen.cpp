@@ -4,7 +4,6 @@
 #include <string>
 
 #include "lang/LangText.h"
-#include "platform/anim/AnimPresets.h"
 #include "platform/anim/Animator.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Node.h"
@@ -20,15 +19,17 @@
 #include "session/ElementUI.h"
 #include "session/ShopBtnSubMenu.h"
 #include "session/UIController.h"
+#include "ui/AnimPresets.h"
+#include "ui/IconImage.h"
 
 namespace game {
 
 namespace {
 
-using engine::Icon;
 using engine::Image;
 using engine::RectTransform;
 using engine::Text;
+using game::Icon;
 using glm::vec2;
 using glm::vec4;
 
@@ -59,10 +60,9 @@ Image* Panel(engine::Node* n, vec4 color, Image::Shape shape = Image::Shape::Rou
     return img;
 }
 
-Image* IconImage(engine::Node* parent, const char* name, Icon icon, vec4 color, vec2 anchor,
-                 vec2 pos, vec2 size) {
-    auto* img = Box(parent, name, anchor, pos, size)->AddComponent<Image>();
-    img->shape = Image::Shape::Icon;
+IconImage* AddIcon(engine::Node* parent, const char* name, Icon icon, vec4 color, vec2 anchor,
+                   vec2 pos, vec2 size) {
+    auto* img = Box(parent, name, anchor, pos, size)->AddComponent<IconImage>();
     img->icon = icon;
     img->color = color;
     img->raycastTarget = false;
@@ -99,17 +99,16 @@ engine::Node* RoundButton(engine::Node* parent, const char* name, Icon icon, vec
     engine::Node* n = Box(parent, name, anchor, pos, {size, size});
     Panel(n, kPanel, Image::Shape::Circle);
     Clickable(n, std::move(onClick));
-    IconImage(n, "Icon", icon, kWhite, kCentre, {0, 0}, {size * 0.55f, size * 0.55f});
+    AddIcon(n, "Icon", icon, kWhite, kCentre, {0, 0}, {size * 0.55f, size * 0.55f});
     return n;
 }
 
 // A show-and-hide element driven by "StartPlay"; fades (and slides by `slide`).
 ElementUI* Element(engine::Node* n, vec2 slide = {0, 0}) {
-    engine::ShowHideStyle style;
+    game::ShowHideStyle style;
     style.slide = slide;
-    engine::AnimPresets::PrepareFade(n);
-    n->AddComponent<engine::Animator>(
-        engine::AnimPresets::ShowHideByInt("StartPlay", -1, 1, style));
+    game::AnimPresets::PrepareFade(n);
+    n->AddComponent<engine::Animator>(game::AnimPresets::ShowHideByInt("StartPlay", -1, 1, style));
     return n->AddComponent<ElementUI>();
 }
 
@@ -120,7 +119,7 @@ ElementUI* BarButton(engine::Node* parent, const char* name, const char* id, Ico
     Panel(n, kButton, Image::Shape::RoundedRect, 28.0f);
     Clickable(n, std::move(onClick));
     Image* iconImage =
-        IconImage(n, "Icon", icon, kWhite, {0.5f, 0.66f}, {0, 0}, {size.y * 0.38f, size.y * 0.38f});
+        AddIcon(n, "Icon", icon, kWhite, {0.5f, 0.66f}, {0, 0}, {size.y * 0.38f, size.y * 0.38f});
     auto* element = n->AddComponent<ElementUI>();
     element->icon = iconImage;
     element->title = Label(n, "Title", size.y * 0.21f, kWhite, engine::TextAlign::Center,
@@ -150,14 +149,14 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     // Top bar: money on the left, the clock on the right.
     engine::Node* bar = Box(root, "TopBar", kTop, {0, -20}, {1040, 130});
     Panel(bar, kPanel, Image::Shape::RoundedRect, 40);
-    IconImage(bar, "Coin", Icon::Coin, kGold, {0, 0.5f}, {40, 0}, {72, 72});
+    AddIcon(bar, "Coin", Icon::Coin, kGold, {0, 0.5f}, {40, 0}, {72, 72});
     ui->TextMoney =
         Label(bar, "TextMoney", 56, kGold, TextAlign::Left, {0, 0.5f}, {130, 0}, {400, 100});
-    IconImage(bar, "Clock", Icon::Clock, kWhite, {1, 0.5f}, {-290, 0}, {64, 64});
+    AddIcon(bar, "Clock", Icon::Clock, kWhite, {1, 0.5f}, {-290, 0}, {64, 64});
     Text* clock =
         Label(bar, "TimeToEnd", 64, kWhite, TextAlign::Right, {1, 0.5f}, {-40, 0}, {240, 100});
     clock->node()->AddComponent<engine::Animator>(
-        engine::AnimPresets::Pulse("Alert", kWhite, kRed, 0.8f, 1.15f));
+        game::AnimPresets::Pulse("Alert", kWhite, kRed, 0.8f, 1.15f));
     ui->timeToEndText = clock;
 
     ui->TextScore =
@@ -223,7 +222,7 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     Text* touchText = Label(touch, "Text", 96, kWhite, TextAlign::Center, kCentre, {0, 40},
                             {1000, 160}, "Menu", "TouchToPlay");
     auto* beat = touchText->node()->AddComponent<engine::Animator>(
-        engine::AnimPresets::Pulse("Alert", kWhite, vec4(1, 1, 1, 0.75f), 1.4f, 1.06f));
+        game::AnimPresets::Pulse("Alert", kWhite, vec4(1, 1, 1, 0.75f), 1.4f, 1.06f));
     beat->SetBool("Alert", true);
     ui->TouchToPlayUIBtn = Element(touch);
 
@@ -252,7 +251,7 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     ui->VideoAdsBtn = Box(over, "VideoAdsBtn", kBottom, {0, 240}, {560, 110});
     Panel(ui->VideoAdsBtn.get(), kGold, Image::Shape::RoundedRect, 40);
     Clickable(ui->VideoAdsBtn.get(), [ui] { ui->ShowRewardedAds(); });
-    IconImage(ui->VideoAdsBtn.get(), "Icon", Icon::Video, kWhite, {0, 0.5f}, {40, 0}, {70, 70});
+    AddIcon(ui->VideoAdsBtn.get(), "Icon", Icon::Video, kWhite, {0, 0.5f}, {40, 0}, {70, 70});
     ui->rewardedBonus = Label(ui->VideoAdsBtn.get(), "RewardedBonus", 52, kWhite, TextAlign::Center,
                               kCentre, {30, 0}, {400, 90});
     ui->VideoAdsBtn->SetActive(false);
@@ -304,9 +303,9 @@ void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previ
     // Restart, offered in the pause menu.
     engine::Node* reload = RoundButton(root, "ReloadButton", Icon::Back, kTopLeft, {30, -175}, 140,
                                        [ui] { ui->ReloadBtn(); });
-    engine::AnimPresets::PrepareFade(reload);
+    game::AnimPresets::PrepareFade(reload);
     reload->GetComponent<engine::CanvasGroup>()->alpha = 0.0f;
-    reload->AddComponent<engine::Animator>(engine::AnimPresets::ShowHideByBool("StartPlay", false));
+    reload->AddComponent<engine::Animator>(game::AnimPresets::ShowHideByBool("StartPlay", false));
     ui->ReloadButton = reload;
 
     // The rating prompt, shown once after a record over 200.

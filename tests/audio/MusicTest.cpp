@@ -15,7 +15,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sound/AudioClip.h"
 #include "platform/sound/AudioSource.h"
-#include "platform/ui/Image.h"
+#include "ui/IconImage.h"
 
 using game::MusicManager;
 using game::PrefKeys;
@@ -133,7 +133,7 @@ TEST_F(MusicTest, MusicButtonTogglesTheStoredMusicVolume) {
     engine::Prefs::SetFloat(PrefKeys::Music, 0.5f);
     MusicManager* m = MusicManager::instance();
     engine::Node* n = app.scene()->CreateNode("MusicBtn");
-    auto* image = n->AddComponent<engine::Image>();
+    auto* image = n->AddComponent<game::IconImage>();
     auto* btn = n->AddComponent<game::MusicBtn>();
     app.RunFrame();
     ASSERT_NE(m->audio, nullptr);
@@ -160,7 +160,7 @@ TEST_F(MusicTest, MasterVolumeOffSilencesTheMusicToo) {
     engine::Prefs::SetFloat(PrefKeys::Music, 1.0f);
     MusicManager* m = MusicManager::instance();  // brings the effect player, which owns it
     engine::Node* n = app.scene()->CreateNode("VolumeBtn");
-    auto* image = n->AddComponent<engine::Image>();
+    auto* image = n->AddComponent<game::IconImage>();
     auto* btn = n->AddComponent<game::VolumeBtn>();
     app.RunFrame();
     EXPECT_NE(engine::FindObjectOfType<game::AudioVoider>(), nullptr);

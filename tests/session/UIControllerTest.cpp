@@ -12,7 +12,7 @@
 #include "core/LevelSetting.h"
 #include "core/SceneBinder.h"
 #include "persistence/PrefKeys.h"
-#include "platform/anim/AnimPresets.h"
+#include "ui/AnimPresets.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/storage/Prefs.h"
@@ -38,7 +38,7 @@ struct Fixture {
         engine::Node* time = n->AddChild("TimeToEnd");
         ui->timeToEndText = time->AddComponent<engine::Text>();
         time->AddComponent<engine::Animator>(
-            engine::AnimPresets::Pulse("Alert", glm::vec4(1.0f), glm::vec4(1, 0, 0, 1)));
+            game::AnimPresets::Pulse("Alert", glm::vec4(1.0f), glm::vec4(1, 0, 0, 1)));
     }
 };
 

@@ -60,8 +60,9 @@ void Image::DrawShape(const GuiRect& r, const glm::vec4& c, float px) const {
             Gui::DrawCircle(centre, ring ? radius - lw * 0.5f : radius, c, !ring, lw);
             break;
         }
-        case Shape::Icon:
-            IconPainter::Draw(icon, r, c);
+        case Shape::Painted:
+            if (painter)
+                painter(r, c);
             break;
     }
 }

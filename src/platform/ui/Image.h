@@ -1,25 +1,28 @@
 #pragma once
 // A picture widget: a sprite texture or a procedural shape (rectangle, rounded panel, circle,
-// ring, or one of the drawn icons), tinted by its colour, optionally drawn only in part by a
-// fill amount (horizontal / vertical for bars and underlines, radial for clock rings).
+// ring, or a picture drawn by a painter the game supplies, such as its icons), tinted by its
+// colour, optionally drawn only in part by a fill amount (horizontal / vertical for bars and
+// underlines, radial for clock rings).
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui/Graphic.h"
-#include "platform/ui/IconPainter.h"
 
 namespace engine {
 
 class Image : public Graphic {
   public:
-    enum class Shape { Rect, RoundedRect, Circle, Ring, Icon };
+    enum class Shape { Rect, RoundedRect, Circle, Ring, Painted };
+    // Draws a picture into the widget's rectangle (overlay coordinates) in the tint colour.
+    using Painter = std::function<void(const GuiRect& rect, const glm::vec4& color)>;
     enum class FillMethod { None, Horizontal, Vertical, Radial };
 
     Shape shape = Shape::Rect;
     float cornerRadius = 24.0f;  // RoundedRect, in canvas units
     float lineWidth = 8.0f;      // Ring and outlines, in canvas units
     bool outline = false;        // Rect / RoundedRect / Circle drawn as an outline only
-    Icon icon = Icon::None;      // Shape::Icon
+    Painter painter;             // Shape::Painted
     // A sprite replaces the shape; drawn stretched, or fitted inside when preserveAspect.
     std::shared_ptr<const Texture> sprite;
     bool preserveAspect = false;

@@ -1,9 +1,11 @@
-#include "platform/anim/AnimPresets.h"
+#include "ui/AnimPresets.h"
 
 #include "platform/engine/Node.h"
 #include "platform/ui/CanvasGroup.h"
 
-namespace engine {
+namespace game {
+using namespace engine;
+
 namespace {
 
 void AddFade(AnimationClip& clip, const ShowHideStyle& style, float to, Ease ease) {
@@ -213,4 +215,4 @@ void AnimPresets::PrepareFade(Node* node) {
         node->AddComponent<CanvasGroup>();
 }
 
-}  // namespace engine
+}  // namespace game

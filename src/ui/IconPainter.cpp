@@ -1,4 +1,4 @@
-#include "platform/ui/IconPainter.h"
+#include "ui/IconPainter.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,10 @@
 #include <cstring>
 #include <glm/vec2.hpp>
 
-namespace engine {
+namespace game {
+using engine::Gui;
+using engine::GuiRect;
+
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
@@ -323,4 +326,4 @@ void IconPainter::Draw(Icon icon, const GuiRect& r, const glm::vec4& color) {
     }
 }
 
-}  // namespace engine
+}  // namespace game

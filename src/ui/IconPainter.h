@@ -6,7 +6,7 @@
 
 #include "platform/engine/Gui.h"
 
-namespace engine {
+namespace game {
 
 enum class Icon {
     None,
@@ -48,11 +48,11 @@ enum class Icon {
 
 class IconPainter {
   public:
-    static void Draw(Icon icon, const GuiRect& rect, const glm::vec4& color);
+    static void Draw(Icon icon, const engine::GuiRect& rect, const glm::vec4& color);
     // Name of an icon ("Coin", ...) for data and logs; "None" for unknown values.
     static const char* Name(Icon icon);
     // Icon by name; Icon::None when unknown.
     static Icon FromName(const char* name);
 };
 
-}  // namespace engine
+}  // namespace game
