@@ -295,12 +295,7 @@ void UIController::ToBoostShop() {
 
 void UIController::LoadShop(const char* sceneName) {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    if (fader) {
-        fader->SetSceneToLoad(sceneName);
-        fader->fadeState = FadeState::In;
-    } else if (auto* app = engine::Application::instance()) {
-        app->LoadScene(sceneName);
-    }
+    ScreenFader::FadeToScene(fader.get(), sceneName);
     if (sceneRestorer)
         sceneRestorer->SaveScene();
 }
@@ -477,13 +472,7 @@ void UIController::RewardedAdShowed() {
 
 void UIController::AgainBtn() {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    const std::string name = SceneName();
-    if (fader) {
-        fader->SetSceneToLoad(name);
-        fader->fadeState = FadeState::In;
-    } else if (auto* app = engine::Application::instance()) {
-        app->LoadScene(name);
-    }
+    ScreenFader::FadeToScene(fader.get(), SceneName());
     GameLoadedFromSave = true;
     if (sceneRestorer)
         sceneRestorer->ClearSaves();

@@ -43,12 +43,7 @@ void ShopScreen::BackToGame() {
     if (leaving_)
         return;
     leaving_ = true;
-    if (fader) {
-        fader->SetSceneToLoad(StartScene::LevelToOpen());
-        fader->fadeState = FadeState::In;
-    } else if (auto* app = engine::Application::instance()) {
-        app->LoadScene(StartScene::LevelToOpen());
-    }
+    ScreenFader::FadeToScene(fader.get(), StartScene::LevelToOpen());
 }
 
 engine::GuiRect ShopScreen::BackButtonRect() const {
