@@ -165,7 +165,7 @@ TEST_F(LevelSessionTest, TapStartsPlayAndDesktopKeysUseTheSameCommands) {
     EXPECT_EQ(bc->SpeedFall, bc->startSpeedFall);
 }
 
-TEST_F(LevelSessionTest, BackKeyPausesAndTheShopMenuLeadsToAShopThroughTheFader) {
+TEST_F(LevelSessionTest, BackKeyPausesAndTheShopMenuLeadsToAShopAndBackThroughTheFader) {
     Open("Earth2");
     TapWidget("TouchToPlay");
     ASSERT_FALSE(ui->Pause());
@@ -193,6 +193,14 @@ TEST_F(LevelSessionTest, BackKeyPausesAndTheShopMenuLeadsToAShopThroughTheFader)
         app.RunFrame();
     EXPECT_EQ(app.sceneName(), "PlanetShop");
     EXPECT_EQ(engine::Prefs::GetString(PrefKeys::LastLoadedLevel, ""), "Earth2");
+
+    // The shop's back button fades back to the level it was entered from.
+    app.RunFrame();
+    TapWidget("BackButton");
+    EXPECT_EQ(app.sceneName(), "PlanetShop");  // the fade comes first
+    for (int i = 0; i < 120 && app.sceneName() != "Earth2"; ++i)
+        app.RunFrame();
+    EXPECT_EQ(app.sceneName(), "Earth2");
 }
 
 TEST_F(LevelSessionTest, PlayAgainStartsTheReloadedLevelAtOnce) {
