@@ -53,9 +53,8 @@ class WidgetKit {
     static constexpr glm::vec2 kBottomLeft{0.0f, 0.0f}, kBottom{0.5f, 0.0f},
         kBottomRight{1.0f, 0.0f};
 
-    // --- sizes ---
-    static constexpr float kPanelRadius = 36.0f;  // corner radius of panels and wide buttons
-    static constexpr float kMinTouch = 140.0f;    // smallest side of anything a finger presses
+    // Corner radius of panels and wide buttons.
+    static constexpr float kPanelRadius = 36.0f;
 
     // --- layout ---
     // A new child of `parent` with a rectangle of `size`, placed by its `anchor` point.
