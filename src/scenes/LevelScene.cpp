@@ -1,7 +1,6 @@
 #include "scenes/LevelScene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/AuthoredData.h"
@@ -19,12 +18,12 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "scenery/PlanetScenery.h"
 #include "session/CoinBurst.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
+#include "session/NextPiecePreview.h"
 #include "session/PlayScreen.h"
 #include "session/SceneNameConstants.h"
 #include "session/SceneRestorer.h"
@@ -66,18 +65,6 @@ Sky SkyOf(const std::string& name) {
             {50.0f, -30.0f, 0.0f}};  // sunny city
 }
 
-// Turns the preview piece slowly (real time, so it also turns while paused).
-class PreviewSpinner : public engine::Component {
-  public:
-    void Update() override {
-        angle_ = std::fmod(angle_ + engine::Time::unscaledDeltaTime() * 40.0f, 360.0f);
-        node()->SetLocalEulerAngles({20.0f, angle_, 0.0f});
-    }
-
-  private:
-    float angle_ = 0.0f;
-};
-
 }  // namespace
 
 void BuildLevelScene(engine::Scene& scene, const std::string& name) {
@@ -110,9 +97,8 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     // corner frame of the play screen.
     engine::Node* preview = scene.CreateNode("NextBlockPreview");
     preview->SetLocalPosition({-1000.0f, 0.0f, 0.0f});
-    engine::Node* rotCube = preview->AddChild("RotCube");
-    rotCube->AddComponent<PreviewSpinner>();
-    ui->RotCube = rotCube;
+    auto* nextPiece = preview->AddChild("RotCube")->AddComponent<NextPiecePreview>();
+    ui->nextPiecePreview = nextPiece;
     engine::Node* previewCam = preview->AddChild("PreviewCamera");
     previewCam->SetLocalPosition({0.0f, 2.2f, -6.5f});
     previewCam->SetLocalEulerAngles({18.0f, 0.0f, 0.0f});
@@ -121,8 +107,8 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     pc->depth = 1.0f;
     pc->fieldOfView = 40.0f;
     pc->farClip = 30.0f;
-    pc->cullingMask = 1u << ui->previewLayer;
-    camera->cullingMask = ~(1u << ui->previewLayer);
+    pc->cullingMask = 1u << nextPiece->layer;
+    camera->cullingMask = ~(1u << nextPiece->layer);
 
     // The widgets of the play screen, on the controller's node.
     BuildPlayScreen(uiNode, ui, pc);

@@ -14,7 +14,7 @@ void BuildShop(engine::Scene& scene, const LangKey& title) {
     auto* fader = root->AddComponent<ScreenFader>();
     fader->fadeState = FadeState::Stop;
     fader->fadeSpeed = 3.0f;
-    root->AddComponent<ShopScreen>(title)->fader = fader;
+    ShopScreen::Build(root, title)->fader = fader;
 }
 }  // namespace
 

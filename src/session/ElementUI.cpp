@@ -6,8 +6,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/AnimPresets.h"
 
 namespace game {
+
+ElementUI* ElementUI::AddAnimated(engine::Node* node, glm::vec2 slide) {
+    ShowHideStyle style;
+    style.slide = slide;
+    AnimPresets::PrepareFade(node);
+    node->AddComponent<engine::Animator>(AnimPresets::ShowHideByInt("StartPlay", -1, 1, style));
+    return node->AddComponent<ElementUI>();
+}
 
 void ElementUI::Load() {
     animator = GetComponent<engine::Animator>();

@@ -5,6 +5,7 @@
 // hide).
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -22,6 +23,10 @@ namespace game {
 class ElementUI : public engine::Component {
   public:
     using VisibleListener = std::function<void(ElementUI* sender, bool visible)>;
+
+    // Makes `node` an element whose animated show and hide fade it in and out, sliding it in
+    // from `slide` (canvas units from its shown place) when that is not zero.
+    static ElementUI* AddAnimated(engine::Node* node, glm::vec2 slide = {0.0f, 0.0f});
 
     // Takes the animation controller of its node.
     void Load() override;

@@ -1,12 +1,9 @@
 #pragma once
 // The play screen of a level: a canvas on the session controller's node with the top bar
 // (money, clock), the score, the next-piece frame, the camera-turn buttons, the rotation and
-// quick-drop buttons, the dimmer, the full-screen touch-to-play button, the bottom menu bar
-// with its shop sub-menu, the restart button and the game-over panel. Sizes are for the
-// 1080 x 1920 portrait reference screen.
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+// quick-drop buttons, the dimmer, the full-screen touch-to-play button, the game-over panel, the
+// bottom menu bar with its shop sub-menu, the restart button and the rating prompt. Sizes are for
+// the 1080 x 1920 portrait reference screen.
 
 namespace engine {
 class Camera;
@@ -16,13 +13,6 @@ class Node;
 namespace game {
 
 class UIController;
-
-// Keeps a camera's viewport on its node's rectangle (the next-piece preview in its frame).
-class PreviewFrame : public engine::Component {
-  public:
-    void Update() override;
-    engine::Ref<engine::Camera> camera;
-};
 
 // Builds the widgets under `root` (the controller's node, which gets the canvas) and binds them
 // to the controller's fields and buttons. `previewCamera` draws the next piece into its frame.

@@ -14,6 +14,15 @@ ScreenFader::ScreenFader() {
     colorTexture->Apply();
 }
 
+void ScreenFader::FadeToScene(ScreenFader* fader, const std::string& sceneName) {
+    if (fader) {
+        fader->SetSceneToLoad(sceneName);
+        fader->fadeState = FadeState::In;
+    } else if (auto* app = engine::Application::instance()) {
+        app->LoadScene(sceneName);
+    }
+}
+
 void ScreenFader::Load() {
     // Every scene with a fader starts fully covered.
     fadeBalance = fromInDelay + 1.0f;

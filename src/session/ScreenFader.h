@@ -21,6 +21,9 @@ class ScreenFader : public engine::Component {
 
     // Fade-then-load: set the scene name, then set fadeState to In.
     void SetSceneToLoad(const std::string& name) { sceneToLoadName = name; }
+    // Leaves for `sceneName` the way every scene change that fades does: through `fader`
+    // (fade to black, then load), or at once when the scene has no fader.
+    static void FadeToScene(ScreenFader* fader, const std::string& sceneName);
     const std::optional<std::string>& sceneToLoad() const { return sceneToLoadName; }
 
     void Load() override;

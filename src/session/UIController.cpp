@@ -3,33 +3,27 @@
 #include <fmt/format.h>
 #include <cmath>
 
-#include "core/Block.h"
-#include "core/BlockColor.h"
 #include "core/BlockController.h"
 #include "core/CoreAudio.h"
 #include "core/EventManager.h"
 #include "core/LevelSetting.h"
 #include "core/PlaneController.h"
 #include "core/SceneBinder.h"
-#include "core/SmoothDamp.h"
-#include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/services/GamesService.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
-#include "services/PlayGamesScript.h"
 #include "session/CoinBurst.h"
+#include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
+#include "session/GameOverPanel.h"
+#include "session/LevelRecord.h"
+#include "session/NextPiecePreview.h"
 #include "session/SceneNameConstants.h"
 #include "session/SceneRestorer.h"
 #include "session/ScreenFader.h"
@@ -113,8 +107,6 @@ void UIController::Update() {
     if (TextMoney)
         TextMoney->SetText(fmt::format("{}", DisplayValue(Money)));
 }
-
-void UIController::OnGui() {}
 
 // Playing: the touch-to-play cover and the dimmer go, the touch controls and the camera-turn
 // buttons come; paused: the other way round.
@@ -208,42 +200,8 @@ void UIController::AcceleratedFall() {
 
 void UIController::NextBlock(const engine::Prefab* Brick, Color32 color, bool colorizable,
                              std::shared_ptr<engine::Material> mat, const std::string& mesh) {
-    engine::Node* holder = RotCube.get();
-    if (!holder)
-        return;
-    if (holder->childCount() > 0)
-        engine::Destroy(holder->child(0));
-    if (!Brick || !*Brick) {
-        engine::Log::Warning("NextBlock: no piece template to show");
-        return;
-    }
-    engine::Node* copy = engine::Instantiate(*Brick, nullptr);
-    if (!copy)
-        return;
-    // The preview is inert: without its piece component it never registers with the field.
-    if (Block* b = copy->GetComponent<Block>())
-        engine::Destroy(b);
-    copy->SetParent(holder, false);
-    copy->SetLocalPosition(glm::vec3(0.0f));
-    copy->SetLocalScale(glm::vec3(1.0f));
-    copy->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    for (engine::Node* cube : copy->children()) {
-        if (auto* r = cube->GetComponent<engine::MeshRenderer>())
-            r->layer = previewLayer;
-    }
-    if (!mat || mesh.empty())
-        return;
-    for (engine::Node* cube : copy->children()) {
-        auto* r = cube->GetComponent<engine::MeshRenderer>();
-        if (!r)
-            continue;
-        r->SetMaterial(mat->Clone());
-        r->SetMesh(mesh);
-        if (colorizable)
-            if (auto* c = cube->GetComponent<BlockColor>())
-                c->setColor(color);
-        r->castShadows = false;
-    }
+    if (nextPiecePreview)
+        nextPiecePreview->Show(Brick, color, colorizable, std::move(mat), mesh);
 }
 
 void UIController::TouchToPlayBtn() {
@@ -295,73 +253,24 @@ void UIController::ToBoostShop() {
 
 void UIController::LoadShop(const char* sceneName) {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    if (fader) {
-        fader->SetSceneToLoad(sceneName);
-        fader->fadeState = FadeState::In;
-    } else if (auto* app = engine::Application::instance()) {
-        app->LoadScene(sceneName);
-    }
+    ScreenFader::FadeToScene(fader.get(), sceneName);
     if (sceneRestorer)
         sceneRestorer->SaveScene();
 }
 
 void UIController::ApplicationPageBtn() {
-    CoreAudio::PlayAudio(SoundEffect::Click, false);
-    engine::Log::Info("ApplicationPageBtn: opening the store page is not available yet ({})",
-                      kStorePage);
+    if (downMenuButtons)
+        downMenuButtons->ApplicationPageBtn();
 }
 
 void UIController::ShareBtn() {
-    const std::string name = SceneName();
-    const std::string key = PrefKeys::RecordKey(name);
-    if (!engine::Prefs::HasKey(key)) {
-        CoreAudio::PlayAudio(SoundEffect::Refuse, false);
-        engine::Log::Info("ShareBtn: {}", AutoLang::getText("Tooltips", "NoRecords"));
-        return;
-    }
-    CoreAudio::PlayAudio(SoundEffect::Click, false);
-    const std::string text = FormatRecordText(AutoLang::getText("Menu", "MyRecordIs"),
-                                              engine::Prefs::GetInt(key, 0), name, kStorePage);
-    engine::Log::Info("ShareBtn: sharing is not available yet: {}", text);
-}
-
-std::string UIController::FormatRecordText(const std::string& format, int record,
-                                           const std::string& planet, const std::string& page) {
-    // The localized text carries {0} record, {1} planet, {2} store page; it comes from a data
-    // file, so it is filled in one pass by plain replacement, never used as a format string.
-    const std::string values[3] = {std::to_string(record), planet, page};
-    std::string out;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
-            format[i + 1] >= '0' && format[i + 1] <= '2') {
-            out += values[format[i + 1] - '0'];
-            i += 2;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
+    if (downMenuButtons)
+        downMenuButtons->ShareBtn();
 }
 
 void UIController::RecordsBtn() {
-    const std::string board = PlayGamesScript::LeaderboardOf(SceneName());
-    engine::GamesService& games = engine::GamesService::Get();
-    if (games.IsAuthenticated()) {
-        CoreAudio::PlayAudio(SoundEffect::Click, false);
-        PlayGamesScript::ShowLeaderboadsUI(board);
-        return;
-    }
-    // The answer comes later, maybe after this scene has gone.
-    games.Authenticate([board](bool success) {
-        if (success) {
-            PlayGamesScript::ShowLeaderboadsUI(board);
-            CoreAudio::PlayAudio(SoundEffect::Click, false);
-            engine::Prefs::SetInt(PrefKeys::UsePlayGames, 1);
-        } else {
-            engine::Log::Info("Login failed for some reason");
-            CoreAudio::PlayAudio(SoundEffect::Refuse, false);
-        }
-    });
+    if (downMenuButtons)
+        downMenuButtons->RecordsBtn();
 }
 
 void UIController::ScreenAppear() {
@@ -422,53 +331,23 @@ void UIController::GameOver() {
 }
 
 void UIController::ShowGameOverMenu() {
-    if (gameOverMenu)
-        gameOverMenu->SetActive(true);
-    if (layersFilled)
-        layersFilled->SetText(
-            fmt::format("{}", planeController ? planeController->filledLayer : 0));
-    if (moneyReceivedText)
-        moneyReceivedText->SetText(fmt::format("{}", static_cast<long long>(moneyReceived)));
-    CheckRecord();
-    CheckBonus();
-    if (highScore)
-        highScore->SetText(
-            fmt::format("{}", engine::Prefs::GetInt(PrefKeys::RecordKey(SceneName()), 0)));
-    StartSequence(GameOverGainScore());
-}
-
-void UIController::CheckRecord() {
-    const std::string key = PrefKeys::RecordKey(SceneName());
-    const auto score = static_cast<std::int32_t>(TargetScore);
-    if (!engine::Prefs::HasKey(key)) {
-        SaveRecord();
+    LevelRecord record(SceneName());
+    const bool beaten = record.Keep(TargetScore);
+    // The rating prompt comes once per installation, after a new record over 200.
+    const bool askRating =
+        beaten && TargetScore > 200.0f && !engine::Prefs::HasKey(PrefKeys::DoYouLike);
+    if (askRating)
+        engine::Prefs::SetInt(PrefKeys::DoYouLike, 1);
+    if (!gameOverPanel)
         return;
-    }
-    if (engine::Prefs::GetInt(key, 0) < score) {
-        SaveRecord();
-        if (newRecord)
-            newRecord->SetActive(true);
-        if (TargetScore > 200.0f && !engine::Prefs::HasKey(PrefKeys::DoYouLike)) {
-            if (doYouLike)
-                doYouLike->SetActive(true);
-            engine::Prefs::SetInt(PrefKeys::DoYouLike, 1);
-        }
-    }
-}
-
-void UIController::SaveRecord() {
-    const std::string name = SceneName();
-    const auto score = static_cast<std::int32_t>(TargetScore);
-    engine::Prefs::SetInt(PrefKeys::RecordKey(name), score);
-    const std::string board = PlayGamesScript::LeaderboardOf(name);
-    if (!board.empty())
-        PlayGamesScript::AddScoreToLeaderboard(board, static_cast<int64_t>(score));
-}
-
-void UIController::CheckBonus() {
-    // The rewarded video comes with its service; until then the offer is never shown.
-    if (VideoAdsBtn)
-        VideoAdsBtn->SetActive(false);
+    GameOverPanel::Result result;
+    result.score = TargetScore;
+    result.record = record.Stored();
+    result.newRecord = beaten;
+    result.askRating = askRating;
+    result.layers = planeController ? planeController->filledLayer : 0;
+    result.moneyReceived = moneyReceived;
+    gameOverPanel->Show(result);
 }
 
 void UIController::RewardedAdShowed() {
@@ -477,27 +356,21 @@ void UIController::RewardedAdShowed() {
 
 void UIController::AgainBtn() {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    const std::string name = SceneName();
-    if (fader) {
-        fader->SetSceneToLoad(name);
-        fader->fadeState = FadeState::In;
-    } else if (auto* app = engine::Application::instance()) {
-        app->LoadScene(name);
-    }
+    ScreenFader::FadeToScene(fader.get(), SceneName());
     GameLoadedFromSave = true;
     if (sceneRestorer)
         sceneRestorer->ClearSaves();
 }
 
 void UIController::ShowRewardedAds() {
-    if (VideoAdsBtn)
-        VideoAdsBtn->SetActive(false);
+    if (gameOverPanel)
+        gameOverPanel->HideVideoOffer();
     engine::Log::Info("ShowRewardedAds: rewarded videos are not available yet");
 }
 
 void UIController::NoThanks() {
-    if (doYouLike)
-        doYouLike->SetActive(false);
+    if (gameOverPanel)
+        gameOverPanel->CloseRatingPrompt();
 }
 
 int UIController::CalculateRewardedBonus() const {
@@ -510,20 +383,6 @@ int UIController::GetGamesPlayed() {
 
 void UIController::SetGamesPlayed(int count) {
     engine::Prefs::SetInt(PrefKeys::GamesPlayed, count);
-}
-
-engine::Sequence UIController::GameOverGainScore() {
-    float velocity = 0.0f;
-    for (;;) {
-        bigbannerscore =
-            SmoothDamp(bigbannerscore, TargetScore, velocity, 1.0f, engine::Time::deltaTime());
-        if (bigScore)
-            bigScore->SetText(
-                fmt::format("{}", static_cast<long long>(std::nearbyint(bigbannerscore))));
-        co_await engine::NextFrame();
-        if (static_cast<long long>(TargetScore) == static_cast<long long>(bigbannerscore))
-            break;
-    }
 }
 
 }  // namespace game

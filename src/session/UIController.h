@@ -1,10 +1,11 @@
 #pragma once
 // The session controller of a level scene: the pause flag (announced by the "Pause" event on
 // every write), score and money with their animated displays, the remaining-time display, the
-// next-piece preview, the player's commands (forwarded to the falling piece only while play
-// runs), the buttons of the play screen and of the pause menu, and the end of a game.
+// player's commands (forwarded to the falling piece only while play runs), the screens of the
+// level (waiting, playing, pause menu, game over) and the end of a game. What belongs to one
+// screen is done by that screen's component, to which the operations forward: the next-piece
+// preview, the bottom menu bar's buttons, and the game-over panel.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +15,6 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/Sequence.h"
 #include "session/PauseArgs.h"
 
 namespace engine {
@@ -27,16 +27,16 @@ class Text;
 namespace game {
 
 class BlockController;
-class BoostController;
 class CoinBurst;
+class DownMenuButtons;
 class DownMenuPanel;
 class ElementUI;
-class GameControllers;
+class GameOverPanel;
 class LevelSetting;
+class NextPiecePreview;
 class PlaneController;
 class SceneRestorer;
 class ScreenFader;
-class SettingsMenu;
 
 class UIController : public engine::Component, public PlaySession {
   public:
@@ -46,7 +46,6 @@ class UIController : public engine::Component, public PlaySession {
     void Load() override;
     void Start() override;
     void Update() override;
-    void OnGui() override;
 
     // --- pause ---
     bool Pause() const override { return pause; }
@@ -63,9 +62,6 @@ class UIController : public engine::Component, public PlaySession {
     void SetTimeToEnd(float time) override;
     // The text SetTimeToEnd shows for `time` (minutes and seconds, two digits each).
     static std::string FormatTimeToEnd(float time);
-    // The share text: `format` with {0} the record, {1} the planet, {2} the store page.
-    static std::string FormatRecordText(const std::string& format, int record,
-                                        const std::string& planet, const std::string& page);
     // The integer a counter value is shown as: the integer part of value + 0.7.
     static long long DisplayValue(float value);
 
@@ -75,9 +71,7 @@ class UIController : public engine::Component, public PlaySession {
     void RotateCamera(bool direction);
     void AcceleratedFall();
 
-    // --- next-piece preview ---
-    // Shows an inert copy of `Brick` under RotCube; with a material and a mesh, every cube
-    // gets them (and `color` when colorizable) and casts no shadow.
+    // --- next-piece preview (NextPiecePreview::Show) ---
     void NextBlock(const engine::Prefab* Brick, Color32 color, bool colorizable,
                    std::shared_ptr<engine::Material> mat, const std::string& mesh) override;
     // Floating texts hang on the session controller's node (the play screen's canvas).
@@ -91,13 +85,14 @@ class UIController : public engine::Component, public PlaySession {
     void ToPlanetShop();
     void ToBlockShop();
     void ToBoostShop();
+    // Records, share and the store page: the bottom bar's DownMenuButtons.
     void ApplicationPageBtn();
     void ShareBtn();
     void RecordsBtn();
     void ScreenAppear();
     void ScreenFade();
 
-    // --- game over ---
+    // --- game over (the panel's widgets: GameOverPanel) ---
     void GameOver() override;
     void RewardedAdShowed();
     void AgainBtn();
@@ -115,12 +110,12 @@ class UIController : public engine::Component, public PlaySession {
     // Displayed (chasing) values.
     float displayedScore() const { return Score; }
     float displayedMoney() const { return Money; }
-    float textScoreStartFontSize() const { return TextScoreStartFontSize; }
     // The reload button's "StartPlay" flag (the restart button is offered while it is set).
     bool reloadStartPlay() const { return reloadStartPlay_; }
 
     // --- fields (scene content sets the references) ---
     engine::Ref<DownMenuPanel> downMenu;
+    engine::Ref<DownMenuButtons> downMenuButtons;
     engine::Ref<ElementUI> TouchToPlayUIBtn;
     engine::Ref<ElementUI> ScreenFaderUI;
     engine::Ref<engine::Node> LeftCam;
@@ -135,45 +130,23 @@ class UIController : public engine::Component, public PlaySession {
     engine::Ref<SceneRestorer> sceneRestorer;
     engine::Ref<BlockController> blockController;
     engine::Ref<PlaneController> planeController;
-    engine::Ref<engine::Node> RotCube;
+    engine::Ref<NextPiecePreview> nextPiecePreview;
     float MoneyMultiplier = 1.0f;
     engine::Ref<engine::Node> ReloadButton;  // its animation controller: bool "StartPlay"
     engine::Ref<engine::Node> BoostsPanel;
-    engine::Ref<BoostController> boostController;
     engine::Ref<LevelSetting> levelSetting;
-    engine::Ref<SettingsMenu> settingsMenu;
-    engine::Ref<GameControllers> gameControllers;
     engine::Ref<engine::Text> timeToEndText;
     engine::Ref<engine::Animator> timeToEndAnim;  // on timeToEndText: bool "Alert"
-
-    // Game-over screen.
-    engine::Ref<engine::Node> doYouLike;
-    engine::Ref<engine::Node> gameOverMenu;
-    engine::Ref<engine::Text> bigScore;
-    engine::Ref<engine::Text> highScore;
-    engine::Ref<engine::Node> newRecord;
-    engine::Ref<engine::Text> moneyReceivedText;
-    engine::Ref<engine::Text> layersFilled;
-    engine::Ref<engine::Node> VideoAdsBtn;
-    engine::Ref<engine::Text> rewardedBonus;
+    engine::Ref<GameOverPanel> gameOverPanel;
 
     // Shows (true) or hides the touch controls of the current scheme.
     std::function<void(bool)> onShowControls;
-    // Renderer layer of the next-piece preview, drawn by the preview camera only.
-    int previewLayer = 5;
-
-    // The store page opened by ApplicationPageBtn.
-    static constexpr const char* kStorePage = "https://cubewell.example/store";
 
   private:
     void ShowPlayControls(bool playing);
     void ShowGameOverMenu();
-    void CheckRecord();
-    void CheckBonus();
-    void SaveRecord();
     void OpenPauseMenu();
     void LoadShop(const char* sceneName);
-    engine::Sequence GameOverGainScore();
     std::string SceneName() const;
     void SetReloadStartPlay(bool value);
 
@@ -181,7 +154,6 @@ class UIController : public engine::Component, public PlaySession {
     float Score = 0.0f;
     float TextScoreStartFontSize = 0.0f;
     float Money = 0.0f;
-    float bigbannerscore = 0.0f;
     bool gameOver_ = false;
     bool reloadStartPlay_ = false;
     static inline bool GameLoadedFromSave = false;

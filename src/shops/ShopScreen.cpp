@@ -3,31 +3,40 @@
 #include <fmt/format.h>
 #include <cmath>
 
-#include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Node.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "session/StartScene.h"
+#include "ui/WidgetKit.h"
 
 namespace game {
-namespace {
-float ScreenW() {
-    return static_cast<float>(engine::Input::screenWidth());
-}
-float ScreenH() {
-    return static_cast<float>(engine::Input::screenHeight());
-}
-// Sizes are authored for a 1080 x 1920 portrait screen.
-float Scale() {
-    return std::min(ScreenW() / 1080.0f, ScreenH() / 1920.0f);
-}
 
-bool Inside(const engine::GuiRect& r, glm::vec2 bottomLeftPoint) {
-    float x = bottomLeftPoint.x, y = ScreenH() - bottomLeftPoint.y;
-    return x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height;
+ShopScreen* ShopScreen::Build(engine::Node* root, const LangKey& title) {
+    using engine::TextAlign;
+    using Kit = WidgetKit;
+    root->AddComponent<engine::Canvas>();
+    Kit::Panel(Kit::Stretched(root, "Backdrop", true), Kit::kBackdrop, engine::Image::Shape::Rect);
+    Kit::Label(root, "Title", 96, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -160}, {1080, 120},
+               title);
+    engine::Node* money = Kit::Box(root, "Money", Kit::kTop, {0, -330}, {600, 120});
+    Kit::Panel(money, Kit::kPanel, engine::Image::Shape::RoundedRect, 40);
+    Kit::AddIcon(money, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {64, 0}, {72, 72});
+    auto* shop = root->AddComponent<ShopScreen>();
+    shop->moneyText = Kit::Label(money, "MoneyText", 64, Kit::kGold, TextAlign::Left, Kit::kLeft,
+                                 {160, 0}, {420, 100});
+    Kit::TextButton(
+        root, "BackButton", LangKeys::MenuBack, Kit::kGreen, Kit::kBottom, {0, 160}, {440, 160}, 64,
+        [s = engine::Ref<ShopScreen>(shop)] {
+            if (s)
+                s->BackToGame();
+        },
+        40);
+    return shop;
 }
-}  // namespace
 
 void ShopScreen::Start() {
     if (!fader)
@@ -36,54 +45,22 @@ void ShopScreen::Start() {
         fader->fadeState = FadeState::Out;
     if (!engine::Prefs::HasKey(PrefKeys::Money))
         engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
-    money_ = engine::Prefs::GetFloat(PrefKeys::Money, 0.0f);
+    const float money = engine::Prefs::GetFloat(PrefKeys::Money, 0.0f);
+    if (moneyText)
+        moneyText->SetText(fmt::format("{}", static_cast<int>(std::floor(money + 0.7f))));
 }
 
 void ShopScreen::BackToGame() {
     if (leaving_)
         return;
     leaving_ = true;
-    if (fader) {
-        fader->SetSceneToLoad(StartScene::LevelToOpen());
-        fader->fadeState = FadeState::In;
-    } else if (auto* app = engine::Application::instance()) {
-        app->LoadScene(StartScene::LevelToOpen());
-    }
-}
-
-engine::GuiRect ShopScreen::BackButtonRect() const {
-    float s = Scale();
-    return {ScreenW() * 0.5f - 220.0f * s, ScreenH() - 320.0f * s, 440.0f * s, 160.0f * s};
+    ScreenFader::FadeToScene(fader.get(), StartScene::LevelToOpen());
 }
 
 void ShopScreen::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+    if (engine::Input::GetKeyDown(engine::Key::Escape))
         if (auto* app = engine::Application::instance())
             app->LoadScene(StartScene::LevelToOpen());
-        return;
-    }
-    for (const engine::Touch& t : engine::Input::touches())
-        if (t.phase == engine::TouchPhase::Ended && Inside(BackButtonRect(), t.position))
-            BackToGame();
-}
-
-void ShopScreen::OnGui() {
-    using engine::Gui;
-    float s = Scale();
-    float w = ScreenW();
-    Gui::DrawRect({0, 0, w, ScreenH()}, {0.06f, 0.09f, 0.17f, 1.0f});
-    Gui::DrawText({0, 160 * s, w, 120 * s}, AutoLang::getText(title_), 96 * s, {1, 1, 1, 1},
-                  engine::TextAlign::Center, true);
-    Gui::DrawRect({w * 0.5f - 300 * s, 330 * s, 600 * s, 120 * s}, {0.08f, 0.11f, 0.19f, 0.8f},
-                  40 * s);
-    Gui::DrawCircle({w * 0.5f - 200 * s, 390 * s}, 36 * s, {1.0f, 0.78f, 0.2f, 1.0f});
-    Gui::DrawText({w * 0.5f - 140 * s, 340 * s, 420 * s, 100 * s},
-                  fmt::format("{}", static_cast<int>(std::floor(money_ + 0.7f))), 64 * s,
-                  {1.0f, 0.84f, 0.3f, 1.0f}, engine::TextAlign::Left, true);
-    engine::GuiRect back = BackButtonRect();
-    Gui::DrawRect(back, {0.18f, 0.62f, 0.36f, 1.0f}, 40 * s);
-    Gui::DrawText(back, AutoLang::getText(LangKeys::MenuBack), 64 * s, {1, 1, 1, 1},
-                  engine::TextAlign::Center, true);
 }
 
 }  // namespace game

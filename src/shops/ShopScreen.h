@@ -2,34 +2,35 @@
 // A shop scene's frame until its shop is built: the title, the balance, and the ways back to the
 // level played last (the back button fades, the back key loads at once).
 
-#include <string>
-
 #include "lang/LangKeys.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Gui.h"
 #include "platform/engine/Ref.h"
 #include "session/ScreenFader.h"
+
+namespace engine {
+class Node;
+class Text;
+}  // namespace engine
 
 namespace game {
 
 class ShopScreen : public engine::Component {
   public:
-    explicit ShopScreen(const LangKey& title) : title_(title) {}
+    // Builds the screen's widgets under `root` (which gets the canvas) and the screen itself.
+    static ShopScreen* Build(engine::Node* root, const LangKey& title);
 
+    // Uncovers the scene and shows the balance ("Money" is made with 0 when missing).
     void Start() override;
+    // The back key leaves at once.
     void Update() override;
-    void OnGui() override;
 
     // Back button: fade, then load the level played last.
     void BackToGame();
 
     engine::Ref<ScreenFader> fader;
-
-    engine::GuiRect BackButtonRect() const;
+    engine::Ref<engine::Text> moneyText;
 
   private:
-    LangKey title_;
-    float money_ = 0.0f;
     bool leaving_ = false;
 };
 

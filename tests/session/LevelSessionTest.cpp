@@ -17,12 +17,14 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
 #include "session/DownMenuPanel.h"
+#include "session/NextPiecePreview.h"
 #include "session/ShopBtnSubMenu.h"
 #include "session/UIController.h"
 
@@ -165,7 +167,7 @@ TEST_F(LevelSessionTest, TapStartsPlayAndDesktopKeysUseTheSameCommands) {
     EXPECT_EQ(bc->SpeedFall, bc->startSpeedFall);
 }
 
-TEST_F(LevelSessionTest, BackKeyPausesAndTheShopMenuLeadsToAShopThroughTheFader) {
+TEST_F(LevelSessionTest, BackKeyPausesAndTheShopMenuLeadsToAShopAndBackThroughTheFader) {
     Open("Earth2");
     TapWidget("TouchToPlay");
     ASSERT_FALSE(ui->Pause());
@@ -193,6 +195,14 @@ TEST_F(LevelSessionTest, BackKeyPausesAndTheShopMenuLeadsToAShopThroughTheFader)
         app.RunFrame();
     EXPECT_EQ(app.sceneName(), "PlanetShop");
     EXPECT_EQ(engine::Prefs::GetString(PrefKeys::LastLoadedLevel, ""), "Earth2");
+
+    // The shop's back button fades back to the level it was entered from.
+    app.RunFrame();
+    TapWidget("BackButton");
+    EXPECT_EQ(app.sceneName(), "PlanetShop");  // the fade comes first
+    for (int i = 0; i < 120 && app.sceneName() != "Earth2"; ++i)
+        app.RunFrame();
+    EXPECT_EQ(app.sceneName(), "Earth2");
 }
 
 TEST_F(LevelSessionTest, PlayAgainStartsTheReloadedLevelAtOnce) {
@@ -211,6 +221,37 @@ TEST_F(LevelSessionTest, PlayAgainStartsTheReloadedLevelAtOnce) {
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->Pause());  // no touch-to-play wait after play again
     EXPECT_FALSE(UIController::gameLoadedFromSave());
+}
+
+TEST_F(LevelSessionTest, PreviewShowsOneInertCopyOfTheNextPiece) {
+    Open("Earth2");
+    auto* preview = app.scene()->FindObjectOfType<NextPiecePreview>();
+    ASSERT_NE(preview, nullptr);
+    auto expectOneInertCopy = [&] {
+        ASSERT_EQ(preview->node()->childCount(), 1u);
+        engine::Node* copy = preview->node()->child(0);
+        EXPECT_EQ(copy->GetComponent<Block>(), nullptr);  // it never registers with the field
+        ASSERT_GT(copy->childCount(), 0u);
+        for (engine::Node* cube : copy->children()) {
+            auto* r = cube->GetComponent<engine::MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->layer, preview->layer);  // seen by the preview camera only
+            EXPECT_FALSE(r->castShadows);
+        }
+    };
+    expectOneInertCopy();
+    const engine::Ref<engine::Node> shown = preview->node()->child(0);
+
+    ui->TouchToPlayBtn();
+    RunToWaitingPiece();
+    // The landed piece's node is gone or no longer the falling one once the next piece comes.
+    const engine::Ref<engine::Node> falling = bc->blockTransform;
+    ui->AcceleratedFall();
+    for (int i = 0; i < 600 && falling && bc->blockTransform == falling; ++i)
+        app.RunFrame();
+    ASSERT_TRUE(bc->blockTransform && bc->blockTransform != falling);
+    EXPECT_FALSE(shown);  // the previous copy is gone
+    expectOneInertCopy();
 }
 
 }  // namespace

@@ -101,4 +101,19 @@ TEST_F(ScreenFaderTest, InAgainWhileInEndRequestsLoadAgain) {
     EXPECT_EQ(FramesUntilLoad(5), 2);
 }
 
+TEST_F(ScreenFaderTest, FadeToSceneGoesThroughTheFaderOrLoadsAtOnce) {
+    ScreenFader* f = Make(6.0f, 0.0f, 0.0f, FadeState::OutEnd);
+    app.RunFrame();
+    ScreenFader::FadeToScene(f, "FaderTarget");
+    EXPECT_EQ(f->fadeState, FadeState::In);
+    EXPECT_EQ(f->sceneToLoad(), "FaderTarget");
+    EXPECT_EQ(app.sceneName(), "Fader");  // the fade comes first
+    EXPECT_GT(FramesUntilLoad(30), 5);
+
+    // A scene without a fader changes at the end of the frame that asked.
+    app.LoadSceneNow("Fader");
+    ScreenFader::FadeToScene(nullptr, "FaderTarget");
+    EXPECT_EQ(FramesUntilLoad(1), 1);
+}
+
 }  // namespace

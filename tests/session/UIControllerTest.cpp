@@ -12,12 +12,14 @@
 #include "core/LevelSetting.h"
 #include "core/SceneBinder.h"
 #include "persistence/PrefKeys.h"
-#include "ui/AnimPresets.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
+#include "session/DownMenuButtons.h"
+#include "session/GameOverPanel.h"
 #include "session/PauseArgs.h"
+#include "ui/AnimPresets.h"
 
 namespace game {
 namespace {
@@ -53,6 +55,20 @@ class UIControllerTest : public ::testing::Test {
         app.LoadSceneNow("UiTest");
         ui = app.scene()->FindObjectOfType<UIController>();
         return ui;
+    }
+    // A game-over panel with the widgets the tests read, on the controller.
+    GameOverPanel* AddPanel() {
+        engine::Node* n = ui->node()->AddChild("GameOverMenu");
+        n->SetActive(false);
+        auto* panel = n->AddComponent<GameOverPanel>();
+        panel->bigScore = n->AddChild("BigScore")->AddComponent<engine::Text>();
+        panel->highScore = n->AddChild("HighScore")->AddComponent<engine::Text>();
+        panel->newRecord = n->AddChild("NewRecord");
+        panel->newRecord->SetActive(false);
+        panel->doYouLike = ui->node()->AddChild("DoYouLike");
+        panel->doYouLike->SetActive(false);
+        ui->gameOverPanel = panel;
+        return panel;
     }
     void ListenToPause() {
         EventManager::StartListening(
@@ -162,10 +178,10 @@ TEST_F(UIControllerTest, StoredBalanceIsReadAtStartAndDisplayChasesIt) {
 }
 
 TEST_F(UIControllerTest, ShareTextFillsItsPlacesLiterally) {
-    EXPECT_EQ(UIController::FormatRecordText("{1}: {0}! {2} {0}", 120, "Tower", "page"),
+    EXPECT_EQ(DownMenuButtons::FormatRecordText("{1}: {0}! {2} {0}", 120, "Tower", "page"),
               "Tower: 120! page 120");
     // Marks inside the values are not filled again, and braces of other kinds stay.
-    EXPECT_EQ(UIController::FormatRecordText("{1} {2} {x}", 5, "{2}", "p"), "{2} p {x}");
+    EXPECT_EQ(DownMenuButtons::FormatRecordText("{1} {2} {x}", 5, "{2}", "p"), "{2} p {x}");
 }
 
 TEST_F(UIControllerTest, GameOverKeepsTheRecordOncePerGame) {
@@ -186,16 +202,73 @@ TEST_F(UIControllerTest, GameOverKeepsTheRecordOncePerGame) {
             engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), *c.stored);
         Open();
         app.RunFrame();
-        ui->newRecord = ui->node()->AddChild("NewRecord");
-        ui->newRecord->SetActive(false);
+        GameOverPanel* panel = AddPanel();
         ui->TouchToPlayBtn();
         ui->TargetScore = c.score;
         ui->GameOver();
         EXPECT_TRUE(ui->Pause());
         EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::RecordKey("UiTest"), -1), c.record);
-        EXPECT_EQ(ui->newRecord->activeSelf(), c.badge) << c.score;
+        EXPECT_EQ(panel->newRecord->activeSelf(), c.badge) << c.score;
         EXPECT_EQ(UIController::GetGamesPlayed(), 1);
     }
+}
+
+TEST_F(UIControllerTest, RatingPromptComesOnceAfterANewRecordOverTwoHundred) {
+    struct Case {
+        std::optional<int> stored;
+        bool askedBefore;
+        float score;
+        bool prompt;
+    };
+    const Case cases[] = {
+        {150, false, 250.0f, true},
+        {150, true, 300.0f, false},            // asked once already: the badge only
+        {100, false, 200.0f, false},           // a record of exactly 200 is not over 200
+        {std::nullopt, false, 500.0f, false},  // the first game of a level beats no record
+    };
+    for (const Case& c : cases) {
+        engine::Prefs::SetStore(nullptr);
+        if (c.stored)
+            engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), *c.stored);
+        if (c.askedBefore)
+            engine::Prefs::SetInt(PrefKeys::DoYouLike, 1);
+        Open();
+        app.RunFrame();
+        GameOverPanel* panel = AddPanel();
+        ui->TouchToPlayBtn();
+        ui->TargetScore = c.score;
+        ui->GameOver();
+        EXPECT_TRUE(panel->node()->activeSelf());
+        EXPECT_EQ(panel->doYouLike->activeSelf(), c.prompt) << c.score;
+        EXPECT_EQ(engine::Prefs::HasKey(PrefKeys::DoYouLike), c.prompt || c.askedBefore);
+        ui->NoThanks();
+        EXPECT_FALSE(panel->doYouLike->activeSelf());
+    }
+}
+
+TEST_F(UIControllerTest, GameOverPanelCountsTheScoreUpFromZero) {
+    engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 300);
+    Open();
+    app.RunFrame();
+    GameOverPanel* panel = AddPanel();
+    ui->TouchToPlayBtn();
+    ui->TargetScore = 250.4f;
+    ui->GameOver();
+    EXPECT_EQ(panel->highScore->text(), "300");  // the record stands
+    const int first = std::stoi(panel->bigScore->text());
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, 250);
+    int last = first;
+    for (int i = 0; i < 600 && panel->bigScore->text() != "250"; ++i) {
+        app.RunFrame();
+        const int shown = std::stoi(panel->bigScore->text());
+        EXPECT_GE(shown, last);  // it only climbs
+        last = shown;
+    }
+    EXPECT_EQ(panel->bigScore->text(), "250");
+    for (int i = 0; i < 30; ++i)  // and stays once there
+        app.RunFrame();
+    EXPECT_EQ(panel->bigScore->text(), "250");
 }
 
 }  // namespace

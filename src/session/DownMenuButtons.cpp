@@ -1,0 +1,80 @@
+#include "session/DownMenuButtons.h"
+
+#include "core/CoreAudio.h"
+#include "lang/AutoLang.h"
+#include "persistence/PrefKeys.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/services/GamesService.h"
+#include "platform/storage/Prefs.h"
+#include "services/PlayGamesScript.h"
+#include "session/LevelRecord.h"
+
+namespace game {
+
+std::string DownMenuButtons::SceneName() const {
+    if (engine::Scene* s = scene())
+        return s->name();
+    return {};
+}
+
+void DownMenuButtons::RecordsBtn() {
+    const std::string board = PlayGamesScript::LeaderboardOf(SceneName());
+    engine::GamesService& games = engine::GamesService::Get();
+    if (games.IsAuthenticated()) {
+        CoreAudio::PlayAudio(SoundEffect::Click, false);
+        PlayGamesScript::ShowLeaderboadsUI(board);
+        return;
+    }
+    // The answer comes later, maybe after this scene has gone.
+    games.Authenticate([board](bool success) {
+        if (success) {
+            PlayGamesScript::ShowLeaderboadsUI(board);
+            CoreAudio::PlayAudio(SoundEffect::Click, false);
+            engine::Prefs::SetInt(PrefKeys::UsePlayGames, 1);
+        } else {
+            engine::Log::Info("Login failed for some reason");
+            CoreAudio::PlayAudio(SoundEffect::Refuse, false);
+        }
+    });
+}
+
+void DownMenuButtons::ShareBtn() {
+    const std::string name = SceneName();
+    const LevelRecord record(name);
+    if (!record.Exists()) {
+        CoreAudio::PlayAudio(SoundEffect::Refuse, false);
+        engine::Log::Info("ShareBtn: {}", AutoLang::getText("Tooltips", "NoRecords"));
+        return;
+    }
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
+    const std::string text = FormatRecordText(AutoLang::getText("Menu", "MyRecordIs"),
+                                              record.Stored(), name, kStorePage);
+    engine::Log::Info("ShareBtn: sharing is not available yet: {}", text);
+}
+
+std::string DownMenuButtons::FormatRecordText(const std::string& format, int record,
+                                              const std::string& planet, const std::string& page) {
+    // The localized text carries {0} record, {1} planet, {2} store page; it comes from a data
+    // file, so it is filled in one pass by plain replacement, never used as a format string.
+    const std::string values[3] = {std::to_string(record), planet, page};
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
+            format[i + 1] >= '0' && format[i + 1] <= '2') {
+            out += values[format[i + 1] - '0'];
+            i += 2;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+void DownMenuButtons::ApplicationPageBtn() {
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
+    engine::Log::Info("ApplicationPageBtn: opening the store page is not available yet ({})",
+                      kStorePage);
+}
+
+}  // namespace game

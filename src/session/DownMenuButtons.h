@@ -1,0 +1,33 @@
+#pragma once
+// What the bottom menu bar's records, share and store-page buttons do (the rating prompt's
+// "rate now" is the store-page button too). The bar's shop and settings buttons change the
+// session's own screens and stay with the session controller.
+
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace game {
+
+class DownMenuButtons : public engine::Component {
+  public:
+    // The level's leaderboard; signs in first when needed (the answer may come after the scene
+    // has gone). A failed sign-in logs and plays the refusal.
+    void RecordsBtn();
+    // Shares the level's record as a text; without a record, the refusal.
+    void ShareBtn();
+    // Opens the store page.
+    void ApplicationPageBtn();
+
+    // The share text: `format` with {0} the record, {1} the planet, {2} the store page.
+    static std::string FormatRecordText(const std::string& format, int record,
+                                        const std::string& planet, const std::string& page);
+
+    // The store page opened by ApplicationPageBtn.
+    static constexpr const char* kStorePage = "https://cubewell.example/store";
+
+  private:
+    std::string SceneName() const;
+};
+
+}  // namespace game
