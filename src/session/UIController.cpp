@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "core/AuthoredData.h"
 #include "core/Block.h"
 #include "core/BlockColor.h"
 #include "core/BlockController.h"
@@ -320,8 +321,11 @@ void UIController::ShareBtn() {
         return;
     }
     CoreAudio::PlayAudio(SoundEffect::Click, false);
+    const LevelInShop* planet = AuthoredData::Planets()[name];
+    const std::string title =
+        planet ? AutoLang::getText(LevelInShop::kTitleGroup, planet->nameKey) : name;
     const std::string text = FormatRecordText(AutoLang::getText("Menu", "MyRecordIs"),
-                                              engine::Prefs::GetInt(key, 0), name, kStorePage);
+                                              engine::Prefs::GetInt(key, 0), title, kStorePage);
     engine::Log::Info("ShareBtn: sharing is not available yet: {}", text);
 }
 
