@@ -166,6 +166,13 @@ TEST_F(PlanetsE2E, LevelFilesTheGameCannotBuildStopStartUpNamingTheFile) {
          "(data/levels/Moon.json names it as its figureSet)"},
         {"a scenery kind no builder makes", moonWith("scenery", "craters"),
          "data/levels/Moon.json: scenery = \"craters\", there is no scenery of that kind"},
+        {"a level named like another scene of the game",
+         [&] {
+             Write("levels/BoostShop.json", Moon().dump());
+             AddMoonTitle();
+         },
+         "data/levels/BoostShop.json: the scene name \"BoostShop\" belongs to another scene of "
+         "the game; rename the file"},
         {"a title the language file lacks", [&] { Write("levels/Moon.json", Moon().dump()); },
          "data/levels/Moon.json: nameKey = \"Moon\", data/LangFile.xml has no \"en\" text"},
     };
