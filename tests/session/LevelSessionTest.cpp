@@ -11,6 +11,7 @@
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
 #include "core/EventManager.h"
+#include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
@@ -193,6 +194,16 @@ TEST_F(LevelSessionTest, BackKeyPausesAndTheShopMenuLeadsToAShopThroughTheFader)
         app.RunFrame();
     EXPECT_EQ(app.sceneName(), "PlanetShop");
     EXPECT_EQ(engine::Prefs::GetString(PrefKeys::LastLoadedLevel, ""), "Earth2");
+}
+
+TEST_F(LevelSessionTest, TheShareTextNamesThePlanetByItsTitle) {
+    Open("TrappistH");
+    engine::Prefs::SetInt(PrefKeys::RecordKey("TrappistH"), 120);
+    engine::LogCapture log;
+    ui->ShareBtn();
+    const std::string title = AutoLang::getText(LevelInShop::kTitleGroup, "TrappistH");
+    EXPECT_NE(title, "TrappistH");
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, " " + title + ": 120!"), 1);
 }
 
 TEST_F(LevelSessionTest, PlayAgainStartsTheReloadedLevelAtOnce) {
