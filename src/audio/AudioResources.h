@@ -1,9 +1,8 @@
 #pragma once
 // The sound content of the game: the effect catalogue (position = effect number), the music
-// track list (from the planets' level files), their WAV files under data/Sound/ (made by
-// tools/soundgen), and the two
-// templates "Sound/SoundFX" and "Sound/MusicFX" that build a ready effect player and music
-// player.
+// track list (named by the planets' level files), their WAV files under data/Sound/ (made by
+// tools/soundgen), and the two templates "Sound/SoundFX" and "Sound/MusicFX" that build a ready
+// effect player and music player.
 
 #include <memory>
 #include <string>
