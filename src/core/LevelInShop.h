@@ -12,10 +12,7 @@
 namespace game {
 
 struct LevelInShop {
-    // The language group that holds the planets' titles.
-    static constexpr const char* kTitleGroup = "Planets";
-
-    // Id of the planet's title in the language group kTitleGroup.
+    // Id of the planet's title in the language file's group "Planets".
     std::string nameKey;
     // The level scene; also part of the planet's preference keys, so it never changes.
     std::string sceneName;

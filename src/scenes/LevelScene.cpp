@@ -19,6 +19,7 @@
 #include "core/UpperBound.h"
 #include "input/DesktopControls.h"
 #include "lang/AutoLang.h"
+#include "lang/LangGroupConstants.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -152,13 +153,14 @@ bool CheckPlanets(std::string* error) {
         for (const std::string& code : AutoLang::LangType())
             if (lang.SelectFirst(
                         "Settings/group[@id=$g]/string[@id=$i]/text[@lang=$l]",
-                        {{"g", LevelInShop::kTitleGroup}, {"i", planet.nameKey}, {"l", code}})
+                        {{"g", LangGroupConstants::Planets}, {"i", planet.nameKey}, {"l", code}})
                     .innerText()
                     .empty())
-                return fail(fmt::format(
-                    "{}: nameKey = \"{}\", data/{} has no \"{}\" text for "
-                    "it in the group \"{}\"",
-                    file, planet.nameKey, AutoLang::kLangFileName, code, LevelInShop::kTitleGroup));
+                return fail(
+                    fmt::format("{}: nameKey = \"{}\", data/{} has no \"{}\" text for "
+                                "it in the group \"{}\"",
+                                file, planet.nameKey, AutoLang::kLangFileName, code,
+                                LangGroupConstants::Planets));
     }
     return true;
 }

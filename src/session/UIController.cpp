@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <cmath>
 
-#include "core/AuthoredData.h"
 #include "core/Block.h"
 #include "core/BlockColor.h"
 #include "core/BlockController.h"
@@ -14,6 +13,7 @@
 #include "core/SceneBinder.h"
 #include "core/SmoothDamp.h"
 #include "lang/AutoLang.h"
+#include "lang/PlanetTitle.h"
 #include "persistence/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/device/Input.h"
@@ -321,11 +321,9 @@ void UIController::ShareBtn() {
         return;
     }
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    const LevelInShop* planet = AuthoredData::Planets()[name];
-    const std::string title =
-        planet ? AutoLang::getText(LevelInShop::kTitleGroup, planet->nameKey) : name;
-    const std::string text = FormatRecordText(AutoLang::getText("Menu", "MyRecordIs"),
-                                              engine::Prefs::GetInt(key, 0), title, kStorePage);
+    const std::string text =
+        FormatRecordText(AutoLang::getText("Menu", "MyRecordIs"), engine::Prefs::GetInt(key, 0),
+                         PlanetTitle(name), kStorePage);
     engine::Log::Info("ShareBtn: sharing is not available yet: {}", text);
 }
 

@@ -12,6 +12,7 @@
 #include "core/CoreResources.h"
 #include "core/EventManager.h"
 #include "lang/AutoLang.h"
+#include "lang/LangGroupConstants.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
@@ -201,7 +202,7 @@ TEST_F(LevelSessionTest, TheShareTextNamesThePlanetByItsTitle) {
     engine::Prefs::SetInt(PrefKeys::RecordKey("TrappistH"), 120);
     engine::LogCapture log;
     ui->ShareBtn();
-    const std::string title = AutoLang::getText(LevelInShop::kTitleGroup, "TrappistH");
+    const std::string title = AutoLang::getText(LangGroupConstants::Planets, "TrappistH");
     EXPECT_NE(title, "TrappistH");
     EXPECT_EQ(log.Count(engine::LogLevel::Info, " " + title + ": 120!"), 1);
 }
