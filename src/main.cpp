@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "audio/AudioResources.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/ScreenCapture.h"
 #include "platform/render/Display.h"
 #include "platform/render/Fonts.h"
@@ -92,6 +94,13 @@ int main(int argc, char** argv) {
         std::fputs(RunOptionsHelp(), stdout);
         return 0;
     }
+    // Authored data from another folder: checked before anything of the player's is created.
+    if (options.authoredDataDir) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*options.authoredDataDir, ec))
+            return Fail("--data " + *options.authoredDataDir + ": not a folder", 2);
+        engine::Resources::SetDataDir(*options.authoredDataDir);
+    }
 
     // Player data: preferences, log, screenshots.
     std::string dataDir = options.dataDir ? *options.dataDir : engine::DataPaths::DefaultDataDir();
@@ -111,16 +120,17 @@ int main(int argc, char** argv) {
         GameSettings::SetOverride(*options.lang);
 
     // Authored data is checked before anything runs: a bad file stops here with its reason.
+    if (options.authoredDataDir)
+        engine::Log::Info("Authored data: {}", *options.authoredDataDir);
     if (!LoadAuthoredData(&error))
         return Fail(error, 1);
     RegisterCoreResources();
-    RegisterAllScenes();
-    if (options.level && (!engine::Application::HasScene(*options.level) ||
-                          *options.level == SceneNameConstants::Zero)) {
+    if (!RegisterAllScenes(&error))
+        return Fail(error, 1);
+    if (options.level && !AuthoredData::Planets()[*options.level]) {
         std::string known;
-        for (auto& name : engine::Application::SceneNames())
-            if (name != SceneNameConstants::Zero)
-                known += (known.empty() ? "" : ", ") + name;
+        for (const std::string& name : AuthoredData::LevelNames())
+            known += (known.empty() ? "" : ", ") + name;
         return Fail("unknown level '" + *options.level + "' (known: " + known + ")", 2);
     }
 

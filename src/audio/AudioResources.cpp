@@ -1,9 +1,12 @@
 #include "audio/AudioResources.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "audio/AudioVoider.h"
 #include "audio/MusicManager.h"
+#include "core/AuthoredData.h"
 #include "core/CoreAudio.h"
 #include "platform/engine/Application.h"
 #include "platform/sound/AudioClip.h"
@@ -42,12 +45,18 @@ const std::vector<AudioEntry>& AudioResources::Effects() {
     return effects;
 }
 
-const std::vector<AudioEntry>& AudioResources::MusicTracks() {
-    static const std::vector<AudioEntry> tracks = {
-        {"SunnyCity", "Sound/Music/SunnyCity.wav"},
-        {"DuskTower", "Sound/Music/DuskTower.wav"},
-        {"PolarNight", "Sound/Music/PolarNight.wav"},
-    };
+std::vector<AudioEntry> AudioResources::MusicTracks() {
+    AuthoredData::EnsureLoaded();
+    std::vector<AudioEntry> tracks;
+    for (const LevelInShop& planet : AuthoredData::Planets().levels) {
+        if (planet.music.empty())
+            continue;
+        const bool listed = std::any_of(tracks.begin(), tracks.end(), [&](const AudioEntry& t) {
+            return t.file == planet.music;
+        });
+        if (!listed)
+            tracks.push_back({std::filesystem::path(planet.music).stem().string(), planet.music});
+    }
     return tracks;
 }
 
@@ -95,7 +104,7 @@ void RegisterAudioResources() {
              root.AddComponent<engine::AudioSource>();
              auto* player = root.AddComponent<AudioVoider>();
              for (const AudioEntry& e : AudioResources::Effects())
-                 player->Audio.push_back({std::string(e.name), AudioResources::Clip(e.file)});
+                 player->Audio.push_back({e.name, AudioResources::Clip(e.file)});
          }});
     engine::Resources::Register(
         std::string(kMusicFXPath),
@@ -103,7 +112,7 @@ void RegisterAudioResources() {
              root.AddComponent<engine::AudioSource>();
              auto* player = root.AddComponent<MusicManager>();
              for (const AudioEntry& e : AudioResources::MusicTracks())
-                 player->Audio.push_back({std::string(e.name), AudioResources::Clip(e.file)});
+                 player->Audio.push_back({e.name, AudioResources::Clip(e.file)});
          }});
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The sound content of the game: the effect catalogue (position = effect number), the music
-// track list, their WAV files under data/Sound/ (made by tools/soundgen), and the two
-// templates "Sound/SoundFX" and "Sound/MusicFX" that build a ready effect player and music
-// player.
+// track list (named by the planets' level files), their WAV files under data/Sound/ (made by
+// tools/soundgen), and the two templates "Sound/SoundFX" and "Sound/MusicFX" that build a ready
+// effect player and music player.
 
 #include <memory>
 #include <string>
@@ -22,17 +22,19 @@ inline constexpr std::string_view kSoundFXPath = "Sound/SoundFX";
 inline constexpr std::string_view kMusicFXPath = "Sound/MusicFX";
 
 struct AudioEntry {
-    std::string_view name;
+    std::string name;
     // Relative to the data folder.
-    std::string_view file;
+    std::string file;
 };
 
 class AudioResources {
   public:
     // Effects by number; the last three are reached by name ("Press", "NoMoney", "Buy").
     static const std::vector<AudioEntry>& Effects();
-    // One calm track per planet mood.
-    static const std::vector<AudioEntry>& MusicTracks();
+    // The music of the planets, in planet-shop order, each file once: every planet's level file
+    // may name a track of its own mood, so a new planet's track joins the list. A track is named
+    // after its file.
+    static std::vector<AudioEntry> MusicTracks();
 
     // The clip of a data file, read once per process and data folder (a missing or bad file
     // gives one warning and a silent clip).

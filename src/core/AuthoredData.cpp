@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "persistence/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
@@ -217,6 +218,109 @@ ModelData ReadModel(const Reader& r, const Json& object, const std::string& key,
     return m;
 }
 
+// A number checked before it is narrowed: `what` and the bounds go into the message.
+float Bounded(const Reader& r, const Json& value, const std::string& entry, double min, double max,
+              const char* what) {
+    if (!value.is_number() || !(value.get<double>() >= min && value.get<double>() <= max))
+        r.FailValue(entry, value, fmt::format("{} must be a number from {} to {}", what, min, max));
+    return static_cast<float>(value.get<double>());
+}
+
+float BoundedMember(const Reader& r, const Json& object, const std::string& key,
+                    const std::string& entry, double min, double max, const char* what) {
+    return Bounded(r, *r.Member(object, key, entry, true), Reader::Join(entry, key), min, max,
+                   what);
+}
+
+// An opaque colour of three channels 0 to 255.
+glm::vec4 ReadRgb(const Reader& r, const Json& object, const std::string& key,
+                  const std::string& entry) {
+    const Json& v = *r.Member(object, key, entry, true);
+    const std::string name = Reader::Join(entry, key);
+    if (!v.is_array() || v.size() != 3)
+        r.FailValue(name, v, "must be [r, g, b] with channels 0 to 255");
+    glm::vec4 c(1.0f);
+    for (size_t i = 0; i < 3; ++i) {
+        const long long channel = r.Integer(v[i], Reader::Index(name, i));
+        if (channel < 0 || channel > 255)
+            r.FailValue(Reader::Index(name, i), v[i], "a channel must be 0 to 255");
+        c[static_cast<int>(i)] = static_cast<float>(channel) / 255.0f;
+    }
+    return c;
+}
+
+PlanetMood ReadMood(const Reader& r, const Json& object) {
+    const Json* v = r.Member(object, "mood", "", true);
+    const Json& o = r.Object(*v, "mood");
+    PlanetMood m;
+    m.skyTop = ReadRgb(r, o, "skyTop", "mood");
+    m.skyHorizon = ReadRgb(r, o, "skyHorizon", "mood");
+    m.ambient = ReadRgb(r, o, "ambient", "mood");
+    m.sunColor = ReadRgb(r, o, "sunColor", "mood");
+    m.sunIntensity = BoundedMember(r, o, "sunIntensity", "mood", 0.0, 8.0, "the sun's strength");
+    const Json& angles = *r.Member(o, "sunAngles", "mood", true);
+    if (!angles.is_array() || angles.size() != 3)
+        r.FailValue("mood.sunAngles", angles,
+                    "must be [pitch, yaw, roll] in degrees, the pitch from 0 (at the horizon) "
+                    "to 90 (straight down)");
+    m.sunEuler.x = Bounded(r, angles[0], "mood.sunAngles[0]", 0.0, 90.0, "the sun's pitch");
+    m.sunEuler.y = Bounded(r, angles[1], "mood.sunAngles[1]", -360.0, 360.0, "the sun's yaw");
+    m.sunEuler.z = Bounded(r, angles[2], "mood.sunAngles[2]", -360.0, 360.0, "the sun's roll");
+    // No "fog": a clear view to the horizon.
+    if (const Json* fog = r.Member(o, "fog", "mood", false)) {
+        const Json& f = r.Object(*fog, "mood.fog");
+        m.fog = true;
+        m.fogColor = ReadRgb(r, f, "color", "mood.fog");
+        m.fogStart = BoundedMember(r, f, "start", "mood.fog", 0.0, 10000.0, "the fog's start");
+        m.fogEnd = BoundedMember(r, f, "end", "mood.fog", 0.0, 10000.0, "the fog's end");
+        if (!(m.fogEnd > m.fogStart))
+            r.FailValue("mood.fog.end", f["end"], "the fog must end beyond its start");
+    }
+    return m;
+}
+
+// A name that becomes part of a file name, a preference key or a language lookup.
+bool ValidKey(const std::string& name) {
+    return ValidName(name) && name.find('/') == std::string::npos;
+}
+
+// Puts the planets in shop order after the checks that span files: one planet per place in the
+// shop, one per leaderboard, and the first level - the one a new player starts on, whose name
+// the stored preferences fall back to - present and first.
+bool OrderCatalogue(Levels& planets, std::string* error) {
+    auto fail = [&](std::string message) {
+        if (error)
+            *error = std::move(message);
+        return false;
+    };
+    auto file = [](const LevelInShop& p) { return "data/levels/" + p.sceneName + ".json"; };
+    std::vector<LevelInShop>& list = planets.levels;
+    std::stable_sort(list.begin(), list.end(),
+                     [](const LevelInShop& a, const LevelInShop& b) { return a.order < b.order; });
+    for (size_t i = 1; i < list.size(); ++i)
+        if (list[i].order == list[i - 1].order)
+            return fail(fmt::format("{}: order = {}, the same place in the planet shop as {}",
+                                    file(list[i]), list[i].order, file(list[i - 1])));
+    for (size_t i = 0; i < list.size(); ++i)
+        for (size_t k = 0; k < i; ++k)
+            if (list[i].leaderboard == list[k].leaderboard)
+                return fail(fmt::format("{}: leaderboard = \"{}\", already the leaderboard of {}",
+                                        file(list[i]), list[i].leaderboard, file(list[k])));
+    const std::string first(PrefKeys::FirstLevel);
+    const LevelInShop* firstLevel = planets[first];
+    if (!firstLevel)
+        return fail(
+            fmt::format("data/levels/{}.json: missing; {} is the first level, the one a "
+                        "new player starts on",
+                        first, first));
+    if (&list.front() != firstLevel)
+        return fail(
+            fmt::format("{}: order = {} puts it before {} (order {}), but the first level "
+                        "a new player starts on must be the first planet of the shop",
+                        file(list.front()), list.front().order, first, firstLevel->order));
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Material> CubeLook::MakeMaterial() const {
@@ -301,7 +405,7 @@ bool AuthoredData::ParseFigures(const std::string& text, const std::string& file
         Reader r(file);
         Json j = r.Parse(text);
         FigureSetData d;
-        d.scene = out.scene;
+        d.name = out.name;
         const Json& list = r.Array(j, "figures", "");
         if (list.empty())
             r.Fail("figures", "is empty, a figure set needs at least one figure");
@@ -418,8 +522,60 @@ bool AuthoredData::ParseSkins(const std::string& text, const std::string& file,
     }
 }
 
+bool AuthoredData::ParsePlanet(const std::string& text, const std::string& file, LevelInShop& out,
+                               std::string* error) {
+    try {
+        Reader r(file);
+        Json j = r.Parse(text);
+        LevelInShop p;
+        p.sceneName = out.sceneName;
+        p.levelSetting = out.levelSetting;
+        auto key = [&](const char* member, const std::string& fallback, bool required) {
+            std::string v = r.String(j, member, "", fallback, required);
+            if (!ValidKey(v))
+                r.FailValue(member, j[member], "must be letters, digits, '_' and '-'");
+            return v;
+        };
+        p.nameKey = key("nameKey", "", true);
+        p.order = static_cast<std::int32_t>(r.Integer(j, "order", "", 0, true));
+        if (p.order < 1)
+            r.FailValue("order", j["order"], "the place in the planet shop must be 1 or more");
+        p.price = static_cast<std::int32_t>(r.Integer(j, "price", "", 0, true));
+        if (p.price < 0)
+            r.FailValue("price", j["price"], "must be 0 or more");
+        p.openRecord = static_cast<std::int32_t>(r.Integer(j, "openRecord", "", 0, true));
+        if (p.openRecord < 0)
+            r.FailValue("openRecord", j["openRecord"], "must be 0 or more");
+        p.enabled = r.Bool(j, "enabled", "", true);
+        p.figureSet = key("figureSet", p.sceneName, false);
+        p.scenery = key("scenery", "", true);
+        p.leaderboard = r.String(j, "leaderboard", "", "", true);
+        if (p.leaderboard.empty())
+            r.Fail("leaderboard", "must name the planet's leaderboard");
+        p.music = r.String(j, "music", "", "", false);
+        if (j.contains("music")) {
+            const fs::path music(p.music);
+            const bool inside = !music.empty() && music.is_relative() &&
+                                std::none_of(music.begin(), music.end(),
+                                             [](const fs::path& part) { return part == ".."; });
+            if (!inside || music.extension() != ".wav")
+                r.FailValue("music", j["music"],
+                            "must be a WAV file inside the data folder, such as "
+                            "\"Sound/Music/SunnyCity.wav\"");
+        }
+        p.mood = ReadMood(r, j);
+        out = std::move(p);
+        return true;
+    } catch (const DataError& e) {
+        if (error)
+            *error = e.message;
+        return false;
+    }
+}
+
 struct AuthoredData::Store {
-    std::map<std::string, LevelSettingData> levels;
+    Levels planets;
+    // By set name.
     std::map<std::string, FigureSetData> figures;
     SkinCatalogueData skins;
 };
@@ -431,6 +587,15 @@ AuthoredData::Store& AuthoredData::store() {
 
 bool AuthoredData::Load(std::string* error) {
     return LoadFrom(engine::Resources::dataDir(), error);
+}
+
+bool AuthoredData::EnsureLoaded() {
+    if (loaded_)
+        return true;
+    std::string error;
+    if (!Load(&error))
+        engine::Log::Error("Authored data not loaded: {}", error);
+    return loaded_;
 }
 
 bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
@@ -459,33 +624,53 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
     for (const std::string& scene : scenes) {
         std::string text;
         const std::string levelFile = "levels/" + scene + ".json";
+        // The file name is the scene name, which every per-level preference key carries.
+        if (!ValidKey(scene))
+            return fail(
+                fmt::format("{}: the file name is the level's scene name and part of its "
+                            "stored keys; use letters, digits, '_' and '-'",
+                            shown(levelFile)));
         if (!ReadFile(root / levelFile, text))
             return fail(fmt::format("{}: cannot be read", shown(levelFile)));
-        LevelSettingData level;
-        level.scene = scene;
-        if (!ParseLevel(text, shown(levelFile), level, error))
+        LevelInShop planet;
+        planet.sceneName = scene;
+        planet.levelSetting.scene = scene;
+        if (!ParseLevel(text, shown(levelFile), planet.levelSetting, error) ||
+            !ParsePlanet(text, shown(levelFile), planet, error))
             return false;
-        next.levels[scene] = level;
+        if (!planet.music.empty() && !fs::is_regular_file(root / planet.music))
+            return fail(fmt::format("{}: music = \"{}\", there is no such file in the data folder",
+                                    shown(levelFile), planet.music));
 
-        const std::string figureFile = "figures/" + scene + ".json";
-        if (!ReadFile(root / figureFile, text))
-            return fail(fmt::format("{}: missing or unreadable, every level needs a figure set",
-                                    shown(figureFile)));
-        FigureSetData set;
-        set.scene = scene;
-        if (!ParseFigures(text, shown(figureFile), set, error))
-            return false;
-        next.figures[scene] = std::move(set);
+        // Levels may share a figure set; each file is read once.
+        const std::string figureFile = "figures/" + planet.figureSet + ".json";
+        if (!next.figures.count(planet.figureSet)) {
+            if (!ReadFile(root / figureFile, text))
+                return fail(fmt::format(
+                    "{}: missing or unreadable, every level needs a figure set{}",
+                    shown(figureFile),
+                    planet.figureSet == scene
+                        ? std::string()
+                        : fmt::format(" ({} names it as its figureSet)", shown(levelFile))));
+            FigureSetData set;
+            set.name = planet.figureSet;
+            if (!ParseFigures(text, shown(figureFile), set, error))
+                return false;
+            next.figures[planet.figureSet] = std::move(set);
+        }
+        next.planets.levels.push_back(std::move(planet));
     }
+    if (!OrderCatalogue(next.planets, error))
+        return false;
     // Figure templates are shared by name ("Figures/<name>"): one name, one shape.
-    for (const auto& [scene, set] : next.figures) {
+    for (const auto& [setName, set] : next.figures) {
         for (const FigureData& f : set.figures) {
             auto [it, added] = figureByName.emplace(f.name, &f);
             if (!added && (it->second->cubes != f.cubes || it->second->rotated != f.rotated))
                 return fail(
                     fmt::format("{}: figure \"{}\" differs from the figure of the same "
                                 "name in another set; give it another name",
-                                shown("figures/" + scene + ".json"), f.name));
+                                shown("figures/" + setName + ".json"), f.name));
         }
     }
 
@@ -497,25 +682,32 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
 
     store() = std::move(next);
     loaded_ = true;
-    engine::Log::Info("Authored data loaded: {} levels, {} skin sets", store().levels.size(),
-                      store().skins.sets.size());
+    engine::Log::Info("Authored data loaded: {} levels, {} skin sets",
+                      store().planets.levels.size(), store().skins.sets.size());
     return true;
+}
+
+const Levels& AuthoredData::Planets() {
+    return store().planets;
 }
 
 std::vector<std::string> AuthoredData::LevelNames() {
     std::vector<std::string> out;
-    for (const auto& [name, level] : store().levels)
-        out.push_back(name);
+    for (const LevelInShop& planet : store().planets.levels)
+        out.push_back(planet.sceneName);
     return out;
 }
 
 const LevelSettingData* AuthoredData::Level(const std::string& scene) {
-    auto it = store().levels.find(scene);
-    return it == store().levels.end() ? nullptr : &it->second;
+    const LevelInShop* planet = store().planets[scene];
+    return planet ? &planet->levelSetting : nullptr;
 }
 
 const FigureSetData* AuthoredData::Figures(const std::string& scene) {
-    auto it = store().figures.find(scene);
+    const LevelInShop* planet = store().planets[scene];
+    if (!planet)
+        return nullptr;
+    auto it = store().figures.find(planet->figureSet);
     return it == store().figures.end() ? nullptr : &it->second;
 }
 

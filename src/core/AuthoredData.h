@@ -1,7 +1,8 @@
 #pragma once
 // The authored data of the playing field, read once at start-up and validated:
-//   data/levels/<Scene>.json   one level setting per level scene
-//   data/figures/<Scene>.json  the level's figure set
+//   data/levels/<Scene>.json   one file per planet: its level setting and its catalogue entry
+//                              (title, shop order and price, sky, music, scenery, leaderboard)
+//   data/figures/<Set>.json    a figure set; a level uses <Scene>.json unless it names another
 //   data/skins.json            the skin sets and the palette
 // A bad file stops start-up with the file, the entry and the reason, for example
 // "data/levels/Tower.json: fieldSize.x = 2, the well must be at least 3 wide".
@@ -16,6 +17,7 @@
 #include "core/BlockSettings.h"
 #include "core/LevelFigureSet.h"
 #include "core/LevelSetting.h"
+#include "core/Levels.h"
 
 namespace game {
 
@@ -27,7 +29,7 @@ struct FigureData {
 };
 
 struct FigureSetData {
-    std::string scene;
+    std::string name;  // data/figures/<name>.json
     std::vector<FigureData> figures;
 };
 
@@ -70,6 +72,8 @@ class AuthoredData {
     static bool Load(std::string* error);
     static bool LoadFrom(const std::string& dataDir, std::string* error);
     static bool loaded() { return loaded_; }
+    // Loads the data unless that has happened; what is wrong with it goes to the error log.
+    static bool EnsureLoaded();
 
     // Parsers of one file's text; `file` is the name used in messages.
     static bool ParseLevel(const std::string& text, const std::string& file, LevelSettingData& out,
@@ -78,10 +82,18 @@ class AuthoredData {
                              std::string* error);
     static bool ParseSkins(const std::string& text, const std::string& file, SkinCatalogueData& out,
                            std::string* error);
+    // The catalogue members of a level file (everything but the level setting); `out.sceneName`
+    // is set by the caller.
+    static bool ParsePlanet(const std::string& text, const std::string& file, LevelInShop& out,
+                            std::string* error);
 
     // Loaded data; nullptr / empty when not loaded or unknown.
+    // The planet catalogue, in planet-shop order.
+    static const Levels& Planets();
+    // Scene names of the planets, in planet-shop order.
     static std::vector<std::string> LevelNames();
     static const LevelSettingData* Level(const std::string& scene);
+    // The figure set of the level `scene`.
     static const FigureSetData* Figures(const std::string& scene);
     static const SkinCatalogueData& Skins();
     // Every figure of every set, each name once.

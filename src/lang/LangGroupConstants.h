@@ -9,6 +9,8 @@ struct LangGroupConstants {
     static constexpr const char* Tooltips = "Tooltips";
     static constexpr const char* Tutorial = "Tutorial";
     static constexpr const char* Menu = "Menu";
+    // The planets' titles, by the "nameKey" of their level files.
+    static constexpr const char* Planets = "Planets";
 };
 
 }  // namespace game

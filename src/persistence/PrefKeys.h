@@ -45,7 +45,9 @@ class PrefKeys {
     static constexpr std::string_view SimpleTutorial = "SimpleTutorial";
     static constexpr std::string_view FPSenabled = "FPSenabled";
 
-    // The level the boot opens when no level was played yet.
+    // The level a new player starts on: the boot opens it when no level was played yet, and a
+    // missing "LastLoadedLevel" reads as it. Its level file must exist and come first in the
+    // planet shop (checked when the authored data loads). Defined here, once.
     static constexpr std::string_view FirstLevel = "Earth2";
 
     // "Record" + scene + "Score": the best score of the level.

@@ -42,53 +42,6 @@ glm::quat Yaw(float degrees) {
     return glm::angleAxis(glm::radians(degrees), vec3(0.0f, 1.0f, 0.0f));
 }
 
-// Sky, ambient and sun of a planet.
-struct Mood {
-    vec4 skyTop, skyHorizon, ambient;
-    vec4 sunColor;
-    float sunIntensity;
-    vec3 sunEuler;  // the light shines along its node's +z axis
-    bool fog;
-    vec4 fogColor;
-    float fogStart, fogEnd;
-};
-
-Mood MoodOf(const std::string& planet) {
-    if (planet == "Tower")  // dusk: violet above, orange at the horizon, a low warm sun
-        return {Rgb(66, 38, 122),
-                Rgb(246, 150, 78),
-                Rgb(118, 92, 128),
-                Rgb(255, 178, 112),
-                1.05f,
-                {16.0f, -62.0f, 0.0f},
-                true,
-                Rgb(226, 136, 104),
-                60.0f,
-                260.0f};
-    if (planet == "TrappistH")  // polar night: midnight blue over a teal glow, cold moonlight
-        return {Rgb(8, 12, 44),
-                Rgb(34, 128, 132),
-                Rgb(70, 84, 116),
-                Rgb(178, 206, 255),
-                0.8f,
-                {38.0f, 40.0f, 0.0f},
-                false,
-                Rgb(34, 128, 132),
-                0.0f,
-                0.0f};
-    // "Earth2", and any other planet: a sunny day with a light haze far away.
-    return {Rgb(30, 92, 205),
-            Rgb(186, 232, 246),
-            Rgb(128, 136, 150),
-            Rgb(255, 246, 226),
-            1.1f,
-            {50.0f, -30.0f, 0.0f},
-            true,
-            Rgb(186, 226, 240),
-            90.0f,
-            300.0f};
-}
-
 // Builds cubes under one root with a seeded generator of its own, so the layout is the same
 // every time and the game's random sequence is left untouched.
 class Builder {
@@ -197,8 +150,11 @@ class Builder {
             }
         return mesh;
     }
-    engine::Node* Water(const std::string& meshName, int row, const vec3& corner, vec2 size,
+    // The mesh is registered per planet ("Scenery/<planet>/<part>"), so planets that share a
+    // kind of scenery keep their own.
+    engine::Node* Water(const std::string& part, int row, const vec3& corner, vec2 size,
                         const vec4& color) {
+        const std::string meshName = SceneryMeshName(planet_, part);
         engine::MeshLibrary::Register(meshName, WaterGrid(row, size, vec4(1.0f)));
         engine::Node* n = Group(root, "Water", corner);
         auto material = std::make_shared<engine::Material>();
@@ -283,7 +239,9 @@ class Builder {
     std::string planet_;
 };
 
-void ApplyMood(engine::Scene& scene, const Mood& mood) {
+}  // namespace
+
+void ApplyMood(engine::Scene& scene, const PlanetMood& mood) {
     auto* light = scene.FindObjectOfType<engine::Light>();
     if (!light)
         light = scene.CreateNode("Directional Light")->AddComponent<engine::Light>();
@@ -302,7 +260,9 @@ void ApplyMood(engine::Scene& scene, const Mood& mood) {
     rs->fogEnd = mood.fogEnd;
 }
 
-// ------------------------------------------------------------------------------------ Earth2
+namespace {
+
+// -------------------------------------------------------------------------------------- city
 
 void VoxelTree(Builder& b, engine::Node* parent, float x, float z, float scale) {
     const vec4 bark = Rgb(112, 78, 52);
@@ -360,7 +320,7 @@ void Building(Builder& b, engine::Node* parent, float x, float z, float w, float
 // 5 degrees above the horizon: clouds low enough to be seen start here.
 constexpr float kCloudBase = 12.0f;
 
-void BuildEarth2(Builder& b) {
+void BuildCity(Builder& b) {
     const vec3 c = b.centre;
     const float clear = b.clear;
     const vec4 asphalt = Rgb(92, 96, 104);
@@ -391,8 +351,8 @@ void BuildEarth2(Builder& b) {
     // moves the surface up to about 0.8 either way, so it stays under the banks).
     const vec4 river = Rgb(52, 124, 178);
     const float rippling = 60.0f, level = -1.55f;
-    b.Water("Scenery/Earth2/River", 56, {c.x - rippling, level, riverNear},
-            {2 * rippling, riverFar - riverNear}, river);
+    b.Water("River", 56, {c.x - rippling, level, riverNear}, {2 * rippling, riverFar - riverNear},
+            river);
     for (float side : {-1.0f, 1.0f})
         b.Box(ground,
               {c.x + side * (rippling + far) * 0.5f, level - 0.5f, (riverNear + riverFar) * 0.5f},
@@ -479,7 +439,7 @@ void BuildEarth2(Builder& b) {
              {1.2f, 2.4f});
 }
 
-// ------------------------------------------------------------------------------------- Tower
+// ------------------------------------------------------------------------------------- tower
 
 // A clockwork wheel on a tower face: a dial, and a toothed wheel that ticks round.
 void Clock(Builder& b, engine::Node* parent, const vec3& at, float yawDegrees, float radius,
@@ -677,7 +637,7 @@ void BuildTower(Builder& b) {
     b.Clouds(Rgb(255, 196, 178), Rgb(60, 30, 34), {0.015f, 0.04f}, -14.0f, 10.0f, {1.6f, 3.0f});
 }
 
-// --------------------------------------------------------------------------------- TrappistH
+// ------------------------------------------------------------------------------------- polar
 
 void Iceberg(Builder& b, engine::Node* parent, float x, float z, float width, float height) {
     const vec4 ice = Rgb(176, 214, 230), snow = Rgb(236, 244, 250);
@@ -696,7 +656,7 @@ void Iceberg(Builder& b, engine::Node* parent, float x, float z, float width, fl
     }
 }
 
-void BuildTrappistH(Builder& b) {
+void BuildPolar(Builder& b) {
     const vec3 c = b.centre;
     engine::Node* floe = b.Group(b.root, "Floe");
     engine::Node* sea = b.Group(b.root, "Sea");
@@ -706,8 +666,7 @@ void BuildTrappistH(Builder& b) {
 
     // The dark sea: a rippling surface round the well, flat deep water beyond.
     const float seaHalf = 72.0f, level = -1.9f, far = 700.0f;
-    b.Water("Scenery/TrappistH/Sea", 64, {c.x - seaHalf, level, c.z - seaHalf},
-            {2 * seaHalf, 2 * seaHalf}, deep);
+    b.Water("Sea", 64, {c.x - seaHalf, level, c.z - seaHalf}, {2 * seaHalf, 2 * seaHalf}, deep);
     // Flat water beyond, round the rippling square.
     const float ring = far - seaHalf;
     for (float side : {-1.0f, 1.0f}) {
@@ -819,6 +778,12 @@ void BuildTrappistH(Builder& b) {
     b.Clouds(Rgb(150, 166, 200), Rgb(56, 66, 92), {0.006f, 0.018f}, 15.0f, 8.0f, {1.4f, 2.8f});
 }
 
+// Open ground, for a planet that needs no world of its own.
+void BuildPlain(Builder& b) {
+    b.Box(b.root, {b.centre.x, kUnderFloor - 0.5f, b.centre.z}, {400.0f, 1.0f, 400.0f},
+          Rgb(120, 150, 110));
+}
+
 uint32_t SeedOf(const std::string& planet) {
     uint32_t h = 2166136261u;
     for (unsigned char ch : planet)
@@ -826,30 +791,54 @@ uint32_t SeedOf(const std::string& planet) {
     return h;
 }
 
-}  // namespace
+// The builder of each kind a level file may name ("scenery"); a new look is one more row.
+struct KindBuilder {
+    const char* name;
+    void (*build)(Builder&);
+};
 
-std::string WaterMeshName(const std::string& planet) {
-    if (planet == "Earth2")
-        return "Scenery/Earth2/River";
-    if (planet == "TrappistH")
-        return "Scenery/TrappistH/Sea";
-    return {};
+const KindBuilder kKinds[] = {
+    {"city", BuildCity},    // a sunny city with a park, a river and drifting clouds
+    {"tower", BuildTower},  // the top of a stone tower with lamps and clockwork
+    {"polar", BuildPolar},  // an ice floe on a polar sea, a radar, slow clouds
+    {"plain", BuildPlain},  // open ground
+};
+
+const KindBuilder* FindKind(const std::string& kind) {
+    for (const KindBuilder& k : kKinds)
+        if (kind == k.name)
+            return &k;
+    return nullptr;
 }
 
-engine::Node* BuildScenery(engine::Scene& scene, const std::string& planet, glm::ivec3 fieldSize) {
-    ApplyMood(scene, MoodOf(planet));
+}  // namespace
+
+std::string SceneryMeshName(const std::string& planet, const std::string& part) {
+    return "Scenery/" + planet + "/" + part;
+}
+
+std::vector<std::string> SceneryKinds() {
+    std::vector<std::string> out;
+    for (const KindBuilder& k : kKinds)
+        out.push_back(k.name);
+    return out;
+}
+
+bool HasSceneryKind(const std::string& kind) {
+    return FindKind(kind) != nullptr;
+}
+
+engine::Node* BuildScenery(engine::Scene& scene, const std::string& kind, const std::string& planet,
+                           glm::ivec3 fieldSize) {
+    // Seeded by the planet, not the kind: two planets of one kind get different layouts.
     Builder b(scene, planet, fieldSize, SeedOf(planet));
-    if (planet == "Earth2") {
-        BuildEarth2(b);
-    } else if (planet == "Tower") {
-        BuildTower(b);
-    } else if (planet == "TrappistH") {
-        BuildTrappistH(b);
-    } else {
-        engine::Log::Warning("No scenery for planet '{}'; a plain ground is used", planet);
-        b.Box(b.root, {b.centre.x, kUnderFloor - 0.5f, b.centre.z}, {400.0f, 1.0f, 400.0f},
-              Rgb(120, 150, 110));
+    const KindBuilder* builder = FindKind(kind);
+    if (!builder) {
+        engine::Log::Warning("No scenery of kind '{}' for planet '{}'; a plain ground is used",
+                             kind, planet);
+        builder = FindKind("plain");
     }
+    builder->build(b);
     return b.root;
 }
 

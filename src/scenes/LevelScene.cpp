@@ -1,5 +1,7 @@
 #include "scenes/LevelScene.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
@@ -15,10 +17,13 @@
 #include "core/SceneBinder.h"
 #include "core/UpperBound.h"
 #include "input/DesktopControls.h"
+#include "lang/AutoLang.h"
+#include "lang/LangGroupConstants.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/text/XmlDocument.h"
 #include "scenery/PlanetScenery.h"
 #include "session/CoinBurst.h"
 #include "session/DownMenuPanel.h"
@@ -36,45 +41,18 @@ namespace {
 
 bool g_scenery = true;
 
-struct Sky {
-    glm::vec4 top, horizon, ambient, light;
-    glm::vec3 sunEuler;
-};
-
-glm::vec4 Rgb(int r, int g, int b) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
-}
-
-Sky SkyOf(const std::string& name) {
-    if (name == SceneNameConstants::Tower)  // dusk on a tall tower
-        return {Rgb(72, 44, 120),
-                Rgb(240, 150, 80),
-                Rgb(120, 96, 120),
-                Rgb(255, 200, 160),
-                {28.0f, -60.0f, 0.0f}};
-    if (name == SceneNameConstants::TrappistH)  // night at the north pole
-        return {Rgb(10, 16, 48),
-                Rgb(40, 140, 140),
-                Rgb(70, 90, 120),
-                Rgb(190, 215, 255),
-                {55.0f, 40.0f, 0.0f}};
-    return {Rgb(30, 90, 200),
-            Rgb(190, 235, 245),
-            Rgb(120, 128, 140),
-            Rgb(255, 248, 230),
-            {50.0f, -30.0f, 0.0f}};  // sunny city
-}
-
 }  // namespace
 
 void BuildLevelScene(engine::Scene& scene, const std::string& name) {
-    LevelSettingData data;
-    if (const LevelSettingData* authored = AuthoredData::Level(name)) {
-        data = *authored;
+    LevelInShop planet;
+    if (const LevelInShop* authored = AuthoredData::Planets()[name]) {
+        planet = *authored;
     } else {
-        engine::Log::Error("Level '{}' has no authored setting; using the default well", name);
-        data.scene = name;
+        engine::Log::Error("Level '{}' has no level file; using the default well", name);
+        planet.sceneName = name;
+        planet.levelSetting.scene = name;
     }
+    const LevelSettingData& data = planet.levelSetting;
     // Registry, level setting, event bus, camera rig, falling piece, generator, field and danger
     // line.
     CoreSceneParts core = BuildCoreScene(scene, data);
@@ -120,31 +98,70 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     ui->planeController = core.plane;
     ui->levelSetting = core.levelSetting;
 
-    // Light and sky of the planet.
-    const Sky sky = SkyOf(name);
-    engine::Node* sun = scene.CreateNode("Directional Light");
-    sun->SetLocalEulerAngles(sky.sunEuler);
-    auto* light = sun->AddComponent<engine::Light>();
-    light->color = sky.light;
-    auto* rs = scene.CreateNode("RenderSettings")->AddComponent<engine::RenderSettings>();
-    rs->skyTop = sky.top;
-    rs->skyHorizon = sky.horizon;
-    rs->ambient = sky.ambient;
-
-    // The planet's world around the well (it also tunes the sky and the sun).
+    // Light and sky of the planet, and its world around the well.
+    ApplyMood(scene, planet.mood);
     if (g_scenery)
-        BuildScenery(scene, name, data.fieldSize);
+        BuildScenery(scene, planet.scenery, name, data.fieldSize);
 }
 
 void SetLevelSceneryEnabled(bool enabled) {
     g_scenery = enabled;
 }
 
-void RegisterLevelScenes() {
-    for (const char* name :
-         {SceneNameConstants::Earth, SceneNameConstants::Tower, SceneNameConstants::TrappistH})
+namespace {
+
+bool CheckPlanets(std::string* error) {
+    auto fail = [&](std::string message) {
+        if (error)
+            *error = std::move(message);
+        return false;
+    };
+    // The titles are checked against the language file when it can be read; when it cannot, the
+    // language loader reports that on its own and every label shows its id.
+    engine::XmlDocument lang;
+    const bool haveLang = lang.LoadFile(AutoLang::LangFilePath());
+    for (const LevelInShop& planet : AuthoredData::Planets().levels) {
+        const std::string file = "data/levels/" + planet.sceneName + ".json";
+        for (const char* taken : {SceneNameConstants::Zero, SceneNameConstants::BlockShop,
+                                  SceneNameConstants::PlanetShop, SceneNameConstants::BoostShop})
+            if (planet.sceneName == taken)
+                return fail(
+                    fmt::format("{}: the scene name \"{}\" belongs to another scene of "
+                                "the game; rename the file",
+                                file, planet.sceneName));
+        if (!HasSceneryKind(planet.scenery))
+            return fail(
+                fmt::format("{}: scenery = \"{}\", there is no scenery of that kind "
+                            "(known: {})",
+                            file, planet.scenery, fmt::join(SceneryKinds(), ", ")));
+        if (!haveLang)
+            continue;
+        for (const std::string& code : AutoLang::LangType())
+            if (lang.SelectFirst(
+                        "Settings/group[@id=$g]/string[@id=$i]/text[@lang=$l]",
+                        {{"g", LangGroupConstants::Planets}, {"i", planet.nameKey}, {"l", code}})
+                    .innerText()
+                    .empty())
+                return fail(
+                    fmt::format("{}: nameKey = \"{}\", data/{} has no \"{}\" text for "
+                                "it in the group \"{}\"",
+                                file, planet.nameKey, AutoLang::kLangFileName, code,
+                                LangGroupConstants::Planets));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RegisterLevelScenes(std::string* error) {
+    AuthoredData::EnsureLoaded();
+    if (!CheckPlanets(error))
+        return false;
+    // One level scene per planet of the catalogue.
+    for (const LevelInShop& planet : AuthoredData::Planets().levels)
         engine::Application::RegisterScene(
-            name, [n = std::string(name)](engine::Scene& s) { BuildLevelScene(s, n); });
+            planet.sceneName, [n = planet.sceneName](engine::Scene& s) { BuildLevelScene(s, n); });
+    return true;
 }
 
 }  // namespace game

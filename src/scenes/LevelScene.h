@@ -1,7 +1,7 @@
 #pragma once
-// The level scenes "Earth2", "Tower" and "TrappistH": the well and its controllers, the camera
-// rig, light and sky of the planet, the session controller with its play screen and fader, and
-// the next-piece preview with its own camera.
+// The level scenes, one per planet of data/levels/: the well and its controllers, the camera
+// rig, light and sky of the planet, the session controller with its play screen and fader, the
+// next-piece preview with its own camera, and the planet's scenery.
 
 #include <string>
 
@@ -11,9 +11,13 @@ class Scene;
 
 namespace game {
 
-// Registers the three level scenes with the Application.
-void RegisterLevelScenes();
-// Builds the level scene `name` into `scene`; a level without authored data is built with the
+// Checks what the planets' level files ask of the scenes (a scenery kind that exists, a scene
+// name no other scene has, a title in both languages of the language file) and registers one
+// level scene per planet with the Application. Loads the authored data first if that has not
+// happened. False, with file, member and reason in `error`, when a planet cannot be built; then
+// no level scene is registered.
+bool RegisterLevelScenes(std::string* error = nullptr);
+// Builds the level scene `name` into `scene`; a level without a level file is built with the
 // default setting (and an error in the log).
 void BuildLevelScene(engine::Scene& scene, const std::string& name);
 

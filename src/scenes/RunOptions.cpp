@@ -26,9 +26,11 @@ bool ParseFloat(const std::string& text, float& out) {
 
 const char* RunOptionsHelp() {
     return "Usage: cubewell [options]\n"
-           "  --level NAME          open this level (Earth2, Tower, TrappistH) after the boot\n"
+           "  --level NAME          open this level (a file name of data/levels/) after the boot\n"
            "  --seed N              seed of the random generator (default: from the clock)\n"
            "  --data-dir DIR        player data folder (default $XDG_DATA_HOME/cubewell)\n"
+           "  --data DIR            authored data folder: levels, figures, skins, texts, sounds\n"
+           "                        (default: the game's own data/)\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen          fullscreen window\n"
            "  --fps N               frame cap of the window (default 60)\n"
@@ -85,6 +87,12 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             if (v.empty())
                 return bad(v);
             o.dataDir = v;
+        } else if (a == "--data") {
+            if (!value(v))
+                return false;
+            if (v.empty())
+                return bad(v);
+            o.authoredDataDir = v;
         } else if (a == "--window") {
             if (!value(v))
                 return false;

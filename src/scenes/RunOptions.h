@@ -10,7 +10,10 @@ namespace game {
 struct RunOptions {
     std::optional<std::string> level;
     std::optional<unsigned> seed;
+    // The player's data (preferences, log, records, screenshots).
     std::optional<std::string> dataDir;
+    // The authored data (levels, figures, skins, texts, sounds) in place of the shipped folder.
+    std::optional<std::string> authoredDataDir;
     int width = 540, height = 960;
     bool fullscreen = false;
     int fps = 60;

@@ -4,10 +4,10 @@
 
 namespace game {
 
-void RegisterAllScenes() {
+bool RegisterAllScenes(std::string* error) {
     RegisterBootScene();
     RegisterShopScenes();
-    RegisterLevelScenes();
+    return RegisterLevelScenes(error);
 }
 
 }  // namespace game

@@ -1,23 +1,20 @@
 #include "services/PlayGamesScript.h"
 
+#include "core/AuthoredData.h"
 #include "platform/services/GamesService.h"
 
 namespace game {
 
-const std::vector<std::pair<std::string, std::string>>& PlayGamesScript::LevelsId() {
-    static const std::vector<std::pair<std::string, std::string>> table = {
-        {"Earth2", GPGSIds::leaderboard_city},
-        {"Tower", GPGSIds::leaderboard_tower},
-        {"TrappistH", GPGSIds::leaderboard_north_pole},
-    };
+std::vector<std::pair<std::string, std::string>> PlayGamesScript::LevelsId() {
+    std::vector<std::pair<std::string, std::string>> table;
+    for (const LevelInShop& planet : AuthoredData::Planets().levels)
+        table.emplace_back(planet.sceneName, planet.leaderboard);
     return table;
 }
 
 std::string PlayGamesScript::LeaderboardOf(const std::string& sceneName) {
-    for (auto& [scene, id] : LevelsId())
-        if (scene == sceneName)
-            return id;
-    return {};
+    const LevelInShop* planet = AuthoredData::Planets()[sceneName];
+    return planet ? planet->leaderboard : std::string();
 }
 
 void PlayGamesScript::AddScoreToLeaderboard(const std::string& leaderboardId, int64_t score) {

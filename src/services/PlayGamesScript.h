@@ -8,17 +8,11 @@
 
 namespace game {
 
-// Leaderboard ids of the service configuration.
-struct GPGSIds {
-    static constexpr const char* leaderboard_city = "leaderboard_city";
-    static constexpr const char* leaderboard_tower = "leaderboard_tower";
-    static constexpr const char* leaderboard_north_pole = "leaderboard_north_pole";
-};
-
 class PlayGamesScript {
   public:
-    // Level scene name → leaderboard id, in table order.
-    static const std::vector<std::pair<std::string, std::string>>& LevelsId();
+    // Level scene name → leaderboard id, in planet-shop order; each planet's level file names
+    // its leaderboard.
+    static std::vector<std::pair<std::string, std::string>> LevelsId();
     // The leaderboard of a level, or empty when the level has none.
     static std::string LeaderboardOf(const std::string& sceneName);
 

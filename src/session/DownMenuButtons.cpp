@@ -2,6 +2,7 @@
 
 #include "core/CoreAudio.h"
 #include "lang/AutoLang.h"
+#include "lang/PlanetTitle.h"
 #include "persistence/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -49,7 +50,7 @@ void DownMenuButtons::ShareBtn() {
     }
     CoreAudio::PlayAudio(SoundEffect::Click, false);
     const std::string text = FormatRecordText(AutoLang::getText("Menu", "MyRecordIs"),
-                                              record.Stored(), name, kStorePage);
+                                              record.Stored(), PlanetTitle(name), kStorePage);
     engine::Log::Info("ShareBtn: sharing is not available yet: {}", text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "audio/AudioVoider.h"
 #include "audio/MusicManager.h"
+#include "core/AuthoredData.h"
 #include "persistence/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -46,12 +47,14 @@ void StartScene::OnSignIn(bool success) {
 
 std::string StartScene::LevelToOpen() {
     auto last = Prefs::GetString(PrefKeys::LastLoadedLevel);
+    const std::string first(SceneNameConstants::FirstLevel);
     if (!last)
-        return SceneNameConstants::FirstLevel;
-    if (!engine::Application::HasScene(*last) || *last == SceneNameConstants::Zero) {
-        engine::Log::Warning("LastLoadedLevel names an unknown scene '{}'; opening {}", *last,
-                             SceneNameConstants::FirstLevel);
-        return SceneNameConstants::FirstLevel;
+        return first;
+    // A planet whose level file is gone leaves its name behind in the stored preferences.
+    if (!AuthoredData::Planets()[*last] || !engine::Application::HasScene(*last)) {
+        engine::Log::Warning("LastLoadedLevel names an unknown level '{}'; opening {}", *last,
+                             first);
+        return first;
     }
     return *last;
 }

@@ -80,9 +80,11 @@ class BadData : public ::testing::Test {
         dir = fs::temp_directory_path() / ("cubewell-data-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const char* part : {"levels", "figures"})
+        for (const char* part : {"levels", "figures", "Sound/Music"}) {
+            fs::create_directories(dir / part);
             fs::copy(fs::path(engine::Resources::dataDir()) / part, dir / part,
                      fs::copy_options::recursive);
+        }
         fs::copy_file(fs::path(engine::Resources::dataDir()) / "skins.json", dir / "skins.json");
     }
     void TearDown() override { fs::remove_all(dir); }

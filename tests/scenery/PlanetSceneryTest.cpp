@@ -1,5 +1,6 @@
 // Planet scenery: the well stays clear and in sight, each planet has its moving parts, the sky
-// is set once, and building the scenery leaves the game's random sequence alone.
+// is set once, and building the scenery leaves the game's random sequence alone. The planets
+// are built with the scenery kind their level files name.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/AuthoredData.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
@@ -70,11 +72,24 @@ struct Built {
     int warnings = 0;
 };
 
+// The planet's entry in the shipped catalogue.
+const LevelInShop& Planet(const std::string& planet) {
+    EXPECT_TRUE(AuthoredData::EnsureLoaded());
+    const LevelInShop* p = AuthoredData::Planets()[planet];
+    EXPECT_NE(p, nullptr) << planet;
+    static const LevelInShop none;
+    return p ? *p : none;
+}
+
 Built Build(const std::string& planet, glm::ivec3 field, int frames = 1) {
     Built out;
+    const LevelInShop& p = Planet(planet);
     engine::LogCapture cap;
-    out.scene = std::make_unique<SceneryTestScene>(
-        [=](engine::Scene& s) { BuildScenery(s, planet, field); });
+    // As the level scene does: the planet's sky and light, then its world.
+    out.scene = std::make_unique<SceneryTestScene>([&](engine::Scene& s) {
+        ApplyMood(s, p.mood);
+        BuildScenery(s, p.scenery, planet, field);
+    });
     out.scene->Run(frames);  // clouds and water start
     for (engine::MeshRenderer* r : out.scene->scene().FindObjectsOfType<engine::MeshRenderer>())
         if (r->mesh() == "Cube")
@@ -141,7 +156,7 @@ TEST(PlanetSceneryTest, EachPlanetHasItsMovingParts) {
             EXPECT_EQ(g->node()->childCount(), 26);
         auto* water = s.FindObjectOfType<MoveWater>();
         ASSERT_NE(water, nullptr);
-        EXPECT_EQ(water->mesh, engine::MeshLibrary::Find(WaterMeshName("Earth2")));
+        EXPECT_EQ(water->mesh, engine::MeshLibrary::Find(SceneryMeshName("Earth2", "River")));
         EXPECT_GT(water->row, 10);
     }
     {
@@ -179,7 +194,8 @@ TEST(PlanetSceneryTest, SetsTheSkyOnceReusingTheSceneLightAndSettings) {
         engine::Light* existing = nullptr;
         SceneryTestScene t([&](engine::Scene& s) {
             existing = s.CreateNode("Sun")->AddComponent<engine::Light>();
-            BuildScenery(s, kPlanets[i], {6, 15, 6});
+            ApplyMood(s, Planet(kPlanets[i]).mood);
+            BuildScenery(s, Planet(kPlanets[i]).scenery, kPlanets[i], {6, 15, 6});
         });
         engine::Scene& s = t.scene();
         ASSERT_EQ(s.FindObjectsOfType<engine::Light>().size(), 1u);
@@ -200,7 +216,7 @@ TEST(PlanetSceneryTest, SameLayoutEveryTimeAndTheGameRandomIsUntouched) {
         float next = 0.0f;
         SceneryTestScene t([&](engine::Scene& s) {
             engine::Random::SetSeed(9);
-            BuildScenery(s, planet, {6, 15, 6});
+            BuildScenery(s, Planet(planet).scenery, planet, {6, 15, 6});
             next = engine::Random::Value();  // before any component has started
         });
         for (engine::MeshRenderer* r : t.scene().FindObjectsOfType<engine::MeshRenderer>())
@@ -213,15 +229,32 @@ TEST(PlanetSceneryTest, SameLayoutEveryTimeAndTheGameRandomIsUntouched) {
         EXPECT_EQ(layout(planet), layout(planet)) << planet;
 }
 
-TEST(PlanetSceneryTest, UnknownPlanetGetsAPlainGroundAndAWarning) {
+TEST(PlanetSceneryTest, UnknownKindGetsAPlainGroundAndAWarning) {
     engine::LogCapture cap;
     engine::Node* root = nullptr;
-    SceneryTestScene t([&](engine::Scene& s) { root = BuildScenery(s, "Nowhere", {6, 15, 6}); });
+    SceneryTestScene t([&](engine::Scene& s) {
+        root = BuildScenery(s, "jungle", "Nowhere", {6, 15, 6});
+    });
     t.Run(2);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->childCount(), 1);
-    EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "No scenery for planet 'Nowhere'"), 1);
-    EXPECT_EQ(WaterMeshName("Nowhere"), "");
+    EXPECT_EQ(cap.Count(engine::LogLevel::Warning,
+                        "No scenery of kind 'jungle' for planet 'Nowhere'; a plain ground"),
+              1);
+    EXPECT_FALSE(HasSceneryKind("jungle"));
+}
+
+TEST(PlanetSceneryTest, PlanetsOfOneKindKeepTheirOwnLayoutAndWater) {
+    // A fourth planet of the city kind: the same builder, its own seed and its own river mesh.
+    auto positions = [](const std::string& planet) {
+        std::vector<glm::vec3> out;
+        SceneryTestScene t([&](engine::Scene& s) { BuildScenery(s, "city", planet, {6, 15, 6}); });
+        for (engine::MeshRenderer* r : t.scene().FindObjectsOfType<engine::MeshRenderer>())
+            out.push_back(r->node()->position());
+        EXPECT_GE(engine::MeshLibrary::Find(SceneryMeshName(planet, "River")), 0) << planet;
+        return out;
+    };
+    EXPECT_NE(positions("Earth2"), positions("Metropolis"));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ TEST(RunOptionsTest, ParsesEveryOption) {
                                  "42",
                                  "--data-dir",
                                  "/tmp/x",
+                                 "--data",
+                                 "/tmp/authored",
                                  "--window",
                                  "720x1280",
                                  "--headless",
@@ -40,6 +42,8 @@ TEST(RunOptionsTest, ParsesEveryOption) {
         << error;
     EXPECT_EQ(*o.level, "Tower");
     EXPECT_EQ(*o.seed, 42u);
+    EXPECT_EQ(*o.dataDir, "/tmp/x");
+    EXPECT_EQ(*o.authoredDataDir, "/tmp/authored");
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
     EXPECT_TRUE(o.headless);
@@ -55,19 +59,12 @@ TEST(RunOptionsTest, ParsesEveryOption) {
 }
 
 TEST(RunOptionsTest, RejectsBadArguments) {
-    const std::vector<std::vector<std::string>> bad = {{"--frobnicate"},
-                                                       {"--level"},
-                                                       {"--seed", "-1"},
-                                                       {"--window", "100"},
-                                                       {"--window", "0x0"},
-                                                       {"--dt", "0"},
-                                                       {"--dt", "nan"},
-                                                       {"--frames", "ten"},
-                                                       {"--screenshot", "5"},
-                                                       {"--bot-skill", "1.5"},
-                                                       {"--games", "0"},
-                                                       {"--lang", "de"},
-                                                       {"--headless", "--offscreen"}};
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frobnicate"},    {"--level"},           {"--data"},
+        {"--data", ""},      {"--seed", "-1"},      {"--window", "100"},
+        {"--window", "0x0"}, {"--dt", "0"},         {"--dt", "nan"},
+        {"--frames", "ten"}, {"--screenshot", "5"}, {"--bot-skill", "1.5"},
+        {"--games", "0"},    {"--lang", "de"},      {"--headless", "--offscreen"}};
     for (const auto& args : bad) {
         RunOptions o;
         std::string error;

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "core/AuthoredData.h"
 #include "persistence/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/services/GamesService.h"
@@ -16,6 +17,7 @@ namespace game {
 namespace {
 
 TEST(LevelRecordTest, KeepsAndReportsOnlyAFirstOrABeatenRecord) {
+    ASSERT_TRUE(AuthoredData::EnsureLoaded());  // the planets name their leaderboards
     auto service = std::make_unique<engine::LocalGamesService>();
     engine::LocalGamesService* games = service.get();
     engine::GamesService::Set(std::move(service));

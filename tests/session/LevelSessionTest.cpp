@@ -11,6 +11,8 @@
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
 #include "core/EventManager.h"
+#include "lang/AutoLang.h"
+#include "lang/LangGroupConstants.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
@@ -203,6 +205,16 @@ TEST_F(LevelSessionTest, BackKeyPausesAndTheShopMenuLeadsToAShopAndBackThroughTh
     for (int i = 0; i < 120 && app.sceneName() != "Earth2"; ++i)
         app.RunFrame();
     EXPECT_EQ(app.sceneName(), "Earth2");
+}
+
+TEST_F(LevelSessionTest, TheShareTextNamesThePlanetByItsTitle) {
+    Open("TrappistH");
+    engine::Prefs::SetInt(PrefKeys::RecordKey("TrappistH"), 120);
+    engine::LogCapture log;
+    ui->ShareBtn();
+    const std::string title = AutoLang::getText(LangGroupConstants::Planets, "TrappistH");
+    EXPECT_NE(title, "TrappistH");
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, " " + title + ": 120!"), 1);
 }
 
 TEST_F(LevelSessionTest, PlayAgainStartsTheReloadedLevelAtOnce) {

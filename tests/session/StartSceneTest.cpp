@@ -80,6 +80,16 @@ TEST_F(StartSceneTest, StaleLastLevelOpensEarth2WithWarning) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Mars"), 1);
 }
 
+TEST_F(StartSceneTest, StoredNameOfAShopOrTheBootIsNoLevel) {
+    for (const char* stored : {"BoostShop", "0"}) {
+        Prefs::SetString(PrefKeys::LastLoadedLevel, stored);
+        engine::LogCapture log;
+        Boot();
+        EXPECT_EQ(app.sceneName(), "Earth2") << stored;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "names an unknown level"), 1) << stored;
+    }
+}
+
 TEST_F(StartSceneTest, ShopBackKeyReturnsToLastLevel) {
     Prefs::SetString(PrefKeys::LastLoadedLevel, "TrappistH");
     app.LoadSceneNow("BoostShop");
