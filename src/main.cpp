@@ -20,6 +20,7 @@
 #include "platform/device/ScriptedInput.h"
 #include "platform/device/SdlInput.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/DataLocator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
@@ -94,13 +95,22 @@ int main(int argc, char** argv) {
         std::fputs(RunOptionsHelp(), stdout);
         return 0;
     }
-    // Authored data from another folder: checked before anything of the player's is created.
+    // Authored data, found before anything of the player's is created: the folder given on
+    // the command line, else the one installed with the binary, else the source tree's.
+    engine::DataPlace authored;
     if (options.authoredDataDir) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*options.authoredDataDir, ec))
-            return Fail("--data " + *options.authoredDataDir + ": not a folder", 2);
-        engine::Resources::SetDataDir(*options.authoredDataDir);
+            return Fail("--game-data " + *options.authoredDataDir + ": not a folder", 2);
+        authored = {*options.authoredDataDir, "--game-data"};
+    } else {
+        auto found = engine::DataLocator::Find(
+            engine::DataLocator::Candidates(engine::DataLocator::ExecutablePath(argv[0])), &error);
+        if (!found)
+            return Fail(error, 1);
+        authored = *found;
     }
+    engine::Resources::SetDataDir(authored.dir);
 
     // Player data: preferences, log, screenshots.
     std::string dataDir = options.dataDir ? *options.dataDir : engine::DataPaths::DefaultDataDir();
@@ -120,8 +130,7 @@ int main(int argc, char** argv) {
         GameSettings::SetOverride(*options.lang);
 
     // Authored data is checked before anything runs: a bad file stops here with its reason.
-    if (options.authoredDataDir)
-        engine::Log::Info("Authored data: {}", *options.authoredDataDir);
+    engine::Log::Info("Authored data: {} ({})", authored.dir, authored.origin);
     if (!LoadAuthoredData(&error))
         return Fail(error, 1);
     RegisterCoreResources();

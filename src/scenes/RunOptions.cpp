@@ -28,9 +28,14 @@ const char* RunOptionsHelp() {
     return "Usage: cubewell [options]\n"
            "  --level NAME          open this level (a file name of data/levels/) after the boot\n"
            "  --seed N              seed of the random generator (default: from the clock)\n"
-           "  --data-dir DIR        player data folder (default $XDG_DATA_HOME/cubewell)\n"
-           "  --data DIR            authored data folder: levels, figures, skins, texts, sounds\n"
-           "                        (default: the game's own data/)\n"
+           "  --player-data DIR     the player's folder: preferences, saved games, records,\n"
+           "                        screenshots, log (default $XDG_DATA_HOME/cubewell, else\n"
+           "                        ~/.local/share/cubewell); old spelling --data-dir\n"
+           "  --game-data DIR       the game's authored data: levels, figures, skins, texts,\n"
+           "                        sounds, for testing and modding (default: the data installed\n"
+           "                        with the binary, <bindir>/../share/cubewell/data or\n"
+           "                        <bindir>/data, else the source tree's data/); old spelling "
+           "--data\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen          fullscreen window\n"
            "  --fps N               frame cap of the window (default 60)\n"
@@ -81,13 +86,13 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             if (!ParseNumber(v, s))
                 return bad(v);
             o.seed = s;
-        } else if (a == "--data-dir") {
+        } else if (a == "--player-data" || a == "--data-dir") {
             if (!value(v))
                 return false;
             if (v.empty())
                 return bad(v);
             o.dataDir = v;
-        } else if (a == "--data") {
+        } else if (a == "--game-data" || a == "--data") {
             if (!value(v))
                 return false;
             if (v.empty())

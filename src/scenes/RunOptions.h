@@ -10,9 +10,10 @@ namespace game {
 struct RunOptions {
     std::optional<std::string> level;
     std::optional<unsigned> seed;
-    // The player's data (preferences, log, records, screenshots).
+    // The player's data (preferences, log, records, screenshots): --player-data, once --data-dir.
     std::optional<std::string> dataDir;
-    // The authored data (levels, figures, skins, texts, sounds) in place of the shipped folder.
+    // The authored data (levels, figures, skins, texts, sounds) in place of the installed folder:
+    // --game-data, once --data.
     std::optional<std::string> authoredDataDir;
     int width = 540, height = 960;
     bool fullscreen = false;

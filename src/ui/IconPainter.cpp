@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace game {
 using engine::Gui;
@@ -120,12 +122,162 @@ void Turn(const Pen& p, bool clockwise) {
     p.Tri(tip.x, tip.y, a.x, a.y, b.x, b.y);
 }
 
-constexpr std::array<const char*, 35> kNames = {
-    "None",        "Coin",     "Clock",     "Play",       "Pause",   "Star",       "Bomb",
-    "Magnet",      "Gear",     "Share",     "Trophy",     "Cart",    "SoundOn",    "SoundOff",
-    "MusicOn",     "MusicOff", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",  "RotateLeft",
-    "RotateRight", "Drop",     "Back",      "Lock",       "Check",   "Cross",      "Planet",
-    "Cube",        "Chest",    "Plus",      "Video",      "Records", "Multiplier", "Layers"};
+// The game's picture: an isometric stone well with a layer of coloured cubes at its bottom and a
+// T piece falling in, on a rounded sky tile. Coordinates are well cells: x to the right and
+// down, z to the left and down, y up; faces are drawn back to front.
+class LogoPicture {
+  public:
+    LogoPicture(const Pen& pen, const glm::vec4& tint) : pen_(pen), tint_(tint) {}
+
+    void Draw() const {
+        Sky();
+        Well();
+    }
+
+  private:
+    static constexpr float kWell = 3.0f;    // cells across
+    static constexpr float kDepth = 1.6f;   // wall height under the rim
+    static constexpr float kRim = 0.42f;    // rim width
+    static constexpr float kUnit = 0.105f;  // one cell in the unit square
+    static constexpr float kCos = 0.8660254f;
+
+    glm::vec4 C(float r, float g, float b, float a = 1.0f) const {
+        return glm::vec4(r, g, b, a) * tint_;
+    }
+    glm::vec2 Iso(float x, float y, float z) const {
+        // The well's middle column sits a little below the tile's centre.
+        return {0.5f + (x - z) * kUnit * kCos, 0.44f + (x + z - kWell) * kUnit * 0.5f - y * kUnit};
+    }
+    void Quad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, const glm::vec4& color) const {
+        Pen p{pen_.origin, pen_.size, color};
+        p.Tri(a.x, a.y, b.x, b.y, c.x, c.y);
+        p.Tri(a.x, a.y, c.x, c.y, d.x, d.y);
+    }
+    // A face with a lighter bevel: the full face in the edge colour, then the face shrunk
+    // toward its middle in its own colour.
+    void Bevelled(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, const glm::vec4& face,
+                  const glm::vec4& edge) const {
+        Quad(a, b, c, d, edge);
+        glm::vec2 m = (a + b + c + d) * 0.25f;
+        auto in = [&](glm::vec2 v) { return m + (v - m) * 0.80f; };
+        Quad(in(a), in(b), in(c), in(d), face);
+    }
+    void Cube(float x, float y, float z, const glm::vec3& base) const {
+        const glm::vec4 top = C(base.r, base.g, base.b);
+        const glm::vec4 left = C(base.r * 0.72f, base.g * 0.72f, base.b * 0.72f);
+        const glm::vec4 right = C(base.r * 0.52f, base.g * 0.52f, base.b * 0.52f);
+        auto lighter = [&](const glm::vec4& c, float by) {
+            return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(tint_), by), c.a);
+        };
+        Bevelled(Iso(x, y + 1, z), Iso(x + 1, y + 1, z), Iso(x + 1, y + 1, z + 1),
+                 Iso(x, y + 1, z + 1), top, lighter(top, 0.45f));
+        Bevelled(Iso(x, y + 1, z + 1), Iso(x + 1, y + 1, z + 1), Iso(x + 1, y, z + 1),
+                 Iso(x, y, z + 1), left, lighter(left, 0.25f));
+        Bevelled(Iso(x + 1, y + 1, z + 1), Iso(x + 1, y + 1, z), Iso(x + 1, y, z),
+                 Iso(x + 1, y, z + 1), right, lighter(right, 0.18f));
+    }
+
+    void Sky() const {
+        // A vertical gradient from deep blue to pale cyan in bands; the corner rows take the
+        // end colours from two rounded tiles so the bands need no rounding of their own.
+        const float inset = 0.03f, size = 1.0f - 2.0f * inset, round = 0.20f;
+        const glm::vec3 top{0.13f, 0.27f, 0.62f}, horizon{0.50f, 0.80f, 0.94f};
+        Pen p = pen_;
+        p.c = C(top.r, top.g, top.b);
+        p.Box(inset, inset, size, size, round);
+        Gui::PushClip(
+            {pen_.origin.x, pen_.origin.y + pen_.size * 0.5f, pen_.size, pen_.size * 0.5f});
+        p.c = C(horizon.r, horizon.g, horizon.b);
+        p.Box(inset, inset, size, size, round);
+        Gui::PopClip();
+        constexpr int kBands = 24;
+        const float y0 = inset + round, y1 = 1.0f - inset - round;
+        for (int i = 0; i < kBands; ++i) {
+            float t = (static_cast<float>(i) + 0.5f) / kBands;
+            glm::vec3 c = glm::mix(top, horizon, t);
+            p.c = C(c.r, c.g, c.b);
+            float band = (y1 - y0) / kBands;
+            p.Box(inset, y0 + band * static_cast<float>(i), size, band + 0.004f);
+        }
+        // A cloud of cubes drifting on the right.
+        p.c = C(1.0f, 1.0f, 1.0f, 0.85f);
+        p.Box(0.68f, 0.17f, 0.10f, 0.07f, 0.015f);
+        p.Box(0.75f, 0.13f, 0.09f, 0.11f, 0.015f);
+        p.Box(0.82f, 0.18f, 0.08f, 0.06f, 0.015f);
+        // A soft sun on the left.
+        p.c = C(1.0f, 0.97f, 0.82f, 0.55f);
+        p.Disc(0.22f, 0.24f, 0.075f);
+        p.c = C(1.0f, 0.97f, 0.82f, 0.9f);
+        p.Disc(0.22f, 0.24f, 0.05f);
+    }
+
+    void Well() const {
+        const float r = kRim, w = kWell, d = kDepth;
+        const glm::vec4 rimTop = C(0.84f, 0.87f, 0.93f), rimEdge = C(0.96f, 0.97f, 1.0f);
+        const glm::vec4 wallLeft = C(0.46f, 0.52f, 0.66f), wallRight = C(0.32f, 0.37f, 0.50f);
+        // The rim's top (its inner part is covered by the opening next).
+        Bevelled(Iso(-r, 0, -r), Iso(w + r, 0, -r), Iso(w + r, 0, w + r), Iso(-r, 0, w + r), rimTop,
+                 rimEdge);
+        // The opening and the inner back walls, lit from the front.
+        Quad(Iso(0, 0, 0), Iso(w, 0, 0), Iso(w, 0, w), Iso(0, 0, w), C(0.08f, 0.10f, 0.20f));
+        Quad(Iso(0, 0, 0), Iso(0, 0, w), Iso(0, -d, w), Iso(0, -d, 0), C(0.22f, 0.27f, 0.42f));
+        Quad(Iso(0, 0, 0), Iso(w, 0, 0), Iso(w, -d, 0), Iso(0, -d, 0), C(0.16f, 0.20f, 0.33f));
+        // The bottom layer, one cell short of full, and the landing shadow of the piece.
+        const glm::vec3 cyan{0.25f, 0.85f, 0.95f}, green{0.40f, 0.86f, 0.36f},
+            magenta{0.92f, 0.36f, 0.70f}, gold{1.0f, 0.78f, 0.22f};
+        struct Cell {
+            int x, z;
+            glm::vec3 color;
+        };
+        const Cell floor[] = {{0, 0, cyan}, {1, 0, green}, {2, 0, magenta}, {0, 1, magenta},
+                              {2, 1, cyan}, {0, 2, green}, {1, 2, cyan},    {2, 2, green}};
+        for (const Cell& cell : floor)
+            Cube(static_cast<float>(cell.x), -d, static_cast<float>(cell.z), cell.color);
+        Quad(Iso(1, 1 - d, 1), Iso(2, 1 - d, 1), Iso(2, 1 - d, 2), Iso(1, 1 - d, 2),
+             C(0.05f, 0.08f, 0.18f, 0.55f));
+        // The front of the rim and the outer walls hide whatever lies below the opening.
+        Bevelled(Iso(w, 0, -r), Iso(w + r, 0, -r), Iso(w + r, 0, w + r), Iso(w, 0, w + r), rimTop,
+                 rimEdge);
+        Bevelled(Iso(-r, 0, w), Iso(w + r, 0, w), Iso(w + r, 0, w + r), Iso(-r, 0, w + r), rimTop,
+                 rimEdge);
+        const float base = -d - 0.3f;
+        Bevelled(Iso(-r, 0, w + r), Iso(w + r, 0, w + r), Iso(w + r, base, w + r),
+                 Iso(-r, base, w + r), wallLeft, C(0.56f, 0.62f, 0.76f));
+        Bevelled(Iso(w + r, 0, w + r), Iso(w + r, 0, -r), Iso(w + r, base, -r),
+                 Iso(w + r, base, w + r), wallRight, C(0.40f, 0.45f, 0.58f));
+        // Seams between the wall's stone blocks, offset row by row.
+        Pen seam{pen_.origin, pen_.size, C(0.14f, 0.17f, 0.28f, 0.45f)};
+        auto line = [&](glm::vec2 a, glm::vec2 b) { seam.Line(a.x, a.y, b.x, b.y, 0.008f); };
+        const float mid = base * 0.5f;
+        line(Iso(-r, mid, w + r), Iso(w + r, mid, w + r));
+        line(Iso(w + r, mid, w + r), Iso(w + r, mid, -r));
+        for (float u : {0.9f, 2.3f}) {
+            line(Iso(u, 0, w + r), Iso(u, mid, w + r));
+            line(Iso(w + r, 0, w - u), Iso(w + r, mid, w - u));
+        }
+        for (float u : {0.2f, 1.6f, 3.0f}) {
+            line(Iso(u, mid, w + r), Iso(u, base, w + r));
+            line(Iso(w + r, mid, w - u), Iso(w + r, base, w - u));
+        }
+        // The T piece falling stem first toward the one empty cell, back to front.
+        const float y = 0.55f;
+        Cube(1, y, 1, gold);
+        Cube(0, y + 1, 1, gold);
+        Cube(1, y + 1, 1, gold);
+        Cube(2, y + 1, 1, gold);
+    }
+
+    Pen pen_;
+    glm::vec4 tint_;
+};
+
+constexpr std::array<const char*, 36> kNames = {
+    "None",    "Coin",      "Clock",      "Play",        "Pause",     "Star",
+    "Bomb",    "Magnet",    "Gear",       "Share",       "Trophy",    "Cart",
+    "SoundOn", "SoundOff",  "MusicOn",    "MusicOff",    "ArrowLeft", "ArrowRight",
+    "ArrowUp", "ArrowDown", "RotateLeft", "RotateRight", "Drop",      "Back",
+    "Lock",    "Check",     "Cross",      "Planet",      "Cube",      "Chest",
+    "Plus",    "Video",     "Records",    "Multiplier",  "Layers",    "Logo"};
 }  // namespace
 
 const char* IconPainter::Name(Icon icon) {
@@ -322,6 +474,9 @@ void IconPainter::Draw(Icon icon, const GuiRect& r, const glm::vec4& color) {
             p.Box(0.14f, 0.16f, 0.72f, 0.16f, 0.03f);
             p.Box(0.14f, 0.42f, 0.72f, 0.16f, 0.03f);
             p.Box(0.14f, 0.68f, 0.72f, 0.16f, 0.03f);
+            break;
+        case Icon::Logo:
+            LogoPicture(p, color).Draw();
             break;
     }
 }

@@ -58,13 +58,25 @@ TEST(RunOptionsTest, ParsesEveryOption) {
     EXPECT_TRUE(o.dumpPrefs && o.bench && o.autoplay);
 }
 
+TEST(RunOptionsTest, DataFoldersHaveTheirOldSpellings) {
+    for (auto [player, game] :
+         {std::pair{"--player-data", "--game-data"}, std::pair{"--data-dir", "--data"}}) {
+        RunOptions o;
+        std::string error;
+        ASSERT_TRUE(ParseRunOptions({player, "/tmp/p", game, "/tmp/g"}, o, error)) << error;
+        EXPECT_EQ(*o.dataDir, "/tmp/p") << player;
+        EXPECT_EQ(*o.authoredDataDir, "/tmp/g") << game;
+    }
+}
+
 TEST(RunOptionsTest, RejectsBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frobnicate"},    {"--level"},           {"--data"},
         {"--data", ""},      {"--seed", "-1"},      {"--window", "100"},
         {"--window", "0x0"}, {"--dt", "0"},         {"--dt", "nan"},
         {"--frames", "ten"}, {"--screenshot", "5"}, {"--bot-skill", "1.5"},
-        {"--games", "0"},    {"--lang", "de"},      {"--headless", "--offscreen"}};
+        {"--games", "0"},    {"--lang", "de"},      {"--headless", "--offscreen"},
+        {"--game-data", ""}, {"--player-data"}};
     for (const auto& args : bad) {
         RunOptions o;
         std::string error;
