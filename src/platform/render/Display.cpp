@@ -5,10 +5,15 @@
 
 #include <algorithm>
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
+
+// What SDL keeps after its last subsystem closed (hints, its message-bus connection) goes at the
+// end of the program.
+const GlobalState kSdl(GlobalScope::Process, nullptr, &SDL_Quit);
 
 std::string DriverName(bool offscreen) {
     if (const char* current = SDL_GetCurrentVideoDriver())
