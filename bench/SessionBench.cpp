@@ -6,16 +6,13 @@
 #include <string>
 
 #include "core/AuthoredData.h"
-#include "core/CameraShake.h"
 #include "core/CoreResources.h"
 #include "input/AutoPlayer.h"
-#include "platform/device/Input.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
 #include "platform/render/MeshLibrary.h"
-#include "platform/storage/Prefs.h"
 #include "scenes/LevelScene.h"
 
 namespace {
@@ -31,14 +28,12 @@ void PlayOneGame(benchmark::State& state, const char* level, bool scenery = true
     game::RegisterCoreResources();
     game::RegisterLevelScenes();
     engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-    game::SetLevelSceneryEnabled(scenery);
-    engine::MeshLibrary::SetLiveUpdates(false);
     long frames = 0;
     for (auto _ : state) {
-        engine::Prefs::SetStore(nullptr);
-        engine::TimeControl::Reset();
-        engine::Input::Reset();
-        game::CameraShake::ResetState();
+        // Each game as a fresh process: an empty preference store and nothing of the last game.
+        engine::Globals::Reset(engine::GlobalScope::Process);
+        game::SetLevelSceneryEnabled(scenery);
+        engine::MeshLibrary::SetLiveUpdates(false);
         engine::Random::SetSeed(1234);
         engine::Application app;
         app.SetOverlayEnabled(false);
@@ -48,8 +43,7 @@ void PlayOneGame(benchmark::State& state, const char* level, bool scenery = true
         app.LoadSceneNow(level);
         frames = app.Run(60 * 60 * 30);
     }
-    game::SetLevelSceneryEnabled(true);
-    engine::MeshLibrary::SetLiveUpdates(true);
+    engine::Globals::Reset(engine::GlobalScope::Process);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["us_per_frame"] = benchmark::Counter(
         static_cast<double>(frames),

@@ -21,6 +21,7 @@
 #include "platform/device/SdlInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DataLocator.h"
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
@@ -87,6 +88,14 @@ int Fail(const std::string& message, int status) {
 int main(int argc, char** argv) {
     using namespace game;
     const double processStart = Now();
+    // Declared first, so it runs last: whatever way main ends, the singletons are freed after
+    // the app, the renderer and the display are gone, and the log file closes after them.
+    struct ReleaseGlobals {
+        ~ReleaseGlobals() {
+            engine::Globals::Release();
+            engine::Log::SetFile("");
+        }
+    } releaseGlobals;
     RunOptions options;
     std::string error;
     if (!ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc), options, error))
@@ -270,9 +279,7 @@ int main(int argc, char** argv) {
             bench.Print(frames);
         engine::Log::Info("Quit after {} frames", frames);
     }
-    engine::SoundSystem::Shutdown();
     renderer.reset();
     display.reset();
-    engine::Log::SetFile("");
     return 0;
 }

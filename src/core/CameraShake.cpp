@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "persistence/PrefKeys.h"
+#include "platform/engine/Globals.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/storage/Prefs.h"
 
 namespace game {
+namespace {
+// The shake outlives scene changes, not the run.
+const engine::GlobalState kShake(engine::GlobalScope::Run, &CameraShake::ResetState);
+}  // namespace
 
 void CameraShake::Start() {
     // A shake still running from the previous scene would move this camera around that scene's

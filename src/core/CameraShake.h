@@ -33,7 +33,7 @@ class CameraShake : public engine::Component {
     static inline glm::vec3 originalPos{0.0f};
     static inline bool isActive = true;
 
-    // Back to the state at program start (tests).
+    // Back to the state at program start (a new run).
     static void ResetState();
 };
 

@@ -1,6 +1,12 @@
 #include "core/CoreAudio.h"
 
+#include "platform/engine/Globals.h"
+
 namespace game {
+namespace {
+// Each test starts with the sound player as the destination.
+const engine::GlobalState kSink(engine::GlobalScope::Process, [] { CoreAudio::SetSink(nullptr); });
+}  // namespace
 
 void CoreAudio::PlayAudio(SoundEffect effect, bool randomPitch) {
     Send({static_cast<int>(effect), randomPitch, {1.0f, 1.0f}, 1.0f});

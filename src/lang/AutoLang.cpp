@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "lang/GameSettings.h"
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
@@ -18,6 +19,9 @@ std::set<std::string>& ReportedMisses() {
     static std::set<std::string> reported;
     return reported;
 }
+
+// The texts stay loaded across scenes and runs; each test starts with none.
+const engine::GlobalState kDocument(engine::GlobalScope::Process, &AutoLang::Unload);
 
 }  // namespace
 

@@ -3,7 +3,15 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/engine/Globals.h"
+
 namespace game {
+namespace {
+const engine::GlobalState kLanguage(engine::GlobalScope::Process, [] {
+    GameSettings::ClearOverride();
+    GameSettings::Instance() = GameSettings{};
+});
+}  // namespace
 
 GameSettings& GameSettings::Instance() {
     static GameSettings settings;

@@ -1,9 +1,17 @@
 #include "lang/TextTarget.h"
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Text.h"
 
 namespace game {
+namespace {
+// Each test starts with the engine's text widgets as the finders' answer.
+const engine::GlobalState kFinders(engine::GlobalScope::Process, [] {
+    TextTarget::SetPlainTextFinder({});
+    TextTarget::SetRichTextFinder({});
+});
+}  // namespace
 
 TextTarget TextTarget::FindPlainText(engine::Node& node) {
     if (plainFinder_)

@@ -20,6 +20,7 @@
 #include "lang/AutoLang.h"
 #include "lang/LangGroupConstants.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -40,6 +41,7 @@ namespace game {
 namespace {
 
 bool g_scenery = true;
+const engine::GlobalState kScenery(engine::GlobalScope::Process, [] { g_scenery = true; });
 
 }  // namespace
 

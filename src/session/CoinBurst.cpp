@@ -33,12 +33,9 @@ void CoinBurst::Update() {
         return;
     playTime_ += dt;
     emitCarry_ += emissionRate * dt;
-    // Coin directions are cosmetic and drawn from a local generator so the game's seeded
-    // sequence stays the same whether or not coins are shown.
-    static std::uint32_t state = 0x9e3779b9u;
-    auto next = [] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    auto next = [this] {
+        coinRandom_ = coinRandom_ * 1664525u + 1013904223u;
+        return static_cast<float>(coinRandom_ >> 8) / static_cast<float>(1u << 24);
     };
     while (emitCarry_ >= 1.0f && static_cast<int>(coins_.size()) < kMaxCoins) {
         emitCarry_ -= 1.0f;

@@ -2,6 +2,7 @@
 // The gold-coin burst from the money counter: coins fly out while it plays, at a rate set by
 // the amount just earned.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -33,6 +34,9 @@ class CoinBurst : public engine::Component {
     bool playing_ = false;
     float playTime_ = 0.0f;
     float emitCarry_ = 0.0f;
+    // Coin directions are cosmetic and drawn from a generator of their own, so the game's seeded
+    // sequence stays the same whether or not coins are shown.
+    std::uint32_t coinRandom_ = 0x9e3779b9u;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "core/AuthoredData.h"
 #include "persistence/PrefKeys.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/services/GamesService.h"
 #include "platform/storage/Prefs.h"
@@ -12,6 +13,10 @@
 #include "session/SceneNameConstants.h"
 
 namespace game {
+namespace {
+const engine::GlobalState kLevelOverride(engine::GlobalScope::Process,
+                                         [] { StartScene::SetLevelOverride({}); });
+}  // namespace
 
 using engine::Prefs;
 

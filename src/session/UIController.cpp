@@ -13,6 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/storage/Prefs.h"
@@ -29,6 +30,11 @@
 #include "session/ScreenFader.h"
 
 namespace game {
+namespace {
+// The play-again flag outlives the scene reload it asks for, not the run.
+const engine::GlobalState kPlayAgain(engine::GlobalScope::Run,
+                                     [] { UIController::SetGameLoadedFromSave(false); });
+}  // namespace
 
 UIController::UIController() = default;
 UIController::~UIController() = default;

@@ -19,19 +19,11 @@
 class AudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Prefs::SetStore(nullptr);
-        engine::AudioListener::SetVolume(1.0f);
         engine::Random::SetSeed(20240611);
-        engine::SoundSystem::Shutdown();
         game::RegisterAudioResources();
         engine::Application::RegisterScene("AudioA", [](engine::Scene&) {});
         engine::Application::RegisterScene("AudioB", [](engine::Scene&) {});
         app.LoadSceneNow("AudioA");
-    }
-    void TearDown() override {
-        engine::SoundSystem::Shutdown();
-        engine::AudioListener::SetVolume(1.0f);
-        engine::Prefs::SetStore(nullptr);
     }
 
     void UseLoopback() {

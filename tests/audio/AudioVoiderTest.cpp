@@ -229,13 +229,6 @@ TEST_F(AudioTest, EffectIsHeardThroughTheOutput) {
 
 TEST_F(AudioTest, MissingSoundFilesWarnAndPlaySilence) {
     TempDir empty;
-    struct DataDirScope {
-        std::string saved = engine::Resources::dataDir();
-        ~DataDirScope() {
-            engine::Resources::SetDataDir(saved);
-            AudioResources::ClearClipCache();
-        }
-    } restore;
     engine::Resources::SetDataDir(empty.path());
     AudioResources::ClearClipCache();
     UseLoopback();

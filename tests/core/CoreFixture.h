@@ -34,9 +34,7 @@ namespace game::test {
 class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Prefs::SetStore(nullptr);
         engine::Random::SetSeed(7);
-        CameraShake::ResetState();
         if (!engine::Resources::Has("Figures/Cube") || !engine::Resources::Has("Shadow")) {
             std::string error;
             ASSERT_TRUE(AuthoredData::loaded() || AuthoredData::Load(&error)) << error;
@@ -49,6 +47,7 @@ class CoreTest : public ::testing::Test {
         figures = {{"Cube", 0.0f}};
         engine::Application::RegisterScene("CoreTest", &CoreTest::Build);
     }
+    // Before the app closes the scene: its sounds must not reach a fixture half torn down.
     void TearDown() override { CoreAudio::SetSink(nullptr); }
 
     // Loads the scene and runs its first frame (start steps; the first piece is made).

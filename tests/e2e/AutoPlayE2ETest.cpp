@@ -8,18 +8,14 @@
 #include <vector>
 
 #include "core/AuthoredData.h"
-#include "core/CameraShake.h"
 #include "core/CoreResources.h"
 #include "input/AutoPlayer.h"
-#include "platform/device/Input.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
 #include "platform/storage/Prefs.h"
-#include "platform/ui/Canvas.h"
 #include "scenes/LevelScene.h"
-#include "session/UIController.h"
 
 namespace game {
 namespace {
@@ -32,13 +28,9 @@ struct Played {
 // Plays `games` games in a row on `level`; `scenery` adds the planet's decorative world (which
 // draws from the same random sequence as the game).
 Played PlayGames(const std::string& level, uint32_t seed, int games, bool scenery) {
+    // Each run as a fresh process: an empty preference store and nothing of the earlier run.
+    engine::Globals::Reset(engine::GlobalScope::Process);
     SetLevelSceneryEnabled(scenery);
-    engine::Prefs::SetStore(nullptr);
-    engine::TimeControl::Reset();
-    engine::Input::Reset();  // no key or finger left over from an earlier test
-    engine::Canvas::ResetInput();
-    CameraShake::ResetState();
-    UIController::SetGameLoadedFromSave(false);
     engine::Random::SetSeed(seed);
     Played run;
     engine::Application app;
@@ -47,7 +39,6 @@ Played PlayGames(const std::string& level, uint32_t seed, int games, bool scener
     bot->onGameOver = [&](const AutoPlayResult& r) { run.results.push_back(r); };
     app.LoadSceneNow(level);
     run.frames = app.Run(60 * 60 * 30);  // a generous cap: half an hour of game time
-    SetLevelSceneryEnabled(true);
     return run;
 }
 

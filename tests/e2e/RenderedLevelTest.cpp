@@ -41,7 +41,6 @@ TEST(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
     ASSERT_TRUE(renderer) << error;
     engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
 
-    engine::Prefs::SetStore(nullptr);
     ASSERT_TRUE(game::AuthoredData::loaded() || game::LoadAuthoredData(&error)) << error;
     game::RegisterCoreResources();
     game::RegisterAudioResources();

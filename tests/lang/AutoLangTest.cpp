@@ -68,22 +68,11 @@ class LocaleEnv {
 
 class AutoLangTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        AutoLang::Unload();
-        GameSettings::ClearOverride();
-        savedLanguage_ = GameSettings::Instance().gameLanguage;
-    }
-    void TearDown() override {
-        AutoLang::Unload();
-        GameSettings::ClearOverride();
-        GameSettings::Instance().gameLanguage = savedLanguage_;
-    }
     static std::string WriteTemp(const std::string& name, const std::string& text) {
         const std::string path = ::testing::TempDir() + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    Lang savedLanguage_ = Lang::Auto;
 };
 
 TEST_F(AutoLangTest, LookupRulesInBothLanguages) {

@@ -34,17 +34,10 @@ class FakeText : public engine::Component {
 class LangLabelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        AutoLang::Unload();
         GameSettings::SetOverride(AutoLang::GameLanguage::Russian);
         auto find = [](engine::Node& n) { return TextTarget::Of(n.GetComponent<FakeText>()); };
         TextTarget::SetPlainTextFinder(find);
         TextTarget::SetRichTextFinder(find);
-    }
-    void TearDown() override {
-        TextTarget::SetPlainTextFinder({});
-        TextTarget::SetRichTextFinder({});
-        GameSettings::ClearOverride();
-        AutoLang::Unload();
     }
     engine::Application app;
 };

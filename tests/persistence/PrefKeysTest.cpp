@@ -13,11 +13,7 @@ using game::PrefKeys;
 
 namespace {
 
-class PrefKeysTest : public testing::Test {
-  protected:
-    void SetUp() override { Prefs::SetStore(nullptr); }
-    void TearDown() override { Prefs::SetStore(nullptr); }
-};
+class PrefKeysTest : public testing::Test {};
 
 }  // namespace
 

@@ -47,14 +47,7 @@ class GuiProbe : public engine::Component {
 // A scene with the screenshot component and F pressed at the given frames.
 class ScreenMasterTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previousDir_ = engine::DataPaths::Current();
-        engine::DataPaths::SetCurrent(dir_.path());
-    }
-    void TearDown() override {
-        engine::ScreenCapture::SetProvider(nullptr);
-        engine::DataPaths::SetCurrent(previousDir_);
-    }
+    void SetUp() override { engine::DataPaths::SetCurrent(dir_.path()); }
     void Start(const std::string& script) {
         std::string error;
         ASSERT_TRUE(input_.Parse(script, &error)) << error;
@@ -72,7 +65,6 @@ class ScreenMasterTest : public ::testing::Test {
     }
 
     TempDir dir_;
-    std::string previousDir_;
     engine::ScriptedInput input_;
     engine::Application app_;
 };

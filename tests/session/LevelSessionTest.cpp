@@ -43,13 +43,7 @@ class LevelSessionTest : public ::testing::Test {
         RegisterShopScenes();
     }
     void SetUp() override {
-        engine::Prefs::SetStore(nullptr);
-        engine::TimeControl::Reset();
-        engine::Input::Reset();
-        CameraShake::ResetState();
         engine::Random::SetSeed(99);
-        UIController::SetGameLoadedFromSave(false);
-        engine::Canvas::ResetInput();
         app.AddInputSource(&script);
     }
     void Open(const char* level) {

@@ -20,7 +20,6 @@ using game::PrefKeys;
 class StartSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Prefs::SetStore(nullptr);
         auto service = std::make_unique<engine::LocalGamesService>();
         games = service.get();
         engine::GamesService::Set(std::move(service));

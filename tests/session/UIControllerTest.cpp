@@ -47,7 +47,6 @@ struct Fixture {
 class UIControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Prefs::SetStore(nullptr);
         Fixture::levelMultiplier = 1.0f;
         engine::Application::RegisterScene("UiTest", &Fixture::Build);
     }

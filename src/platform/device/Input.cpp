@@ -4,8 +4,17 @@
 #include <array>
 #include <cstring>
 
+#include "platform/engine/Globals.h"
+
 namespace engine {
 namespace {
+
+// A new run starts with no finger down and no key held; the screen size is the host's.
+const GlobalState kInput(GlobalScope::Run, &Input::Reset);
+const GlobalState kScreen(GlobalScope::Process, [] {
+    Input::SetScreenSize(Input::kDefaultWidth, Input::kDefaultHeight);
+});
+
 constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kKeyNames = {
     "Escape", "Home", "Menu", "F", "Left", "Right", "Up", "Down",
     "Space",  "Q",    "E",    "W", "A",    "S",     "D"};

@@ -52,10 +52,14 @@ class Input {
     static bool GetKeyUp(Key key);
     static int screenWidth() { return width_; }
     static int screenHeight() { return height_; }
+    // The screen size until the host sets the real one (a portrait phone).
+    static constexpr int kDefaultWidth = 540;
+    static constexpr int kDefaultHeight = 960;
 
     // Builds this frame's state from the raw events (called by the Application).
     static void BeginFrame(const std::vector<InputEvent>& events);
     static void SetScreenSize(int width, int height);
+    // No finger down and no key held (a new run).
     static void Reset();
 
   private:
@@ -72,8 +76,8 @@ class Input {
     static inline bool held_[static_cast<int>(Key::Count)] = {};
     static inline bool down_[static_cast<int>(Key::Count)] = {};
     static inline bool up_[static_cast<int>(Key::Count)] = {};
-    static inline int width_ = 540;
-    static inline int height_ = 960;
+    static inline int width_ = kDefaultWidth;
+    static inline int height_ = kDefaultHeight;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -13,6 +14,19 @@ double SteadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+// Callbacks of outside services waiting for the next frame. A callback left over when a run ends
+// belongs to it (it may point into a service that is gone): a new run drops it.
+std::vector<std::function<void()>>& Posted() {
+    static std::vector<std::function<void()>> posted;
+    return posted;
+}
+
+const GlobalState kPosted(GlobalScope::Run, [] { Posted().clear(); });
+// A run's clock starts at zero; the fixed step is the host's setting.
+const GlobalState kTime(GlobalScope::Run, &TimeControl::Reset);
+const GlobalState kFixedStep(GlobalScope::Process,
+                             [] { TimeControl::SetFixedDeltaTime(Time::kDefaultFixedDeltaTime); });
 }  // namespace
 
 WallClock::WallClock() : start_(SteadySeconds()), last_(start_) {}
@@ -38,9 +52,8 @@ Application::Application()
     : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       clock_(std::make_unique<FixedClock>(1.0f / 60.0f)) {
     instance_ = this;
-    TimeControl::Reset();
-    // A new run starts with no finger down and no key held.
-    Input::Reset();
+    // A new run starts from nothing an earlier run left behind.
+    Globals::Reset(GlobalScope::Run);
 }
 
 Application::~Application() {
@@ -155,9 +168,9 @@ bool Application::RunFrame() {
     Input::BeginFrame(events_);
 
     // Callbacks of outside services, posted in earlier frames.
-    if (!posted_.empty()) {
-        auto callbacks = std::move(posted_);
-        posted_.clear();
+    if (!Posted().empty()) {
+        auto callbacks = std::move(Posted());
+        Posted().clear();
         for (auto& callback : callbacks)
             callback();
     }
@@ -222,7 +235,7 @@ long Application::Run(long maxFrames) {
 }
 
 void Application::Post(std::function<void()> callback) {
-    posted_.push_back(std::move(callback));
+    Posted().push_back(std::move(callback));
 }
 
 namespace {

@@ -80,6 +80,8 @@ class Application {
   public:
     using SceneBuilder = std::function<void(Scene&)>;
 
+    // A new run: resets the process-wide state a run builds up (Globals, run scope) and keeps
+    // what the host set up.
     Application();
     ~Application();
     Application(const Application&) = delete;
@@ -163,7 +165,6 @@ class Application {
     std::function<void(long)> frameHook_;
     std::function<void(long)> endOfFrameHook_;
     std::vector<InputEvent> events_;
-    static inline std::vector<std::function<void()>> posted_;
     float fixedAccumulator_ = 0.0f;
     long frame_ = 0;
     bool paused_ = false;

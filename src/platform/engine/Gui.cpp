@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/engine/Globals.h"
+
 namespace engine {
 namespace {
 std::atomic<uint32_t> g_nextTextureId{1};
+
+// A new run starts with no overlay command of the last frame of an earlier one. The text measure
+// belongs to the fonts, which keep it while they stay loaded.
+const GlobalState kCommands(GlobalScope::Run, &Gui::BeginFrame);
 
 size_t Utf8Length(const std::string& s) {
     size_t n = 0;

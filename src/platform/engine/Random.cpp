@@ -1,9 +1,16 @@
 #include "platform/engine/Random.h"
 
+#include "platform/engine/Globals.h"
+
 namespace engine {
 namespace {
-uint32_t g_seed = 12345;
-std::mt19937 g_generator(12345);
+// The seed when the host sets none.
+constexpr uint32_t kDefaultSeed = 12345;
+uint32_t g_seed = kDefaultSeed;
+std::mt19937 g_generator(kDefaultSeed);
+
+// Each test starts from the same sequence whatever ran before it.
+const GlobalState kSequence(GlobalScope::Process, [] { Random::SetSeed(kDefaultSeed); });
 }  // namespace
 
 void Random::SetSeed(uint32_t seed) {

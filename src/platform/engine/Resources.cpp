@@ -1,8 +1,13 @@
 #include "platform/engine/Resources.h"
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
+namespace {
+// The templates stay registered for the whole process; the data folder is the host's setting.
+const GlobalState kDataDir(GlobalScope::Process, [] { Resources::SetDataDir(CUBEWELL_DATA_DIR); });
+}  // namespace
 
 void Resources::Register(const std::string& path, Prefab prefab) {
     if (prefab.name.empty()) {

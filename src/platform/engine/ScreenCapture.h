@@ -18,7 +18,8 @@ struct CapturedImage {
 class ScreenCapture {
   public:
     using Provider = std::function<bool(CapturedImage& out)>;
-    static void SetProvider(Provider provider) { provider_ = std::move(provider); }
+    // Installs the provider (null: none).
+    static void SetProvider(Provider provider);
     // Reads the frame drawn so far; call it at the end of the frame for a complete picture.
     static bool Capture(CapturedImage& out) { return provider_ && provider_(out); }
     static bool available() { return static_cast<bool>(provider_); }

@@ -20,6 +20,7 @@ class Time {
 
     // The longest frame the game simulates; a longer stall is cut to this.
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
+    static constexpr float kDefaultFixedDeltaTime = 0.02f;
 
   private:
     friend class Application;
@@ -29,7 +30,7 @@ class Time {
     static inline float realDelta_ = 0.0f;
     static inline float realTime_ = 0.0f;
     static inline float levelLoadTime_ = 0.0f;
-    static inline float fixedDelta_ = 0.02f;
+    static inline float fixedDelta_ = kDefaultFixedDeltaTime;
     static inline long frame_ = 0;
     static inline bool inFixed_ = false;
 };

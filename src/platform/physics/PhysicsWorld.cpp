@@ -7,6 +7,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Globals.h"
 #include "platform/physics/RigidBody.h"
 
 namespace engine {
@@ -18,6 +19,22 @@ class PhysicsStepMarker : public Component {};
 
 // The marker of the application last seen installed; empty once that application is gone.
 Ref<Component> g_installed;
+
+// The one world: made by the first body that needs it, freed at the end of the program.
+std::unique_ptr<PhysicsWorld>& World() {
+    static std::unique_ptr<PhysicsWorld> world;
+    return world;
+}
+
+// Frees the world once no body is left in it: the next run starts a fresh simulation, and
+// the end of the program leaves nothing behind.
+void FreeEmptyWorld() {
+    auto& world = World();
+    if (world && world->bodyCount() == 0 && world->pendingCount() == 0)
+        world.reset();
+}
+
+const GlobalState kWorld(GlobalScope::Process, &FreeEmptyWorld, &FreeEmptyWorld);
 
 }  // namespace
 
@@ -31,8 +48,9 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld& PhysicsWorld::instance() {
-    // Never destroyed: bodies may still be released while the program ends.
-    static PhysicsWorld* world = new PhysicsWorld();
+    auto& world = World();
+    if (!world)
+        world.reset(new PhysicsWorld());
     return *world;
 }
 

@@ -16,6 +16,8 @@ class RigidBody;
 
 class PhysicsWorld {
   public:
+    // The one world, made on first use. Between tests and at the end of the program a world
+    // with no body left is freed (the next use makes a fresh one).
     static PhysicsWorld& instance();
 
     // Steps the world from `app`'s fixed step.

@@ -38,7 +38,9 @@ bool AncestorsUntransformed(const Node* n) {
 RigidBody::RigidBody() = default;
 
 RigidBody::~RigidBody() {
-    PhysicsWorld::instance().Remove(this);
+    // A body that is not in the world leaves it alone: no world is made while things end.
+    if (queued_ || body_)
+        PhysicsWorld::instance().Remove(this);
 }
 
 void RigidBody::Load() {

@@ -5,10 +5,16 @@
 
 #include <algorithm>
 
+#include "platform/engine/Globals.h"
+#include "platform/engine/LeakReport.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
+
+// What SDL keeps after its last subsystem closed (hints, its message-bus connection) goes at the
+// end of the program.
+const GlobalState kSdl(GlobalScope::Process, nullptr, &SDL_Quit);
 
 std::string DriverName(bool offscreen) {
     if (const char* current = SDL_GetCurrentVideoDriver())
@@ -98,6 +104,8 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
 }
 
 Display::~Display() {
+    // Closing the video subsystem unloads the GL driver; a leak report still has to name it.
+    LeakReport::KeepLoadedLibraries();
     if (context_)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_)

@@ -5,7 +5,9 @@
 #include <cfloat>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Log.h"
 
@@ -41,6 +43,17 @@ glm::vec2 MeasureForGui(const std::string& utf8, float pixelSize, bool bold) {
     return Fonts::Measure(utf8, pixelSize, bold);
 }
 
+std::unique_ptr<ImFontAtlas>& AtlasSlot() {
+    static std::unique_ptr<ImFontAtlas> atlas;
+    return atlas;
+}
+
+// The atlas is built once and kept across tests (it takes a while); a test that measured with
+// the estimate gets the fonts' measure back.
+const GlobalState kAtlas(
+    GlobalScope::Process, [] { Gui::SetMeasure(Fonts::loaded() ? &MeasureForGui : nullptr); },
+    &Fonts::Unload);
+
 }  // namespace
 
 const std::vector<float>& Fonts::sizes() {
@@ -51,9 +64,19 @@ const std::vector<float>& Fonts::sizes() {
 }
 
 ImFontAtlas* Fonts::Atlas() {
-    // Shared by every ImGui context and kept for the whole process.
-    static ImFontAtlas* atlas = new ImFontAtlas();
-    return atlas;
+    // Shared by every ImGui context and kept until the program ends.
+    auto& atlas = AtlasSlot();
+    if (!atlas)
+        atlas = std::make_unique<ImFontAtlas>();
+    return atlas.get();
+}
+
+void Fonts::Unload() {
+    Gui::SetMeasure(nullptr);
+    Faces().clear();
+    AtlasSlot().reset();
+    loaded_ = attempted_ = false;
+    error_.clear();
 }
 
 namespace {

@@ -23,6 +23,8 @@ class Fonts {
     static bool Load(std::string* error = nullptr);
     static bool loaded() { return loaded_; }
     static ImFontAtlas* Atlas();
+    // Frees the atlas (the end of the program, once no overlay uses it); a later use loads again.
+    static void Unload();
 
     // Builds a throw-away atlas from two font files: false and a message naming the file that
     // is missing or unreadable.

@@ -2,8 +2,13 @@
 
 #include <vector>
 
+#include "platform/engine/Globals.h"
+
 namespace engine {
 namespace {
+
+// The meshes stay registered for the whole process; skipping live updates is a host's setting.
+const GlobalState kLiveUpdates(GlobalScope::Process, [] { MeshLibrary::SetLiveUpdates(true); });
 
 struct Entry {
     std::string name;

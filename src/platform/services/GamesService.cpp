@@ -6,18 +6,26 @@
 #include <sstream>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
 std::unique_ptr<GamesService>& Instance() {
-    static std::unique_ptr<GamesService> service = std::make_unique<LocalGamesService>();
+    static std::unique_ptr<GamesService> service;
     return service;
 }
+
+// Each test starts signed out with no score reported; the end of the program frees the service.
+const GlobalState kService(
+    GlobalScope::Process, [] { Instance().reset(); }, [] { Instance().reset(); });
 }  // namespace
 
 GamesService& GamesService::Get() {
-    return *Instance();
+    auto& service = Instance();
+    if (!service)
+        service = std::make_unique<LocalGamesService>();
+    return *service;
 }
 
 void GamesService::Set(std::unique_ptr<GamesService> service) {

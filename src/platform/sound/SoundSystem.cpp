@@ -1,11 +1,16 @@
 #include "platform/sound/SoundSystem.h"
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/sound/AudioListener.h"
 #include "platform/sound/OpenAlBackend.h"
 #include "platform/sound/SilentBackend.h"
 
 namespace engine {
+namespace {
+// Each test starts silent; the end of the program closes the output while the log still works.
+const GlobalState kOutput(GlobalScope::Process, &SoundSystem::Shutdown, &SoundSystem::Shutdown);
+}  // namespace
 
 const char* SoundModeName(SoundMode mode) {
     switch (mode) {

@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
+
+const GlobalState kCurrent(GlobalScope::Process, [] { DataPaths::SetCurrent({}); });
 
 std::string HomeDir() {
     if (const char* home = std::getenv("HOME"); home && *home)

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/MemoryPrefsStore.h"
@@ -13,9 +14,14 @@ namespace engine {
 namespace {
 
 std::unique_ptr<PrefsStore>& Current() {
-    static std::unique_ptr<PrefsStore> store = std::make_unique<MemoryPrefsStore>();
+    static std::unique_ptr<PrefsStore> store;
     return store;
 }
+
+// Each test starts on a fresh, empty store; the end of the program closes the database while
+// the log still works.
+const GlobalState kStore(
+    GlobalScope::Process, [] { Prefs::SetStore(nullptr); }, [] { Current().reset(); });
 
 // Float-typed numbers so a stored 0.1f is written as 0.1, not as its double expansion.
 using PrefsJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
@@ -28,7 +34,10 @@ void Prefs::SetStore(std::unique_ptr<PrefsStore> store) {
 }
 
 PrefsStore& Prefs::Store() {
-    return *Current();
+    auto& store = Current();
+    if (!store)
+        store = std::make_unique<MemoryPrefsStore>();
+    return *store;
 }
 
 bool Prefs::OpenDataDir(const std::string& dir) {

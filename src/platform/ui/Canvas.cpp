@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -14,6 +15,9 @@ namespace engine {
 namespace {
 long g_canvasSerial = 0;
 constexpr float kInvisibleAlpha = 0.001f;
+
+// A new run starts with no press in progress from an earlier one.
+const GlobalState kPresses(GlobalScope::Run, &Canvas::ResetInput);
 
 // A finger must travel this far before a scroll view takes the touch from a button.
 float DragThreshold() {

@@ -15,7 +15,7 @@ namespace {
 
 class PrefsTest : public testing::Test {
   protected:
-    void SetUp() override { Prefs::SetStore(nullptr); }
+    // The database closes before its folder is removed.
     void TearDown() override { Prefs::SetStore(nullptr); }
     TempDir dir;
 };

@@ -22,12 +22,7 @@ class UiTestScene : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Input::SetScreenSize(1080, 1920);
-        engine::Canvas::ResetInput();
         app.SetInputSource(&input);
-    }
-    void TearDown() override {
-        engine::Canvas::ResetInput();
-        engine::Input::SetScreenSize(540, 960);
     }
 
     // Loads a scene holding a node "Canvas" with a Canvas; `build` adds the widgets.
