@@ -231,17 +231,24 @@ Attempt TryOpen(const std::string& path, Access access) {
     return ok;
 }
 
-// Opens an existing file for reading. With a -wal file beside it that holds commits (a writer
-// runs, or ran and was killed) the usual locked read sees its latest commits; without one, or
-// where that read needs a -shm file it may not make, the file is read as unchanging.
+// Opens an existing file for reading. With a -wal file that holds commits and its -shm index
+// beside it (a writer runs, or ran and was killed) the usual locked read sees the latest
+// commits. Otherwise the file is read as unchanging: the locked read would have to make the
+// -shm file, and reading must make nothing.
 Attempt TryOpenForReading(const std::string& path) {
     std::error_code ec;
-    if (Exists(path + "-wal") && fs::file_size(path + "-wal", ec) > 0 && !ec) {
+    const bool log = Exists(path + "-wal") && fs::file_size(path + "-wal", ec) > 0 && !ec;
+    if (log && Exists(path + "-shm")) {
         Attempt a = TryOpen(path, Access::ReadOnly);
         if (a.verdict != Verdict::Unavailable)
             return a;
         Log::Warning("Preference database {}: its log cannot be read ({}); reading the file alone",
                      path, a.reason);
+    } else if (log) {
+        Log::Warning(
+            "Preference database {}: its log has no -shm index beside it and is not read; "
+            "reading the file alone",
+            path);
     }
     return TryOpen(path, Access::Immutable);
 }
