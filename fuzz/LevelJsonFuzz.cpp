@@ -1,0 +1,17 @@
+// Level settings (data/levels/<Scene>.json): a level within its bounds, or a refusal that says
+// why.
+
+#include "FuzzTarget.h"
+#include "core/AuthoredData.h"
+
+CUBEWELL_FUZZ_TARGET(LevelJson) {
+    game::LevelSettingData level;
+    std::string error;
+    if (!game::AuthoredData::ParseLevel(std::string(data), "levels/Fuzz.json", level, &error)) {
+        FUZZ_CHECK(error.starts_with("levels/Fuzz.json: "));
+        return;
+    }
+    for (int a = 0; a < 3; ++a)
+        FUZZ_CHECK(level.fieldSize[a] >= 3 && level.fieldSize[a] <= 64);
+    FUZZ_CHECK(level.startTime > 0 && level.starsHighscore.size() == 3);
+}
