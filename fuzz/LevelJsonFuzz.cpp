@@ -3,6 +3,7 @@
 
 #include "FuzzTarget.h"
 #include "core/AuthoredData.h"
+#include "platform/text/Json.h"
 
 CUBEWELL_FUZZ_TARGET(LevelJson) {
     game::LevelSettingData level;
@@ -11,7 +12,12 @@ CUBEWELL_FUZZ_TARGET(LevelJson) {
         FUZZ_CHECK(error.starts_with("levels/Fuzz.json: "));
         return;
     }
-    for (int a = 0; a < 3; ++a)
+    // An accepted size is the number written, never one wrapped into range.
+    const auto json = engine::ParseJsonAs<nlohmann::json>(data);
+    FUZZ_CHECK(json.has_value());
+    for (int a = 0; a < 3; ++a) {
         FUZZ_CHECK(level.fieldSize[a] >= 3 && level.fieldSize[a] <= 64);
+        FUZZ_CHECK((*json)["fieldSize"][static_cast<std::size_t>(a)] == level.fieldSize[a]);
+    }
     FUZZ_CHECK(level.startTime > 0 && level.starsHighscore.size() == 3);
 }

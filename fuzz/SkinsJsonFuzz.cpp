@@ -3,6 +3,7 @@
 
 #include "FuzzTarget.h"
 #include "core/AuthoredData.h"
+#include "platform/text/Json.h"
 
 CUBEWELL_FUZZ_TARGET(SkinsJson) {
     game::SkinCatalogueData skins;
@@ -12,6 +13,12 @@ CUBEWELL_FUZZ_TARGET(SkinsJson) {
         return;
     }
     FUZZ_CHECK(!skins.sets.empty() && skins.sets.front().purchased);
-    for (const game::SkinSetData& s : skins.sets)
+    // An accepted price is the number written, never one wrapped into range.
+    const auto json = engine::ParseJsonAs<nlohmann::json>(data);
+    FUZZ_CHECK(json.has_value());
+    for (std::size_t i = 0; i < skins.sets.size(); ++i) {
+        const game::SkinSetData& s = skins.sets[i];
         FUZZ_CHECK(s.price >= 0 && !s.skins.empty());
+        FUZZ_CHECK((*json)["sets"][i]["price"] == s.price);
+    }
 }
