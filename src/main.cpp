@@ -130,6 +130,11 @@ int main(int argc, char** argv) {
         std::fputs(RunOptionsHelp(), stdout);
         return 0;
     }
+    // The player's data: preferences, log, screenshots. Dumping it needs nothing else.
+    const std::string dataDir =
+        options.dataDir ? *options.dataDir : engine::DataPaths::DefaultDataDir();
+    if (options.dumpPrefs)
+        return DumpPrefs(dataDir);
     // Authored data, found before anything of the player's is created: the folder given on
     // the command line, else the one installed with the binary, else the source tree's.
     engine::DataPlace authored;
@@ -147,10 +152,6 @@ int main(int argc, char** argv) {
     }
     engine::Resources::SetDataDir(authored.dir);
 
-    // Player data: preferences, log, screenshots.
-    std::string dataDir = options.dataDir ? *options.dataDir : engine::DataPaths::DefaultDataDir();
-    if (options.dumpPrefs)
-        return DumpPrefs(dataDir);
     if (!engine::DataPaths::EnsureDirectory(dataDir))
         return Fail("cannot create the data folder " + dataDir, 1);
     // One game per data folder, held until the process ends.
