@@ -1,11 +1,17 @@
-// Level settings (data/levels/<Scene>.json): a level within its bounds, or a refusal that says
-// why.
+// Level files (data/levels/<Scene>.json), read twice: the level setting, within its bounds, and
+// the planet's catalogue entry; each gives its data or a refusal that says why.
 
 #include "FuzzTarget.h"
 #include "core/AuthoredData.h"
 #include "platform/text/Json.h"
 
 CUBEWELL_FUZZ_TARGET(LevelJson) {
+    game::LevelInShop planet;
+    std::string planetError;
+    if (!game::AuthoredData::ParsePlanet(std::string(data), "levels/Fuzz.json", planet,
+                                         &planetError))
+        FUZZ_CHECK(planetError.starts_with("levels/Fuzz.json: "));
+
     game::LevelSettingData level;
     std::string error;
     if (!game::AuthoredData::ParseLevel(std::string(data), "levels/Fuzz.json", level, &error)) {
