@@ -1,10 +1,17 @@
 #include "platform/storage/SaveHealth.h"
 
+#include <algorithm>
 #include <cerrno>
 
-#include <algorithm>
+#include "platform/engine/Globals.h"
 
 namespace engine {
+namespace {
+
+// Each test starts with every writer saved; a run keeps what its stores reported.
+const GlobalState kProblems(GlobalScope::Process, &SaveHealth::Reset);
+
+}  // namespace
 
 const char* SaveFaultName(SaveFault fault) {
     switch (fault) {
