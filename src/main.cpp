@@ -34,9 +34,12 @@
 #include "platform/render/ScenePresenter.h"
 #include "platform/services/GamesService.h"
 #include "platform/sound/SoundSystem.h"
+#include "platform/storage/DataDirLock.h"
 #include "platform/storage/DataPaths.h"
 #include "platform/storage/PngWriter.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/SaveHealth.h"
+#include "platform/storage/SqlitePrefsStore.h"
 #include "scenes/RunOptions.h"
 #include "scenes/Scenes.h"
 #include "session/SceneNameConstants.h"
@@ -83,6 +86,29 @@ int Fail(const std::string& message, int status) {
     return status;
 }
 
+// --dump-prefs: prints the stored preferences of `dataDir` as JSON. It only reads: no folder
+// or file is made, a damaged store is not moved aside, and a store that cannot be read is an
+// error (a folder without a store has no preferences yet and prints an empty object).
+int DumpPrefs(const std::string& dataDir) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    const std::string path = dataDir + "/" + engine::SqlitePrefsStore::kFileName;
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return Fail("cannot dump the preferences: cannot look at " + path + ": " + ec.message(), 1);
+    if (!exists) {
+        std::printf("{}\n");
+        return 0;
+    }
+    std::string error;
+    std::unique_ptr<engine::SqlitePrefsStore> store =
+        engine::SqlitePrefsStore::OpenReadOnly(path, &error);
+    if (!store)
+        return Fail("cannot dump the preferences: " + error, 1);
+    std::printf("%s\n", engine::Prefs::DumpJson(*store).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +130,11 @@ int main(int argc, char** argv) {
         std::fputs(RunOptionsHelp(), stdout);
         return 0;
     }
+    // The player's data: preferences, log, screenshots. Dumping it needs nothing else.
+    const std::string dataDir =
+        options.dataDir ? *options.dataDir : engine::DataPaths::DefaultDataDir();
+    if (options.dumpPrefs)
+        return DumpPrefs(dataDir);
     // Authored data, found before anything of the player's is created: the folder given on
     // the command line, else the one installed with the binary, else the source tree's.
     engine::DataPlace authored;
@@ -121,19 +152,21 @@ int main(int argc, char** argv) {
     }
     engine::Resources::SetDataDir(authored.dir);
 
-    // Player data: preferences, log, screenshots.
-    std::string dataDir = options.dataDir ? *options.dataDir : engine::DataPaths::DefaultDataDir();
     if (!engine::DataPaths::EnsureDirectory(dataDir))
         return Fail("cannot create the data folder " + dataDir, 1);
-    if (options.dumpPrefs) {
-        engine::Log::SetStderrLevel(engine::LogLevel::Warning);
-        engine::Prefs::OpenDataDir(dataDir);
-        std::printf("%s\n", engine::Prefs::DumpJson().c_str());
-        return 0;
-    }
+    // One game per data folder, held until the process ends.
+    std::string lockMessage;
+    engine::DataDirLock lock = engine::DataDirLock::Acquire(dataDir, &lockMessage);
+    if (lock.result() == engine::DataDirLock::Result::Busy)
+        return Fail(lockMessage, 1);
     engine::DataPaths::SetCurrent(dataDir);
     engine::Log::SetFile(dataDir + "/cubewell.log");
+    if (lock.result() == engine::DataDirLock::Result::NotLockable)
+        engine::Log::Warning("{}; a second game on this folder is not ruled out", lockMessage);
     engine::Prefs::OpenDataDir(dataDir);
+    if (!engine::SaveHealth::ok())
+        engine::Log::Error("Progress of this run cannot be saved: {}",
+                           engine::SaveHealth::First().detail);
 
     if (options.lang)
         GameSettings::SetOverride(*options.lang);
@@ -279,6 +312,10 @@ int main(int argc, char** argv) {
             bench.Print(frames);
         engine::Log::Info("Quit after {} frames", frames);
     }
+    // The store closes here, while the data folder's lock is still held: a last try to store
+    // what could not be saved, and the log says what is lost.
+    engine::Prefs::Flush();
+    engine::Prefs::SetStore(nullptr);
     renderer.reset();
     display.reset();
     return 0;

@@ -12,6 +12,8 @@
 #include "persistence/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/text/Json.h"
+#include "platform/text/JsonNumbers.h"
 
 namespace game {
 namespace {
@@ -40,12 +42,13 @@ class Reader {
     }
 
     Json Parse(const std::string& text) const {
-        Json j = Json::parse(text, nullptr, false);
-        if (j.is_discarded())
-            Fail("", "not valid JSON");
-        if (!j.is_object())
+        std::string why;
+        std::optional<Json> j = engine::ParseJsonAs<Json>(text, &why);
+        if (!j)
+            Fail("", "not valid JSON: " + why);
+        if (!j->is_object())
             Fail("", "the file must hold one JSON object");
-        return j;
+        return std::move(*j);
     }
 
     const Json* Member(const Json& object, const std::string& key, const std::string& entry,
@@ -59,25 +62,32 @@ class Reader {
         return &*it;
     }
 
-    double Number(const Json& object, const std::string& key, const std::string& entry,
-                  double fallback, bool required = false) const {
+    // Numbers are read range-checked: a value the 32-bit field cannot hold is refused, never
+    // wrapped or cast out of range.
+    float Float(const Json& value, const std::string& entry) const {
+        std::string reason;
+        std::optional<float> f = engine::JsonFloat(value, &reason);
+        if (!f)
+            FailValue(entry, value, value.is_number() ? reason : "must be a number");
+        return *f;
+    }
+
+    float Number(const Json& object, const std::string& key, const std::string& entry,
+                 float fallback, bool required = false) const {
         const Json* v = Member(object, key, entry, required);
-        if (!v)
-            return fallback;
-        if (!v->is_number())
-            FailValue(Join(entry, key), *v, "must be a number");
-        return v->get<double>();
+        return v ? Float(*v, Join(entry, key)) : fallback;
     }
 
-    long long Integer(const Json& value, const std::string& entry) const {
-        if (!value.is_number_integer() && !(value.is_number() && IsWhole(value.get<double>())))
-            FailValue(entry, value, "must be a whole number");
-        return value.is_number_integer() ? value.get<long long>()
-                                         : static_cast<long long>(value.get<double>());
+    std::int32_t Integer(const Json& value, const std::string& entry) const {
+        std::string reason;
+        std::optional<std::int32_t> i = engine::JsonInt32(value, &reason);
+        if (!i)
+            FailValue(entry, value, value.is_number() ? reason : "must be a whole number");
+        return *i;
     }
 
-    long long Integer(const Json& object, const std::string& key, const std::string& entry,
-                      long long fallback, bool required = false) const {
+    std::int32_t Integer(const Json& object, const std::string& key, const std::string& entry,
+                         std::int32_t fallback, bool required = false) const {
         const Json* v = Member(object, key, entry, required);
         return v ? Integer(*v, Join(entry, key)) : fallback;
     }
@@ -123,7 +133,6 @@ class Reader {
     }
 
   private:
-    static bool IsWhole(double d) { return d == static_cast<double>(static_cast<long long>(d)); }
     std::string file_;
 };
 
@@ -378,7 +387,7 @@ bool AuthoredData::ParseLevel(const std::string& text, const std::string& file,
             const std::string entry = Reader::Index("starsHighscore", i);
             if (!v.is_number() || v.get<double>() < 0.0)
                 r.FailValue(entry, v, "must be a score of 0 or more");
-            d.starsHighscore.push_back(v.get<float>());
+            d.starsHighscore.push_back(r.Float(v, entry));
             if (i > 0 && d.starsHighscore[i] < d.starsHighscore[i - 1])
                 r.FailValue(entry, v, "a star must not need less than the star before it");
         }

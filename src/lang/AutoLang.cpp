@@ -61,7 +61,7 @@ bool AutoLang::LoadDocument(const std::string& xml, const std::string& sourceNam
 
 bool AutoLang::Accept(const std::string& sourceName) {
     if (!root_.LoadString(textAsset_, sourceName)) {
-        engine::Log::Error("Language file is not well-formed XML: {}; texts show their ids",
+        engine::Log::Error("Language file is not usable XML: {}; texts show their ids",
                            root_.error()->ToString());
         return false;
     }

@@ -107,6 +107,15 @@ struct LangKey {
     X(TooltipsVideoNotReady, "Tooltips", "VideoNotReady")                      \
     X(TooltipsVideoSkipped, "Tooltips", "VideoSkipped")                        \
     X(TooltipsNotSignedIn, "Tooltips", "NotSignedIn")                          \
+    /* Banner when progress cannot be saved: title, reasons, advice */         \
+    X(NoticesSaveFailed, "Notices", "SaveFailed")                              \
+    X(NoticesDiskFull, "Notices", "DiskFull")                                  \
+    X(NoticesReadOnly, "Notices", "ReadOnly")                                  \
+    X(NoticesLocked, "Notices", "Locked")                                      \
+    X(NoticesUnavailable, "Notices", "Unavailable")                            \
+    X(NoticesRefused, "Notices", "Refused")                                    \
+    X(NoticesKeepPlaying, "Notices", "KeepPlaying")                            \
+    X(NoticesSavedAgain, "Notices", "SavedAgain")                              \
     /* Tutorial pages (text ids of the tutorial presets) and their button */   \
     X(TutorialOk, "Tutorial", "Ok")                                            \
     X(TutorialWelcome, "Tutorial", "Welcome")                                  \

@@ -1,5 +1,7 @@
 #include "persistence/PrefKeys.h"
 
+#include <cmath>
+
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
 
@@ -114,6 +116,20 @@ std::int32_t PrefKeys::GetIntOrDefault(std::string_view key) {
 float PrefKeys::GetFloatOrDefault(std::string_view key) {
     const PrefValue* fallback = FallbackFor(key, PrefType::Float);
     return engine::Prefs::GetFloat(key, fallback ? std::get<float>(*fallback) : 0.0f);
+}
+
+float PrefKeys::GetMoney() {
+    const std::optional<engine::PrefValue> stored = engine::Prefs::GetValue(Money);
+    if (!stored)
+        return 0.0f;
+    if (const float* money = std::get_if<float>(&*stored);
+        money && std::isfinite(*money) && *money >= 0.0f)
+        return *money;
+    engine::Log::Warning(
+        "The stored money balance is not a finite number of 0 or more; it counts as 0 until "
+        "money is earned. The stored value was: {}",
+        engine::Prefs::Describe(*stored));
+    return 0.0f;
 }
 
 std::string PrefKeys::GetStringOrDefault(std::string_view key) {

@@ -68,6 +68,11 @@ class PrefKeys {
     static std::int32_t GetIntOrDefault(std::string_view key);
     static float GetFloatOrDefault(std::string_view key);
     static std::string GetStringOrDefault(std::string_view key);
+
+    // The stored money balance, 0 when missing. A stored balance that is not a finite float
+    // of 0 or more is none the game could have written (a damaged or hand-edited store): it
+    // reads as 0, with a warning that keeps the stored value in the log.
+    static float GetMoney();
 };
 
 }  // namespace game

@@ -52,6 +52,7 @@ const char* RunOptionsHelp() {
            "  --lang en|ru          language of the texts\n"
            "  --sign-in ok|fail     answer of the local games-service stand-in (default ok)\n"
            "  --dump-prefs          print the preference store of the data dir as JSON and exit\n"
+           "                        (reads only; fails when the store cannot be read)\n"
            "  --help                this text\n";
 }
 

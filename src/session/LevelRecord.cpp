@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "persistence/PrefKeys.h"
+#include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "services/PlayGamesScript.h"
 
@@ -20,7 +21,8 @@ int LevelRecord::Stored() const {
 }
 
 bool LevelRecord::Keep(float score) {
-    const auto value = static_cast<std::int32_t>(score);
+    // A score beyond the record's range keeps the largest record rather than wrapping.
+    const auto value = engine::SaturatingCast<std::int32_t>(score);
     if (!Exists()) {
         Save(value);
         return false;

@@ -10,6 +10,7 @@
 #include "platform/services/GamesService.h"
 #include "platform/storage/Prefs.h"
 #include "services/PlayGamesScript.h"
+#include "session/SaveFailureNotice.h"
 #include "session/SceneNameConstants.h"
 
 namespace game {
@@ -28,6 +29,8 @@ void StartScene::Start() {
     // The sound and music players live for the whole run; the music starts here.
     AudioVoider::instance();
     MusicManager::instance();
+    // So does the notice that tells the player when progress cannot be saved.
+    SaveFailureNotice::instance();
     std::string level = levelOverride_.empty() ? LevelToOpen() : levelOverride_;
     levelOverride_.clear();
     if (auto* app = engine::Application::instance())

@@ -1,7 +1,9 @@
 #include "session/UIController.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/BlockController.h"
 #include "core/CoreAudio.h"
@@ -16,6 +18,7 @@
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 #include "session/CoinBurst.h"
@@ -65,7 +68,7 @@ void UIController::Start() {
     if (engine::Scene* s = scene())
         engine::Prefs::SetString(PrefKeys::LastLoadedLevel, s->name());
     if (engine::Prefs::HasKey(PrefKeys::Money)) {
-        Money = engine::Prefs::GetFloat(PrefKeys::Money, 0.0f);
+        Money = PrefKeys::GetMoney();
     } else {
         Money = 0.0f;
         engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
@@ -86,7 +89,7 @@ void UIController::SetPause(bool value) {
 }
 
 long long UIController::DisplayValue(float value) {
-    return static_cast<long long>(value + 0.7f);
+    return engine::SaturatingCast<long long>(static_cast<double>(value) + 0.7);
 }
 
 void UIController::Update() {
@@ -146,7 +149,8 @@ void UIController::AddScore(float scoradd) {
 void UIController::AddMoney(float moneyadd) {
     if (!(moneyadd > 0.0f))
         return;
-    TargetMoney += moneyadd;
+    // The balance stops at the largest float rather than becoming infinite.
+    TargetMoney = std::min(TargetMoney + moneyadd, std::numeric_limits<float>::max());
     moneyReceived += moneyadd;
     engine::Prefs::SetFloat(PrefKeys::Money, TargetMoney);
     if (GoldParticleSys) {
@@ -312,7 +316,7 @@ void UIController::GameOver() {
         sceneRestorer->ClearSaves();
     SetPause(true);
     ShowGameOverMenu();
-    SetGamesPlayed(GetGamesPlayed() + 1);
+    SetGamesPlayed(engine::SaturatingAdd(GetGamesPlayed(), 1));
     if (downMenu) {
         downMenu->SetMenuMode(MenuMode::GameOver);
         downMenu->Show();

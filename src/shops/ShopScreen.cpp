@@ -7,6 +7,7 @@
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -45,9 +46,9 @@ void ShopScreen::Start() {
         fader->fadeState = FadeState::Out;
     if (!engine::Prefs::HasKey(PrefKeys::Money))
         engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
-    const float money = engine::Prefs::GetFloat(PrefKeys::Money, 0.0f);
+    const float money = PrefKeys::GetMoney();
     if (moneyText)
-        moneyText->SetText(fmt::format("{}", static_cast<int>(std::floor(money + 0.7f))));
+        moneyText->SetText(fmt::format("{}", engine::SaturatingCast<long long>(money + 0.7)));
 }
 
 void ShopScreen::BackToGame() {

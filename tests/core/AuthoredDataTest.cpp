@@ -182,5 +182,55 @@ TEST_F(BadData, ALevelWithoutAFigureSetStopsStartUp) {
               std::string::npos);
 }
 
+// Numbers a 32-bit field cannot hold are refused with the file and the field, never wrapped
+// into range or cast out of range; nesting deep enough to exhaust the stack is refused too.
+TEST_F(BadData, OutOfRangeNumbersAndDeepNestingAreRefused) {
+    const std::string int32Range = "must be a whole number from -2147483648 to 2147483647";
+    const std::string floatRange =
+        "must be a number a 32-bit float holds (at most about 3.4e38 either way)";
+    auto skinsWith = [](const std::string& from, const std::string& to) {
+        std::ifstream in(fs::path(engine::Resources::dataDir()) / "skins.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Case {
+        std::string file, text, message;
+    } cases[] = {
+        {"levels/Tower.json", Level("4294967299"),
+         "data/levels/Tower.json: fieldSize.x = 4294967299, " + int32Range},
+        {"levels/Tower.json", Level("4", "-4294967293"),
+         "data/levels/Tower.json: fieldSize.z = -4294967293, " + int32Range},
+        {"levels/Tower.json", Level("4", "4", "1e300"),
+         "data/levels/Tower.json: startTime = 1e+300, " + int32Range},
+        {"levels/Tower.json", Level("4", "4", "120", "[0, 1, 1e300]"),
+         "data/levels/Tower.json: starsHighscore[2] = 1e+300, " + floatRange},
+        {"levels/Tower.json",
+         R"({"fieldSize": [4, 12, 4], "starsHighscore": [1, 2, 3], "layerTimeBonus": -1e300})",
+         "data/levels/Tower.json: layerTimeBonus = -1e+300, " + floatRange},
+        {"levels/Tower.json",
+         "{\"fieldSize\": " + std::string(65000, '[') + std::string(65000, ']') + "}",
+         "data/levels/Tower.json: not valid JSON: nested deeper than 64 levels at line 1, column "
+         "78"},
+        {"figures/Earth2.json", Figures(R"({"name": "Wrap", "cubes": [[4294967296,0,0]]})"),
+         "data/figures/Earth2.json: figures[0] \"Wrap\".cubes[0][0] = 4294967296, " + int32Range},
+        {"figures/Earth2.json",
+         Figures(R"({"name": "Late", "minBlocksLowered": 1e39, "cubes": [[0,0,0]]})"),
+         "data/figures/Earth2.json: figures[0] \"Late\".minBlocksLowered = 1e+39, " + floatRange},
+        {"skins.json", skinsWith("\"price\": 0", "\"price\": 4294967296"),
+         "data/skins.json: sets[0] \"Classic\".price = 4294967296, " + int32Range},
+        {"skins.json",
+         skinsWith("\"palette\": [", "\"palette\": [[4294967551, 0, 0, 255]], \"old\": ["),
+         "data/skins.json: palette[0][0] = 4294967551, " + int32Range},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Write(c.file, c.text);
+        const std::string error = LoadError();
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error.substr(0, 300);
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -15,6 +15,13 @@
 
 namespace {
 
+std::string Repeat(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
+
 using game::AutoLang;
 using game::GameSettings;
 using Lang = AutoLang::GameLanguage;
@@ -182,8 +189,13 @@ TEST_F(AutoLangTest, UnusableLanguageFileShowsIdsAndARepairRecovers) {
         const char* logged;
     };
     const Case cases[] = {
-        {"truncated", std::string(kFixture).substr(0, 200), "not well-formed"},
-        {"empty", "", "not well-formed"},
+        {"truncated", std::string(kFixture).substr(0, 200), "not usable XML"},
+        {"empty", "", "not usable XML"},
+        // Deep enough to exhaust the stack of a recursive text walk.
+        {"nested 75000 deep",
+         "<Settings><group id=\"G\"><string id=\"both\"><text lang=\"en\">" + Repeat("<b>", 75000) +
+             "x" + Repeat("</b>", 75000) + "</text></string></group></Settings>",
+         "elements nested deeper than 64 levels"},
         {"wrong root", "<Texts><group id=\"G\"/></Texts>", "expected <Settings>"},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,11 @@
 #include "platform/device/ScriptedInput.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -9,9 +13,12 @@
 namespace engine {
 
 bool ScriptedInput::Parse(const std::string& text, std::string* error) {
+    // Events are gathered first and sorted once: a script of many thousand lines loads in one
+    // pass, and a script with a bad line adds nothing.
+    std::vector<Scheduled> parsed;
     std::istringstream lines(text);
     std::string line;
-    int lineNo = 0;
+    long lineNo = 0;
     auto fail = [&](const std::string& why) {
         if (error)
             *error = fmt::format("line {}: {} (\"{}\")", lineNo, why, line);
@@ -40,10 +47,16 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
                 return fail("X and Y must be within 0..1");
             e.position = {x, y};
             if (verb == "tap") {
+                if (frame == std::numeric_limits<long>::max())
+                    return fail(
+                        "a tap lifts its finger on the next frame, and there is none "
+                        "after this one");
+                if (std::string extra; in >> extra)
+                    return fail("unexpected text after the event");
                 e.type = InputEvent::Type::Down;
-                Add(frame, e);
+                parsed.push_back({frame, e, true});
                 e.type = InputEvent::Type::Up;
-                Add(frame + 1, e);
+                parsed.push_back({frame + 1, e, true});
                 continue;
             }
             e.type = verb == "down"   ? InputEvent::Type::Down
@@ -74,20 +87,30 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         std::string extra;
         if (in >> extra)
             return fail("unexpected text after the event");
-        Add(frame, e);
+        parsed.push_back({frame, e, true});
     }
+    events_.insert(events_.end(), parsed.begin(), parsed.end());
+    Sort();
     return true;
 }
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string* error) {
-    std::ifstream f(path);
-    if (!f) {
+    auto fail = [&](const std::string& why) {
         if (error)
-            *error = fmt::format("cannot read input file {}", path);
+            *error = fmt::format("cannot read input file {}: {}", path, why);
         return false;
-    }
+    };
+    // A folder opens like a file but reads as nothing; it must not pass as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return fail("it is a folder");
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        return fail(std::strerror(errno));
     std::stringstream ss;
     ss << f.rdbuf();
+    if (f.bad())
+        return fail("a read failed");
     std::string inner;
     if (!Parse(ss.str(), &inner)) {
         if (error)
@@ -98,8 +121,10 @@ bool ScriptedInput::LoadFile(const std::string& path, std::string* error) {
 }
 
 void ScriptedInput::Add(long frame, InputEvent event, bool fractional) {
-    events_.push_back({frame, event, fractional});
-    Sort();
+    // After every event already due at that frame, so events of one frame keep their order.
+    auto at = std::upper_bound(events_.begin() + static_cast<long>(next_), events_.end(), frame,
+                               [](long f, const Scheduled& e) { return f < e.frame; });
+    events_.insert(at, {frame, event, fractional});
 }
 
 void ScriptedInput::Sort() {

@@ -20,8 +20,11 @@ class ScriptedInput : public InputSource {
         bool fractional;  // position is a fraction of the screen, resolved when it fires
     };
 
-    // Parses script text; on a bad line returns false and sets `error` ("line 3: ...").
+    // Parses script text and schedules its events. On a bad line (an unknown event, a value
+    // out of range, text after the event, a tap on the largest frame, which has no next frame
+    // for its up) returns false, schedules nothing and sets `error` ("line 3: ...").
     bool Parse(const std::string& text, std::string* error);
+    // The same for a file; a path that is missing, unreadable or a folder is an error naming it.
     bool LoadFile(const std::string& path, std::string* error);
 
     // Adds one event for a frame (positions in fractions of the screen).

@@ -1,13 +1,18 @@
 #include "platform/services/GamesService.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/DataPaths.h"
+#include "platform/storage/SaveHealth.h"
+#include "platform/text/Json.h"
 
 namespace engine {
 namespace {
@@ -73,42 +78,90 @@ int64_t LocalGamesService::Best(const std::string& leaderboardId) const {
     return it == best_.end() ? 0 : it->second;
 }
 
+bool LocalGamesService::ParseFile(std::string_view text, const std::string& file,
+                                  std::map<std::string, int64_t>& best, std::string* error) {
+    std::string why;
+    std::optional<nlohmann::json> doc = ParseJsonAs<nlohmann::json>(text, &why);
+    if (!doc || !doc->is_object()) {
+        if (error)
+            *error = doc ? "it does not hold one JSON object" : "it is not valid JSON: " + why;
+        return false;
+    }
+    for (auto& [id, value] : doc->items()) {
+        // Scores are 64-bit; a larger number would wrap, a fraction is no score.
+        if (value.is_number_integer() &&
+            !(value.is_number_unsigned() &&
+              value.get<std::uint64_t>() >
+                  static_cast<std::uint64_t>(std::numeric_limits<int64_t>::max()))) {
+            best[id] = value.get<int64_t>();
+        } else {
+            Log::Warning(
+                "Leaderboard file {}: the score of \"{}\" is {}, not a whole number of "
+                "64 bits; skipped",
+                file, id, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        }
+    }
+    return true;
+}
+
+LocalGamesService::~LocalGamesService() {
+    SaveHealth::Saved(file_);
+}
+
 void LocalGamesService::LoadFile() {
     if (file_.empty())
         return;
-    std::ifstream in(file_);
+    std::ifstream in(file_, std::ios::binary);
     if (!in)
         return;
     std::stringstream ss;
     ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (!doc.is_object()) {
-        Log::Warning("Leaderboard file {} is unreadable; starting with empty leaderboards", file_);
+    if (in.bad()) {
+        Log::Error("Leaderboard file {} cannot be read; starting with empty leaderboards", file_);
         return;
     }
-    for (auto& [id, value] : doc.items())
-        if (value.is_number_integer())
-            best_[id] = value.get<int64_t>();
+    std::string error;
+    if (ParseFile(ss.str(), file_, best_, &error))
+        return;
+    best_.clear();
+    // The next save must not destroy what may still be recovered by hand.
+    const std::string aside = DataPaths::AsideName(file_);
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec)
+        Log::Error(
+            "Leaderboard file {} is damaged ({}) and cannot be moved aside ({}); starting "
+            "with empty leaderboards",
+            file_, error, ec.message());
+    else
+        Log::Error(
+            "Leaderboard file {} is damaged ({}); moved it aside to {} and started with "
+            "empty leaderboards",
+            file_, error, aside);
 }
 
-void LocalGamesService::SaveFile() const {
+bool LocalGamesService::SaveFile() {
     if (file_.empty())
-        return;
+        return true;
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [id, score] : best_)
         doc[id] = score;
-    // Write a sibling file and rename it over the old one, so a crash never leaves half a file.
-    std::string tmp = file_ + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) {
-            Log::Error("Cannot write leaderboard file {}", tmp);
-            return;
-        }
-        out << doc.dump();
+    AtomicFile::Failure failure;
+    if (!AtomicFile::Write(file_, doc.dump(), &failure)) {
+        if (!saveFailing_)
+            Log::Error("Cannot save the leaderboards in {}: {}; the old file is kept", file_,
+                       failure.message);
+        saveFailing_ = true;
+        SaveFault fault = SaveFaultOfErrno(failure.error);
+        SaveHealth::Failed(file_, fault == SaveFault::None ? SaveFault::Unavailable : fault,
+                           failure.message, [this] { SaveFile(); });
+        return false;
     }
-    if (std::rename(tmp.c_str(), file_.c_str()) != 0)
-        Log::Error("Cannot replace leaderboard file {}", file_);
+    if (saveFailing_)
+        Log::Info("The leaderboards are saved again in {}", file_);
+    saveFailing_ = false;
+    SaveHealth::Saved(file_);
+    return true;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,9 @@ class GamesService {
     static void Set(std::unique_ptr<GamesService> service);
 };
 
+// The leaderboard file is replaced whole (AtomicFile): a failed save (a full disk, a read-only
+// folder) keeps the old file, reports to SaveHealth and is retried from there; a damaged file is
+// kept aside (`<file>.corrupt-<stamp>`) instead of being overwritten by the next save.
 class LocalGamesService : public GamesService {
   public:
     struct Report {
@@ -37,6 +41,15 @@ class LocalGamesService : public GamesService {
 
     // `file` empty: scores kept in memory only.
     explicit LocalGamesService(std::string file = {});
+    ~LocalGamesService() override;
+    LocalGamesService(const LocalGamesService&) = delete;
+    LocalGamesService& operator=(const LocalGamesService&) = delete;
+
+    // The best score per leaderboard from the file's text: {"<id>": <score>, ...}. False with
+    // the reason in `error` when the text is not such an object; entries that are not whole
+    // numbers a 64-bit score holds are skipped with a warning naming `file`.
+    static bool ParseFile(std::string_view text, const std::string& file,
+                          std::map<std::string, int64_t>& best, std::string* error);
 
     void SetSignInSucceeds(bool succeeds) { signInSucceeds_ = succeeds; }
     void Initialize() override { initialized_ = true; }
@@ -54,9 +67,11 @@ class LocalGamesService : public GamesService {
 
   private:
     void LoadFile();
-    void SaveFile() const;
+    // True when the file holds every best score (or there is no file).
+    bool SaveFile();
 
     std::string file_;
+    bool saveFailing_ = false;
     bool signInSucceeds_ = true;
     bool initialized_ = false;
     bool authenticated_ = false;

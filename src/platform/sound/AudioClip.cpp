@@ -212,7 +212,8 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string name, const std::uint
                 static_cast<std::uint64_t>(U32(p)) | static_cast<std::uint64_t>(U32(p + 4)) << 32;
             double d;
             std::memcpy(&d, &u, sizeof d);
-            v = static_cast<float>(d);
+            // A double beyond the float range has no float to become; full scale is +-1.
+            v = std::isnan(d) ? 0.0f : static_cast<float>(std::clamp(d, -1.0, 1.0));
         }
         out[i] = v;
     }

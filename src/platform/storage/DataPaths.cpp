@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -24,7 +25,38 @@ std::string HomeDir() {
     return {};
 }
 
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
 }  // namespace
+
+std::string DataPaths::AsideName(const std::string& path,
+                                 std::initializer_list<const char*> suffixes) {
+    const std::string base = path + ".corrupt-" + Timestamp();
+    auto taken = [&](const std::string& name) {
+        if (Exists(name))
+            return true;
+        for (const char* suffix : suffixes)
+            if (Exists(name + suffix))
+                return true;
+        return false;
+    };
+    std::string name = base;
+    for (int n = 2; taken(name); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
 
 std::string DataPaths::DefaultDataDir() {
     // The base directory rules ignore a relative XDG_DATA_HOME.

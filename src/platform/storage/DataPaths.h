@@ -1,6 +1,7 @@
 #pragma once
 // Where the game keeps the player's data, and making folders for it.
 
+#include <initializer_list>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,12 @@ class DataPaths {
     // Makes `path` and its missing parents. Returns false, after logging an error naming
     // the path and the reason, when it cannot be made or is not a folder.
     static bool EnsureDirectory(const std::string& path);
+
+    // A free name `<path>.corrupt-<YYYYMMDD-HHMMSS>` (local time) for keeping a damaged file
+    // aside, with a counter when that is taken, also by a file with one of `suffixes` (two
+    // damaged files within one second must not overwrite each other).
+    static std::string AsideName(const std::string& path,
+                                 std::initializer_list<const char*> suffixes = {});
 
     // The data folder of this run (set once at start-up; the default folder until then).
     static void SetCurrent(const std::string& dir) { current_ = dir; }

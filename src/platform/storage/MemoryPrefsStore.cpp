@@ -2,18 +2,37 @@
 
 namespace engine {
 
+MemoryPrefsStore::MemoryPrefsStore(std::string source, SaveFault fault, std::string detail)
+    : source_(std::move(source)), fault_(fault) {
+    SaveHealth::Failed(source_, fault_, std::move(detail));
+}
+
+MemoryPrefsStore::~MemoryPrefsStore() {
+    if (fault_ != SaveFault::None)
+        SaveHealth::Saved(source_);
+}
+
+bool MemoryPrefsStore::Changed() {
+    if (fault_ == SaveFault::None)
+        return true;
+    ++unsaved_;
+    return false;
+}
+
 bool MemoryPrefsStore::HasKey(std::string_view key) const {
     return values_.contains(key);
 }
 
-void MemoryPrefsStore::DeleteKey(std::string_view key) {
+bool MemoryPrefsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end())
         values_.erase(it);
+    return Changed();
 }
 
-void MemoryPrefsStore::DeleteAll() {
+bool MemoryPrefsStore::DeleteAll() {
     values_.clear();
+    return Changed();
 }
 
 void MemoryPrefsStore::ForEach(const std::function<void(const PrefEntry&)>& visit) const {
@@ -33,12 +52,13 @@ std::optional<PrefValue> MemoryPrefsStore::Read(std::string_view key) const {
     return it->second;
 }
 
-void MemoryPrefsStore::Write(std::string_view key, PrefValue value) {
+bool MemoryPrefsStore::Write(std::string_view key, PrefValue value) {
     auto it = values_.find(key);
     if (it != values_.end())
         it->second = std::move(value);
     else
         values_.emplace(std::string(key), std::move(value));
+    return Changed();
 }
 
 }  // namespace engine

@@ -15,9 +15,11 @@ class Prefs {
     static PrefsStore& Store();
 
     // Opens `<dir>/prefs.sqlite` (making `dir` when missing) as the store. When no database
-    // can be made there, logs an error, installs a memory store so the game still runs,
-    // and returns false.
+    // can be read or made there, logs an error, installs a memory store so the game still
+    // runs (it reports to SaveHealth that nothing is saved), and returns false.
     static bool OpenDataDir(const std::string& dir);
+    // Tries at once to store the changes kept for this run only; true when none is left.
+    static bool Flush() { return Store().Flush(); }
 
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static std::optional<std::int32_t> GetInt(std::string_view key) { return Store().GetInt(key); }
@@ -34,13 +36,17 @@ class Prefs {
     static std::string GetString(std::string_view key, std::string_view fallback) {
         return Store().GetString(key, fallback);
     }
-    static void SetInt(std::string_view key, std::int32_t value) { Store().SetInt(key, value); }
-    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-    static void SetString(std::string_view key, std::string_view value) {
-        Store().SetString(key, value);
+    static std::optional<PrefValue> GetValue(std::string_view key) { return Store().GetValue(key); }
+    // Each returns false when the change is kept for this run only (see PrefsStore).
+    static bool SetInt(std::string_view key, std::int32_t value) {
+        return Store().SetInt(key, value);
     }
-    static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-    static void DeleteAll() { Store().DeleteAll(); }
+    static bool SetFloat(std::string_view key, float value) { return Store().SetFloat(key, value); }
+    static bool SetString(std::string_view key, std::string_view value) {
+        return Store().SetString(key, value);
+    }
+    static bool DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
+    static bool DeleteAll() { return Store().DeleteAll(); }
     static void ForEach(const std::function<void(const PrefEntry&)>& visit) {
         Store().ForEach(visit);
     }
@@ -48,8 +54,12 @@ class Prefs {
 
     // The whole store as one JSON object, keys sorted:
     // {"Money": {"type": "float", "value": 12.5}, ...}. Floats are written so they read
-    // back to the same 32-bit value; text that is not valid UTF-8 is written with U+FFFD.
+    // back to the same 32-bit value, infinities and NaN as the texts "inf", "-inf" and "nan"
+    // (JSON has no numbers for them); text that is not valid UTF-8 is written with U+FFFD.
     static std::string DumpJson();
+    static std::string DumpJson(const PrefsStore& store);
+    // A stored value as text for a log line: 12.5, -inf, "Tower".
+    static std::string Describe(const PrefValue& value);
 };
 
 }  // namespace engine

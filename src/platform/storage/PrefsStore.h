@@ -2,7 +2,12 @@
 // The key-value preference store: each text key holds one value of one of three types.
 // A value is read back with the type it was written with; reading it as another type
 // finds nothing (and logs a warning), so a wrong-typed value never turns into garbage.
+//
+// A write that cannot be made durable (full disk, read-only folder, a lock held by another
+// program) is not lost for the run: the store keeps it, later reads see it, the writer is told
+// (the setter returns false) and so is SaveHealth, and the store tries again later.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,10 +41,15 @@ class PrefsStore {
 
     // True when the key holds a value of any type.
     virtual bool HasKey(std::string_view key) const = 0;
-    // Removes the key; nothing happens when it is missing.
-    virtual void DeleteKey(std::string_view key) = 0;
+    // Removes the key; nothing happens when it is missing. Like the setters, returns false when
+    // the change is kept for this run only because it could not be stored.
+    virtual bool DeleteKey(std::string_view key) = 0;
     // Removes every key.
-    virtual void DeleteAll() = 0;
+    virtual bool DeleteAll() = 0;
+    // Tries at once to store every change kept for this run only; true when none is left.
+    virtual bool Flush() { return true; }
+    // Number of changes kept for this run only, waiting to be stored.
+    virtual std::size_t unsavedChanges() const { return 0; }
     // Calls `visit` for every entry, keys in ascending byte order. The store may be used
     // from inside `visit`.
     virtual void ForEach(const std::function<void(const PrefEntry&)>& visit) const = 0;
@@ -57,17 +67,21 @@ class PrefsStore {
     float GetFloat(std::string_view key, float fallback) const;
     std::string GetString(std::string_view key, std::string_view fallback) const;
 
-    // Writes the value (replacing one of any type); later reads see it at once.
-    void SetInt(std::string_view key, std::int32_t value) { Write(key, PrefValue(value)); }
-    void SetFloat(std::string_view key, float value) { Write(key, PrefValue(value)); }
-    void SetString(std::string_view key, std::string_view value) {
-        Write(key, PrefValue(std::string(value)));
+    // The stored value of whatever type, or nullopt when missing (for logs and tools).
+    std::optional<PrefValue> GetValue(std::string_view key) const { return Read(key); }
+
+    // Writes the value (replacing one of any type); later reads see it at once. Returns true
+    // when it is stored for good, false when it is kept for this run only (see above).
+    bool SetInt(std::string_view key, std::int32_t value) { return Write(key, PrefValue(value)); }
+    bool SetFloat(std::string_view key, float value) { return Write(key, PrefValue(value)); }
+    bool SetString(std::string_view key, std::string_view value) {
+        return Write(key, PrefValue(std::string(value)));
     }
 
   protected:
     // The stored value of any type, or nullopt when missing.
     virtual std::optional<PrefValue> Read(std::string_view key) const = 0;
-    virtual void Write(std::string_view key, PrefValue value) = 0;
+    virtual bool Write(std::string_view key, PrefValue value) = 0;
 
   private:
     template <typename T>

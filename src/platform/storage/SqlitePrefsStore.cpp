@@ -2,12 +2,18 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/DataPaths.h"
 
 namespace engine {
 namespace {
@@ -15,9 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The stored layout. `type` holds a PrefType number; only the column of that type is set.
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)";
+#define CUBEWELL_PREFS_COLUMNS \
+    "(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT)"
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs " CUBEWELL_PREFS_COLUMNS;
+// A store read from a file without the table reads an empty table of its own, in memory.
+constexpr const char* kCreateTempTable = "CREATE TEMP TABLE prefs " CUBEWELL_PREFS_COLUMNS;
+#undef CUBEWELL_PREFS_COLUMNS
 const std::vector<std::string> kColumns = {"key", "type", "ival", "fval", "sval"};
 
 enum class Verdict { Ok, Damaged, Unavailable };
@@ -40,17 +49,52 @@ Verdict Classify(int rc) {
     }
 }
 
+// Why a failed call keeps data from being stored, as the player is told it.
+SaveFault FaultOf(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return SaveFault::DiskFull;
+        case SQLITE_READONLY:
+            return SaveFault::ReadOnly;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return SaveFault::Locked;
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+        case SQLITE_TOOBIG:
+        case SQLITE_ERROR:
+        case SQLITE_RANGE:
+            return SaveFault::Refused;
+        default: {
+            // I/O errors and failed opens: the system's reason tells a full disk or a
+            // read-only folder from anything else.
+            const SaveFault f = SaveFaultOfErrno(db ? sqlite3_system_errno(db) : 0);
+            return f == SaveFault::None ? SaveFault::Unavailable : f;
+        }
+    }
+}
+
+// SQLite's message for the last failure, with the system's reason when there is one.
+std::string Reason(sqlite3* db, int rc) {
+    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (const int e = db ? sqlite3_system_errno(db) : 0)
+        reason += std::string(" (") + std::strerror(e) + ")";
+    return reason;
+}
+
 struct Attempt {
     sqlite3* db = nullptr;
     Verdict verdict = Verdict::Ok;
+    SaveFault fault = SaveFault::None;
     std::string reason;
 };
 
 Attempt Fail(sqlite3* db, int rc, std::string reason) {
     Attempt a;
     a.verdict = Classify(rc) == Verdict::Ok ? Verdict::Damaged : Classify(rc);
+    a.fault = a.verdict == Verdict::Damaged ? SaveFault::Unavailable : FaultOf(db, rc);
     a.reason = std::move(reason);
-    if (a.verdict == Verdict::Damaged) {
+    if (a.verdict == Verdict::Damaged && db) {
         // Closing must not fold the WAL into the damaged file: the pair is kept as found.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
@@ -84,23 +128,56 @@ std::string Joined(const std::vector<std::string>& parts) {
     return out;
 }
 
-// Opens the file and checks it is a sound preference database, making the table when
-// missing. Other tables are left alone, so other local data may share the file.
-Attempt TryOpen(const std::string& path) {
-    sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        return Fail(db, rc, reason);
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// How a file is opened: for writing (made when missing), for reading with the usual locks
+// (sees a running writer's latest commits), or as an unchanging file, which needs no lock
+// and no -shm file, so it reads in a read-only folder and creates nothing.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// A file: URI naming `path` with `?immutable=1`.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
     }
+    return uri + "?immutable=1";
+}
+
+// Opens the file and checks it is a sound preference database. For writing, the table is
+// made when missing; for reading, a missing table reads as an empty one (a table of the
+// connection's own, in memory). Other tables are left alone, so other local data may share
+// the file.
+Attempt TryOpen(const std::string& path, Access access) {
+    sqlite3* db = nullptr;
+    int rc;
+    if (access == Access::Immutable)
+        rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    else
+        rc =
+            sqlite3_open_v2(path.c_str(), &db,
+                            access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                        : SQLITE_OPEN_READONLY,
+                            nullptr);
+    if (rc != SQLITE_OK)
+        return Fail(db, rc, Reason(db, rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // A file that may not be written opens for reading without a word; say so.
+    if (access == Access::ReadWrite && sqlite3_db_readonly(db, "main") == 1)
+        return Fail(db, SQLITE_READONLY, "the file may only be read");
 
     std::vector<std::string> problems;
     rc = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) { problems.push_back(Text(s, 0)); });
     if (rc != SQLITE_OK)
-        return Fail(db, rc, sqlite3_errmsg(db));
+        return Fail(db, rc, Reason(db, rc));
     if (problems.size() != 1 || problems[0] != "ok")
         return Fail(db, SQLITE_CORRUPT, "integrity check failed: " + Joined(problems));
 
@@ -112,7 +189,7 @@ Attempt TryOpen(const std::string& path) {
             keyIsPrimary = true;
     });
     if (rc != SQLITE_OK)
-        return Fail(db, rc, sqlite3_errmsg(db));
+        return Fail(db, rc, Reason(db, rc));
     if (!columns.empty() && columns != kColumns) {
         return Fail(db, SQLITE_FORMAT,
                     "its prefs table has the columns (" + Joined(columns) + ") instead of (" +
@@ -121,48 +198,59 @@ Attempt TryOpen(const std::string& path) {
     if (!columns.empty() && !keyIsPrimary)
         return Fail(db, SQLITE_FORMAT, "the key column of its prefs table is not the primary key");
 
+    if (access != Access::ReadWrite) {
+        if (columns.empty()) {
+            rc = sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_exec(db, kCreateTempTable, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+                return Fail(db, rc, Reason(db, rc));
+        }
+        Attempt ok;
+        ok.db = db;
+        return ok;
+    }
+
     // WAL with synchronous=NORMAL: a commit is one append to the log without a flush to
     // the disk. A killed process loses nothing that was committed; a power cut may lose
     // the last commits but never tears one, and every write stays well under a millisecond.
     std::string mode;
     rc = Query(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = Text(s, 0); });
     if (rc != SQLITE_OK)
-        return Fail(db, rc, sqlite3_errmsg(db));
+        return Fail(db, rc, Reason(db, rc));
     if (mode != "wal")
         Log::Warning("Preference database {}: journal mode is {}, not wal", path, mode);
     rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        return Fail(db, rc, sqlite3_errmsg(db));
+        return Fail(db, rc, Reason(db, rc));
 
     Attempt ok;
     ok.db = db;
     return ok;
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
-
-bool Exists(const std::string& path) {
+// Opens an existing file for reading. With a -wal file that holds commits and its -shm index
+// beside it (a writer runs, or ran and was killed) the usual locked read sees the latest
+// commits. Otherwise the file is read as unchanging: the locked read would have to make the
+// -shm file, and reading must make nothing.
+Attempt TryOpenForReading(const std::string& path) {
     std::error_code ec;
-    return fs::exists(path, ec);
-}
-
-// A free name `<path>.corrupt-<stamp>`, with a counter when that is taken (two damaged
-// files within one second must not overwrite each other).
-std::string AsideName(const std::string& path) {
-    const std::string base = path + ".corrupt-" + Timestamp();
-    std::string name = base;
-    for (int n = 2; Exists(name) || Exists(name + "-wal") || Exists(name + "-shm"); ++n)
-        name = base + "-" + std::to_string(n);
-    return name;
+    const bool log = Exists(path + "-wal") && fs::file_size(path + "-wal", ec) > 0 && !ec;
+    if (log && Exists(path + "-shm")) {
+        Attempt a = TryOpen(path, Access::ReadOnly);
+        if (a.verdict != Verdict::Unavailable)
+            return a;
+        Log::Warning("Preference database {}: its log cannot be read ({}); reading the file alone",
+                     path, a.reason);
+    } else if (log) {
+        Log::Warning(
+            "Preference database {}: its log has no -shm index beside it and is not read; "
+            "reading the file alone",
+            path);
+    }
+    return TryOpen(path, Access::Immutable);
 }
 
 // Moves the database and its -wal and -shm files aside, keeping the suffixes so the copy
@@ -184,39 +272,104 @@ bool MoveAside(const std::string& path, const std::string& target, std::string& 
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path) {
-    Attempt a = TryOpen(path);
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path,
+                                                         OpenFailure* failure) {
+    auto fail = [&](SaveFault fault, std::string detail) -> std::unique_ptr<SqlitePrefsStore> {
+        if (failure)
+            *failure = {fault, std::move(detail)};
+        return nullptr;
+    };
+    Attempt a = TryOpen(path, Access::ReadWrite);
     if (a.verdict == Verdict::Damaged) {
-        const std::string target = AsideName(path);
+        const std::string target = DataPaths::AsideName(path, {"-wal", "-shm"});
         std::string error;
         if (!MoveAside(path, target, error)) {
             Log::Error("The preference database {} is damaged ({}) and {}; it is left as it is",
                        path, a.reason, error);
-            return nullptr;
+            return fail(SaveFault::Unavailable, "the file is damaged and " + error);
         }
         Log::Error(
             "The preference database {} is damaged ({}); moved it aside to {} and started "
             "with fresh preferences",
             path, a.reason, target);
-        a = TryOpen(path);
+        a = TryOpen(path, Access::ReadWrite);
     }
-    if (a.verdict != Verdict::Ok) {
-        Log::Error("Could not open the preference database {}: {}", path, a.reason);
+    if (a.verdict == Verdict::Ok) {
+        auto store =
+            std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(a.db, path, Mode::ReadWrite));
+        if (!store->Prepare())
+            return fail(SaveFault::Unavailable, "its queries cannot be prepared");
+        return store;
+    }
+    // It cannot be written: read what is stored, so the player's progress is there, and keep
+    // this run's changes in memory.
+    if (a.verdict == Verdict::Unavailable && Exists(path)) {
+        Attempt r = TryOpenForReading(path);
+        if (r.verdict == Verdict::Ok) {
+            auto store =
+                std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(r.db, path, Mode::ReadOnly));
+            if (!store->Prepare())
+                return fail(SaveFault::Unavailable, "its queries cannot be prepared");
+            store->fault_ = a.fault == SaveFault::None ? SaveFault::ReadOnly : a.fault;
+            store->faultDetail_ = "cannot write " + path + ": " + a.reason;
+            store->lastAttempt_ = std::chrono::steady_clock::now();
+            Log::Error(
+                "The preference database {} can be read but not written ({}); progress of this "
+                "run is kept in memory until it can be saved",
+                path, a.reason);
+            SaveHealth::Failed(path, store->fault_, store->faultDetail_,
+                               [s = store.get()] { s->Flush(); });
+            return store;
+        }
+    }
+    Log::Error("Could not open the preference database {}: {}", path, a.reason);
+    return fail(a.fault == SaveFault::None ? SaveFault::Unavailable : a.fault,
+                "cannot open " + path + ": " + a.reason);
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenReadOnly(const std::string& path,
+                                                                 std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<SqlitePrefsStore> {
+        if (error)
+            *error = std::move(why);
         return nullptr;
-    }
-    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(a.db, path));
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return fail(fs::exists(path, ec) ? path + " is not a file" : "there is no " + path);
+    Attempt a = TryOpenForReading(path);
+    if (a.verdict == Verdict::Damaged)
+        return fail(path + " is damaged: " + a.reason);
+    if (a.verdict != Verdict::Ok)
+        return fail("cannot read " + path + ": " + a.reason);
+    auto store = std::unique_ptr<SqlitePrefsStore>(new SqlitePrefsStore(a.db, path, Mode::Inspect));
     if (!store->Prepare())
-        return nullptr;
+        return fail("cannot read " + path + ": its queries cannot be prepared");
     return store;
 }
 
-SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, std::string path)
-    : db_(db), path_(std::move(path)) {}
+SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, std::string path, Mode mode)
+    : db_(db), path_(std::move(path)), mode_(mode) {
+    // Past the checks at open, a lock held by another program must not stall a frame long;
+    // the write is kept and retried instead.
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-    for (sqlite3_stmt* s : {select_, exists_, upsert_, delete_, deleteAll_, selectAll_})
-        sqlite3_finalize(s);
+    if (mode_ != Mode::Inspect && unsaved() && !Flush())
+        Log::Error("{} preference changes of this run could not be saved in {} ({}): {}",
+                   unsavedChanges(), path_, SaveFaultName(fault_), faultDetail_);
+    if (fault_ != SaveFault::None)
+        SaveHealth::Saved(path_);
+    Finalize();
     sqlite3_close_v2(db_);
+}
+
+void SqlitePrefsStore::Finalize() {
+    for (sqlite3_stmt** s : {&select_, &exists_, &upsert_, &delete_, &deleteAll_, &selectAll_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
 }
 
 bool SqlitePrefsStore::Prepare() {
@@ -257,36 +410,105 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
                       SQLITE_STATIC);
 }
 
-// The value of a row whose columns start at `first` (type, ival, fval, sval), or nullopt
-// after a warning when the row names a type this build does not know.
-std::optional<PrefValue> RowValue(sqlite3_stmt* stmt, int first, std::string_view key) {
-    const int type = sqlite3_column_int(stmt, first);
+const char* ColumnTypeName(int type) {
     switch (type) {
-        case static_cast<int>(PrefType::Int):
-            return PrefValue(static_cast<std::int32_t>(sqlite3_column_int(stmt, first + 1)));
-        case static_cast<int>(PrefType::Float):
-            return PrefValue(static_cast<float>(sqlite3_column_double(stmt, first + 2)));
-        case static_cast<int>(PrefType::String):
-            return PrefValue(Text(stmt, first + 3));
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_FLOAT:
+            return "a real number";
+        case SQLITE_TEXT:
+            return "a text";
+        case SQLITE_BLOB:
+            return "a blob";
         default:
-            Log::Warning("Preference \"{}\" has the unknown stored type {}; treated as missing",
-                         key, type);
-            return std::nullopt;
+            return "nothing";
     }
+}
+
+// The value of a row whose columns start at `first` (type, ival, fval, sval), or nullopt
+// after a warning when the row cannot be a value this game wrote: a type it does not know,
+// no value in the type's column, or a number out of the type's range. Such a row reads as a
+// value of the wrong type would: missing, so the reader takes its default.
+std::optional<PrefValue> RowValue(sqlite3_stmt* stmt, int first, std::string_view key) {
+    const int typeColumn = sqlite3_column_type(stmt, first);
+    const sqlite3_int64 type = sqlite3_column_int64(stmt, first);
+    if (typeColumn != SQLITE_INTEGER || type < 0 || type > static_cast<int>(PrefType::String)) {
+        Log::Warning("Preference \"{}\" has the unknown stored type {}; treated as missing", key,
+                     Text(stmt, first));
+        return std::nullopt;
+    }
+    const int column = first + 1 + static_cast<int>(type);
+    const int stored = sqlite3_column_type(stmt, column);
+    auto odd = [&](const std::string& what) -> std::optional<PrefValue> {
+        Log::Warning("Preference \"{}\" of type {} holds {}; treated as missing", key,
+                     PrefTypeName(static_cast<PrefType>(type)), what);
+        return std::nullopt;
+    };
+    switch (static_cast<PrefType>(type)) {
+        case PrefType::Int: {
+            if (stored != SQLITE_INTEGER)
+                return odd(ColumnTypeName(stored));
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max())
+                return odd(fmt::format("{}, outside the 32-bit range", v));
+            return PrefValue(static_cast<std::int32_t>(v));
+        }
+        case PrefType::Float: {
+            if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER)
+                return odd(ColumnTypeName(stored));
+            const double v = sqlite3_column_double(stmt, column);
+            // Infinities are floats too; finite values beyond the float range are not.
+            if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+                return odd(fmt::format("{}, outside the 32-bit float range", v));
+            return PrefValue(static_cast<float>(v));
+        }
+        case PrefType::String:
+            if (stored != SQLITE_TEXT && stored != SQLITE_BLOB)
+                return odd(ColumnTypeName(stored));
+            return PrefValue(Text(stmt, column));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool SqlitePrefsStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_view key) const {
+int SqlitePrefsStore::Run(sqlite3_stmt* stmt) const {
     StmtReset reset{stmt};
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE)
-        return true;
-    Log::Error("Could not {} preference \"{}\" in {}: {}", what, key, path_, sqlite3_errmsg(db_));
-    return false;
+    return sqlite3_step(stmt);
+}
+
+int SqlitePrefsStore::Upsert(std::string_view key, const PrefValue& value) {
+    BindKey(upsert_, key);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(TypeOf(value)));
+    int rc = SQLITE_OK;
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        rc = sqlite3_bind_int(upsert_, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        rc = sqlite3_bind_double(upsert_, 4, static_cast<double>(*f));
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        rc = sqlite3_bind_text64(upsert_, 5, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_clear_bindings(upsert_);
+        return rc;
+    }
+    return Run(upsert_);
+}
+
+int SqlitePrefsStore::Remove(std::string_view key) {
+    BindKey(delete_, key);
+    return Run(delete_);
 }
 
 bool SqlitePrefsStore::HasKey(std::string_view key) const {
+    if (unsaved()) {
+        if (auto it = kept_.find(key); it != kept_.end())
+            return it->second.has_value();
+        if (deleteAllKept_)
+            return false;
+    }
     StmtReset reset{exists_};
     BindKey(exists_, key);
     int rc = sqlite3_step(exists_);
@@ -298,6 +520,12 @@ bool SqlitePrefsStore::HasKey(std::string_view key) const {
 }
 
 std::optional<PrefValue> SqlitePrefsStore::Read(std::string_view key) const {
+    if (unsaved()) {
+        if (auto it = kept_.find(key); it != kept_.end())
+            return it->second;
+        if (deleteAllKept_)
+            return std::nullopt;
+    }
     StmtReset reset{select_};
     BindKey(select_, key);
     int rc = sqlite3_step(select_);
@@ -308,33 +536,147 @@ std::optional<PrefValue> SqlitePrefsStore::Read(std::string_view key) const {
     return std::nullopt;
 }
 
-void SqlitePrefsStore::Write(std::string_view key, PrefValue value) {
-    BindKey(upsert_, key);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(TypeOf(value)));
-    if (const auto* i = std::get_if<std::int32_t>(&value)) {
-        sqlite3_bind_int(upsert_, 3, *i);
-    } else if (const auto* f = std::get_if<float>(&value)) {
-        sqlite3_bind_double(upsert_, 4, static_cast<double>(*f));
-    } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_text64(upsert_, 5, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+bool SqlitePrefsStore::Write(std::string_view key, PrefValue value) {
+    if (mode_ != Mode::ReadWrite || unsaved()) {
+        Keep(key, std::move(value));
+        return RetryIfDue();
     }
-    Run(upsert_, "store", key);
+    const int rc = Upsert(key, value);
+    if (rc == SQLITE_DONE)
+        return true;
+    Failing(rc, fmt::format("store preference \"{}\"", key));
+    Keep(key, std::move(value));
+    return false;
 }
 
-void SqlitePrefsStore::DeleteKey(std::string_view key) {
-    BindKey(delete_, key);
-    Run(delete_, "delete", key);
+bool SqlitePrefsStore::DeleteKey(std::string_view key) {
+    if (mode_ != Mode::ReadWrite || unsaved()) {
+        Keep(key, std::nullopt);
+        return RetryIfDue();
+    }
+    const int rc = Remove(key);
+    if (rc == SQLITE_DONE)
+        return true;
+    Failing(rc, fmt::format("delete preference \"{}\"", key));
+    Keep(key, std::nullopt);
+    return false;
 }
 
-void SqlitePrefsStore::DeleteAll() {
-    Run(deleteAll_, "delete", "*");
+bool SqlitePrefsStore::DeleteAll() {
+    if (mode_ == Mode::ReadWrite && !unsaved()) {
+        const int rc = Run(deleteAll_);
+        if (rc == SQLITE_DONE)
+            return true;
+        Failing(rc, "delete every preference");
+    }
+    kept_.clear();
+    deleteAllKept_ = true;
+    return RetryIfDue();
+}
+
+void SqlitePrefsStore::Keep(std::string_view key, std::optional<PrefValue> value) {
+    auto it = kept_.find(key);
+    if (it != kept_.end())
+        it->second = std::move(value);
+    else
+        kept_.emplace(std::string(key), std::move(value));
+}
+
+std::size_t SqlitePrefsStore::unsavedChanges() const {
+    return kept_.size() + (deleteAllKept_ ? 1 : 0);
+}
+
+void SqlitePrefsStore::Failing(int rc, std::string_view what) {
+    const SaveFault fault = FaultOf(db_, rc);
+    std::string detail = fmt::format("could not {} in {}: {}", what, path_, Reason(db_, rc));
+    lastAttempt_ = std::chrono::steady_clock::now();
+    // One error per failure and per change of reason, not one per write.
+    if (fault != fault_)
+        Log::Error(
+            "Preferences cannot be saved ({}): {}; changes are kept for this run and saving is "
+            "retried",
+            SaveFaultName(fault), detail);
+    fault_ = fault;
+    faultDetail_ = detail;
+    SaveHealth::Failed(path_, fault_, std::move(detail), [this] { Flush(); });
+}
+
+bool SqlitePrefsStore::RetryIfDue() {
+    if (mode_ == Mode::Inspect)
+        return false;
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - lastAttempt_;
+    if (since.count() < retryInterval_)
+        return false;
+    return Flush();
+}
+
+bool SqlitePrefsStore::Reconnect() {
+    Attempt a = TryOpen(path_, Access::ReadWrite);
+    if (a.verdict != Verdict::Ok) {
+        if (a.db)
+            sqlite3_close_v2(a.db);
+        fault_ = a.fault == SaveFault::None ? fault_ : a.fault;
+        return false;
+    }
+    Finalize();
+    sqlite3_close_v2(db_);
+    db_ = a.db;
+    sqlite3_busy_timeout(db_, kBusyMilliseconds);
+    mode_ = Mode::ReadWrite;
+    if (!Prepare()) {
+        fault_ = SaveFault::Unavailable;
+        return false;
+    }
+    Log::Info("The preference database {} can be written again", path_);
+    return true;
+}
+
+bool SqlitePrefsStore::Flush() {
+    if (mode_ == Mode::Inspect)
+        return !unsaved();
+    if (mode_ == Mode::ReadWrite && fault_ == SaveFault::None && !unsaved())
+        return true;
+    lastAttempt_ = std::chrono::steady_clock::now();
+    if (mode_ == Mode::ReadOnly && !Reconnect()) {
+        SaveHealth::Failed(path_, fault_, faultDetail_, [this] { Flush(); });
+        return false;
+    }
+    const std::size_t changes = unsavedChanges();
+    if (changes > 0) {
+        // All kept changes in one transaction: after a failure nothing half-stored remains.
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && deleteAllKept_) {
+            const int step = Run(deleteAll_);
+            rc = step == SQLITE_DONE ? SQLITE_OK : step;
+        }
+        for (auto it = kept_.begin(); rc == SQLITE_OK && it != kept_.end(); ++it) {
+            const int step = it->second ? Upsert(it->first, *it->second) : Remove(it->first);
+            rc = step == SQLITE_DONE ? SQLITE_OK : step;
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            Failing(rc, fmt::format("store {} kept preference changes", changes));
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        kept_.clear();
+        deleteAllKept_ = false;
+    }
+    if (fault_ != SaveFault::None) {
+        Log::Info("Preferences are saved again in {}: {} kept changes stored", path_, changes);
+        fault_ = SaveFault::None;
+        faultDetail_.clear();
+        SaveHealth::Saved(path_);
+    }
+    return true;
 }
 
 void SqlitePrefsStore::ForEach(const std::function<void(const PrefEntry&)>& visit) const {
     // Rows are read in full before `visit` runs, so it may use the store freely.
     std::vector<PrefEntry> entries;
-    {
+    if (!deleteAllKept_) {
         StmtReset reset{selectAll_};
         int rc;
         while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
@@ -344,6 +686,21 @@ void SqlitePrefsStore::ForEach(const std::function<void(const PrefEntry&)>& visi
         }
         if (rc != SQLITE_DONE)
             Log::Error("Could not list the preferences in {}: {}", path_, sqlite3_errmsg(db_));
+    }
+    if (!kept_.empty()) {
+        // Changes kept for this run replace what is stored; the result stays in key order.
+        std::map<std::string, PrefValue, std::less<>> merged;
+        for (PrefEntry& e : entries)
+            merged.emplace(std::move(e.key), std::move(e.value));
+        for (const auto& [key, value] : kept_) {
+            if (value)
+                merged.insert_or_assign(key, *value);
+            else
+                merged.erase(key);
+        }
+        entries.clear();
+        for (auto& [key, value] : merged)
+            entries.push_back({key, std::move(value)});
     }
     for (const PrefEntry& e : entries)
         visit(e);

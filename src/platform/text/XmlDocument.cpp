@@ -29,14 +29,48 @@ void LineAndColumn(std::string_view text, std::ptrdiff_t offset, int& line, int&
     }
 }
 
-void AppendText(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        const pugi::xml_node_type type = child.type();
+// The text below `top` in document order. The walk keeps no stack of its own (it follows
+// parent links back up), so no nesting can exhaust the call stack.
+void AppendText(const pugi::xml_node& top, std::string& out) {
+    pugi::xml_node node = top.first_child();
+    while (node) {
+        const pugi::xml_node_type type = node.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata)
-            out += child.value();
-        else if (type == pugi::node_element)
-            AppendText(child, out);
+            out += node.value();
+        if (type == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != top && !node.next_sibling())
+            node = node.parent();
+        if (!node || node == top)
+            break;
+        node = node.next_sibling();
     }
+}
+
+// The first element nested deeper than `maxDepth` (the document element is at depth 1), or
+// an empty node.
+pugi::xml_node TooDeep(const pugi::xml_document& doc, int maxDepth) {
+    pugi::xml_node node = doc.first_child();
+    int depth = 1;
+    while (node) {
+        if (node.type() == pugi::node_element && depth > maxDepth)
+            return node;
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (!node)
+            break;
+        node = node.next_sibling();
+    }
+    return {};
 }
 
 }  // namespace
@@ -91,6 +125,16 @@ bool XmlDocument::LoadString(std::string_view text, const std::string& sourceNam
     if (!result) {
         XmlParseError e{sourceName, result.offset, 0, 0, result.description()};
         LineAndColumn(text, result.offset, e.line, e.column);
+        error_ = std::move(e);
+        doc_.reset();
+        return false;
+    }
+    // Queries and text walks over a document nested tens of thousands deep would recurse that
+    // deep; no file the game reads needs more than a few levels.
+    if (const pugi::xml_node deep = TooDeep(doc_, kMaxDepth)) {
+        XmlParseError e{sourceName, deep.offset_debug(), 0, 0,
+                        fmt::format("elements nested deeper than {} levels", kMaxDepth)};
+        LineAndColumn(text, e.offset, e.line, e.column);
         error_ = std::move(e);
         doc_.reset();
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // An XML document with XPath 1.0 queries (pugixml underneath). Loading never throws: a file that
-// cannot be read or is not well-formed leaves the document empty and reports where and why.
+// cannot be read, is not well-formed or nests elements deeper than kMaxDepth leaves the document
+// empty and reports where and why.
 
 #include <pugixml.hpp>
 
@@ -51,6 +52,10 @@ using XPathVariables = std::map<std::string, std::string>;
 
 class XmlDocument {
   public:
+    // The deepest element nesting a document may have (the document element is level 1);
+    // a deeper one is refused as malformed.
+    static constexpr int kMaxDepth = 64;
+
     // Replaces the content. On failure the document is left empty and error() tells why.
     bool LoadFile(const std::string& path);
     bool LoadString(std::string_view text, const std::string& sourceName = "<string>");

@@ -5,6 +5,8 @@
 #include "platform/device/Input.h"
 #include "platform/device/ScriptedInput.h"
 
+#include <filesystem>
+
 namespace {
 
 using engine::Input;
@@ -84,13 +86,58 @@ TEST(InputTest, KeysDownHeldUp) {
 }
 
 TEST(InputTest, BadScriptLinesNameTheLine) {
-    const char* bad[] = {"x tap 0.5 0.5", "1 tap 1.5 0.5", "1 key Tab down", "1 key Q sideways",
-                         "1 jump",        "1 pause now",   "-3 quit"};
+    const char* bad[] = {"x tap 0.5 0.5",
+                         "1 tap 1.5 0.5",
+                         "1 key Tab down",
+                         "1 key Q sideways",
+                         "1 jump",
+                         "1 pause now",
+                         "-3 quit",
+                         "1 tap 0.5 0.5 0.5",
+                         "1 tap 0.5 0.5 twice",
+                         "9223372036854775807 tap 0.5 0.5",
+                         "9223372036854775808 quit"};
     for (const char* line : bad) {
         ScriptedInput script;
         std::string error;
         EXPECT_FALSE(script.Parse(std::string("1 pause\n") + line + "\n", &error)) << line;
         EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+        EXPECT_TRUE(script.finished()) << "a script with a bad line adds nothing: " << line;
+    }
+    // The largest frame still takes every event that fits in it.
+    ScriptedInput last;
+    EXPECT_TRUE(last.Parse("9223372036854775807 down 0.5 0.5\n", nullptr));
+}
+
+TEST(InputTest, ScriptFileMustBeAReadableFile) {
+    const std::string dir = ::testing::TempDir() + "cubewell-script-folder";
+    std::filesystem::create_directories(dir);
+    for (const std::string& path : {dir, dir + "/missing.txt"}) {
+        ScriptedInput script;
+        std::string error;
+        EXPECT_FALSE(script.LoadFile(path, &error)) << path;
+        EXPECT_EQ(error.rfind("cannot read input file " + path + ": ", 0), 0u) << error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A long script, written out of frame order, plays in frame order with the lines of one frame
+// in the order written.
+TEST(InputTest, LongScriptPlaysInFrameOrder) {
+    std::string text;
+    const int lines = 80000;
+    for (int i = 0; i < lines; ++i)
+        text +=
+            std::to_string((lines - 1 - i) / 2) + (i % 2 ? " key Space up\n" : " key Space down\n");
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(text, &error)) << error;
+    std::vector<engine::InputEvent> out;
+    script.Poll(lines, out);
+    ASSERT_EQ(out.size(), static_cast<size_t>(lines));
+    for (size_t i = 0; i + 1 < out.size(); i += 2) {
+        EXPECT_EQ(out[i].type, engine::InputEvent::Type::KeyDown) << i;
+        EXPECT_EQ(out[i + 1].type, engine::InputEvent::Type::KeyUp) << i;
     }
 }
 

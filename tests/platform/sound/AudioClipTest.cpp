@@ -176,6 +176,18 @@ TEST(AudioClip, ReadsEveryAcceptedSampleFormat) {
     }
 }
 
+// A double beyond the float range has no float to become (the cast would be undefined).
+TEST(AudioClip, DoublesBeyondFullScaleAreClipped) {
+    Bytes data(16);
+    const double samples[2] = {-1e300, 1e300};
+    std::memcpy(data.data(), samples, sizeof samples);
+    std::string error;
+    auto clip = Parse(Wav({3, 1, 44100, 64}, data), &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->Sample(0, 0), -1.0f);
+    EXPECT_EQ(clip->Sample(1, 0), 1.0f);
+}
+
 TEST(AudioClip, StereoFramesSkippedChunksAndShortData) {
     // Stereo, an odd-sized chunk (padded) before the data, and a data chunk that claims more
     // bytes than the file holds: the whole frames present are kept, with a warning.

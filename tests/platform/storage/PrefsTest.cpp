@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
@@ -69,4 +70,23 @@ TEST_F(PrefsTest, DumpJsonListsEveryEntrySortedWithItsType) {
     "value": 0.1
   }
 })");
+}
+
+// JSON has no numbers for infinities and NaN; the dump spells them rather than writing null,
+// so a damaged balance is visible as what it is.
+TEST_F(PrefsTest, DumpJsonSpellsNonFiniteFloats) {
+    Prefs::SetFloat("Inf", std::numeric_limits<float>::infinity());
+    Prefs::SetFloat("MinusInf", -std::numeric_limits<float>::infinity());
+    Prefs::SetFloat("NaN", std::numeric_limits<float>::quiet_NaN());
+    Prefs::SetFloat("Huge", 3.4e38f);
+    const std::string dump = Prefs::DumpJson();
+    EXPECT_NE(dump.find(R"("Inf": {
+    "type": "float",
+    "value": "inf")"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find(R"("value": "-inf")"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(R"("value": "nan")"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(R"("value": 3.4e+38)"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("null"), std::string::npos) << dump;
 }

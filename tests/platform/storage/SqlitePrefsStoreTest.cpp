@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <regex>
 
 #include "platform/engine/Log.h"
@@ -103,6 +104,64 @@ TEST(SqlitePrefsStore, RowOfUnknownTypeReadsAsMissingAndKeepsTheRest) {
     EXPECT_EQ(store->GetInt("Quality"), 1);
     ASSERT_EQ(store->All().size(), 1u);
     EXPECT_GE(cap.Count(LogLevel::Warning, "\"Odd\" has the unknown stored type 7"), 1);
+}
+
+// A row this game cannot have written reads as a value of the wrong type would: missing, with
+// a warning that names it, so the reader takes its default. Nothing is truncated or wrapped
+// (a record of 2^33 + 5 once read as 5) and nothing is cast out of range.
+TEST(SqlitePrefsStore, RowsOutOfRangeOrWithoutTheirValueReadAsMissing) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    SqlitePrefsStore::Open(path)->SetInt("Quality", 1);
+    struct Row {
+        const char* key;
+        const char* values;  // type, ival, fval, sval
+        const char* warning;
+    };
+    const Row odd[] = {
+        {"RecordTowerScore", "0, 8589934597, NULL, NULL",
+         "holds 8589934597, outside the 32-bit range"},
+        {"Low", "0, -2147483649, NULL, NULL", "holds -2147483649, outside the 32-bit range"},
+        {"IntAsText", "0, 'many', NULL, NULL", "of type int holds a text"},
+        {"IntMissing", "0, NULL, NULL, NULL", "of type int holds nothing"},
+        {"IntAsReal", "0, 2.5, NULL, NULL", "of type int holds a real number"},
+        {"FloatTooBig", "1, NULL, 1e300, NULL", "holds 1e+300, outside the 32-bit float range"},
+        {"FloatAsText", "1, NULL, 'lots', NULL", "of type float holds a text"},
+        {"FloatMissing", "1, NULL, NULL, NULL", "of type float holds nothing"},
+        {"TextMissing", "2, NULL, NULL, NULL", "of type string holds nothing"},
+        {"TypeAsText", "'int', 5, NULL, NULL", "has the unknown stored type int"},
+        {"TypeWrapsToInt", "4294967296, 5, NULL, NULL", "has the unknown stored type 4294967296"},
+        {"TypeNegative", "-1, 5, NULL, NULL", "has the unknown stored type -1"},
+    };
+    for (const Row& r : odd)
+        RawSql(path, (std::string("INSERT INTO prefs (key, type, ival, fval, sval) VALUES ('") +
+                      r.key + "', " + r.values + ")")
+                         .c_str());
+    RawSql(path,
+           "INSERT INTO prefs VALUES ('Max', 0, 2147483647, NULL, NULL);"
+           "INSERT INTO prefs VALUES ('Min', 0, -2147483648, NULL, NULL);"
+           "INSERT INTO prefs VALUES ('Whole', 1, NULL, 3, NULL);"
+           "INSERT INTO prefs VALUES ('Infinite', 1, NULL, 1e999, NULL);");
+
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    for (const Row& r : odd) {
+        SCOPED_TRACE(r.key);
+        LogCapture cap;
+        EXPECT_TRUE(store->HasKey(r.key));
+        EXPECT_EQ(store->GetValue(r.key), std::nullopt);
+        EXPECT_EQ(store->GetInt(r.key, 7), 7);
+        EXPECT_EQ(cap.Count(LogLevel::Warning, r.warning), 2) << "warned on each read";
+    }
+    EXPECT_EQ(store->GetInt("Max"), 2147483647);
+    EXPECT_EQ(store->GetInt("Min"), -2147483647 - 1);
+    EXPECT_EQ(store->GetFloat("Whole"), 3.0f);
+    EXPECT_EQ(store->GetFloat("Infinite"), std::numeric_limits<float>::infinity());
+    // Listing skips the odd rows and keeps the rest.
+    std::vector<std::string> keys;
+    for (const engine::PrefEntry& e : store->All())
+        keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Infinite", "Max", "Min", "Quality", "Whole"}));
 }
 
 struct DamageCase {

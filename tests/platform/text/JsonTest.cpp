@@ -64,4 +64,33 @@ TEST(JsonTest, BadInputNeverThrows) {
     EXPECT_TRUE(engine::ParseJson(dumped).has_value());
 }
 
+// Nesting deeper than the bound is refused before the library builds (and later copies or
+// dumps, recursively) the value; brackets inside strings do not count.
+TEST(JsonTest, DeepNestingIsRefusedWithItsPlace) {
+    auto nested = [](int depth, char open, char close) {
+        return std::string(static_cast<size_t>(depth), open) +
+               std::string(static_cast<size_t>(depth), close);
+    };
+    EXPECT_TRUE(engine::ParseJson(nested(engine::kMaxJsonDepth, '[', ']')).has_value());
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case refused[] = {
+        {"arrays one too deep", nested(engine::kMaxJsonDepth + 1, '[', ']')},
+        {"arrays 100000 deep", nested(100000, '[', ']')},
+        {"objects", "{\"a\":" + std::string(70000, '[') + "\n" + std::string(70000, ']') + "}"},
+        {"unclosed", std::string(200000, '{')},
+    };
+    for (const Case& c : refused) {
+        std::string error;
+        EXPECT_FALSE(engine::ParseJson(c.text, &error).has_value()) << c.name;
+        EXPECT_NE(error.find("nested deeper than 64 levels at line 1, column"), std::string::npos)
+            << c.name << ": " << error;
+    }
+    // Brackets in strings, escaped quotes included, are text.
+    const std::string inString = "[\"" + std::string(1000, '[') + "\\\"" + "\"]";
+    EXPECT_TRUE(engine::ParseJson(inString).has_value()) << inString.substr(0, 20);
+}
+
 }  // namespace

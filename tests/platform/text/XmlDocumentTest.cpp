@@ -78,6 +78,31 @@ TEST(XmlDocumentTest, MalformedTextReportsWhereAndLeavesTheDocumentEmpty) {
     EXPECT_TRUE(doc.error().has_value());
 }
 
+// A document nested deeper than the bound is refused where the first too-deep element opens;
+// one at the bound loads, and its text walk runs without recursion.
+TEST(XmlDocumentTest, DeepNestingIsRefusedWithItsPlace) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<e>";
+        text += "x";
+        for (int i = 0; i < depth; ++i)
+            text += "</e>";
+        return text;
+    };
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadString("<!-- deep -->\n" + nested(XmlDocument::kMaxDepth)));
+    EXPECT_EQ(doc.SelectFirst("e").innerText(), "x");
+
+    for (int depth : {XmlDocument::kMaxDepth + 1, 200000}) {
+        EXPECT_FALSE(doc.LoadString("<!-- deep -->\n" + nested(depth), "deep.xml")) << depth;
+        ASSERT_TRUE(doc.error().has_value());
+        EXPECT_EQ(doc.error()->ToString(),
+                  "deep.xml:2:194 (offset 207): elements nested deeper than 64 levels");
+        EXPECT_TRUE(doc.SelectNodes("e").empty());
+    }
+}
+
 TEST(XmlDocumentTest, LoadsFilesAndReportsMissingOnes) {
     const std::string path = ::testing::TempDir() + "xml_document_test.xml";
     {

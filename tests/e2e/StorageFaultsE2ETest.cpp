@@ -1,0 +1,212 @@
+// The real binary on data folders that fight back: full, read-only, damaged, or in use by a
+// second game. Progress must survive every one of them, and the player must be told.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "platform/storage/PrivateMounts.h"
+#include "platform/storage/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;  // stdout and stderr together
+};
+
+// Runs the game with `args`, stdout and stderr captured together.
+RunResult RunGame(const std::string& args) {
+    RunResult r;
+    const std::string cmd = std::string(CUBEWELL_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The stored preferences of `dir`, read by the binary itself.
+nlohmann::json DumpPrefs(const std::string& dir) {
+    RunResult r = RunGame("--dump-prefs --data-dir " + dir + " 2>/dev/null");
+    EXPECT_EQ(r.status, 0) << r.out;
+    return nlohmann::json::parse(r.out, nullptr, false);
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file of a folder with its size and a hash of its bytes, to tell that nothing changed.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string bytes = ReadBytes(e.path());
+        files[e.path().filename().string()] = std::to_string(bytes.size()) + " bytes, hash " +
+                                              std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return files;
+}
+
+// One whole game by the bot, after which the game quits by itself.
+std::string PlayOneGame(const std::string& dir) {
+    return "--headless --autoplay --seed 7 --frames 40000 --data-dir " + dir;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A played data folder on a small tmpfs: preferences with money and a record, and the
+// leaderboard file with the record.
+class MountedDataFolder : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        if (!PrivateMounts::Available(&why))
+            GTEST_SKIP() << "no private mounts: " << why;
+        disk = std::make_unique<Tmpfs>(temp.File("disk"), 1024 * 1024);
+        ASSERT_TRUE(disk->mounted()) << disk->error();
+        RunResult first = RunGame(PlayOneGame(disk->path()));
+        ASSERT_EQ(first.status, 0) << first.out;
+        prefs = DumpPrefs(disk->path());
+        ASSERT_GT(prefs["Money"]["value"].get<float>(), 0.0f) << prefs.dump();
+    }
+    TempDir temp;
+    std::unique_ptr<Tmpfs> disk;
+    nlohmann::json prefs;
+};
+
+TEST_F(MountedDataFolder, FullDiskKeepsTheRecordsAndTellsThePlayer) {
+    // Leaderboards whose bests the next game beats, so it must try to save them.
+    const fs::path board = disk->File("leaderboards.json");
+    nlohmann::json low = nlohmann::json::parse(ReadBytes(board));
+    ASSERT_FALSE(low.empty());
+    for (auto& [id, best] : low.items())
+        best = 1;
+    std::ofstream(board) << low.dump();
+    disk->Fill();
+
+    RunResult full = RunGame(PlayOneGame(disk->path()));
+    EXPECT_EQ(full.status, 0) << full.out;
+    EXPECT_TRUE(Has(full.out, "Told the player that progress cannot be saved (disk full)"))
+        << full.out;
+    EXPECT_TRUE(Has(full.out, "Cannot save the leaderboards")) << full.out;
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(board)), low) << "the old records are kept";
+    EXPECT_FALSE(fs::exists(board.string() + ".tmp"));
+
+    disk->Unfill();
+    EXPECT_EQ(DumpPrefs(disk->path()), prefs) << "the stored progress is as it was";
+}
+
+TEST_F(MountedDataFolder, ReadOnlyFolderTellsThePlayerAndLosesNothing) {
+    ASSERT_TRUE(disk->SetReadOnly(true));
+    const auto before = Snapshot(disk->path());
+
+    RunResult run = RunGame(PlayOneGame(disk->path()));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(Has(run.out, "can be read but not written")) << run.out;
+    EXPECT_TRUE(Has(run.out, "Told the player that progress cannot be saved (read-only)"))
+        << run.out;
+    // It played from the stored balance: the bot's game over reports the money it earned on
+    // top, and nothing of the folder changed.
+    EXPECT_TRUE(Has(run.out, "\"end\":")) << run.out;
+    EXPECT_EQ(Snapshot(disk->path()), before);
+    EXPECT_EQ(DumpPrefs(disk->path()), prefs);
+}
+
+class DataFolder : public testing::Test {
+  protected:
+    std::string Dir() const { return temp.File("data"); }
+    TempDir temp;
+};
+
+TEST_F(DataFolder, SecondGameOnTheFolderIsRefused) {
+    fs::create_directories(Dir());
+    const std::string dir = Dir();
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        freopen("/dev/null", "w", stderr);
+        execl(CUBEWELL_BINARY, CUBEWELL_BINARY, "--headless", "--data-dir", dir.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait until the first game holds the folder and plays.
+    const std::string lock = dir + "/cubewell.lock";
+    for (int i = 0; i < 400 && !Has(ReadBytes(dir + "/cubewell.log"), "Scene loaded: Earth2"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_EQ(ReadBytes(lock), std::to_string(first) + "\n");
+
+    RunResult second = RunGame("--headless --frames 30 --data-dir " + dir);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_TRUE(Has(second.out, "another Cubewell (process " + std::to_string(first) +
+                                    ") is already running with the data folder " + dir))
+        << second.out;
+    EXPECT_FALSE(Has(second.out, "Scene loaded")) << "it must not start";
+
+    ASSERT_EQ(kill(first, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The folder is free again once the first game has gone.
+    EXPECT_EQ(RunGame("--headless --frames 30 --data-dir " + dir).status, 0);
+}
+
+// --dump-prefs only reads: a damaged store is reported with a failing status and left exactly
+// as it was (it is not moved aside, and no log files appear), and a missing folder is not made.
+TEST_F(DataFolder, DumpPrefsChangesNothing) {
+    fs::create_directories(Dir());
+    std::ofstream(Dir() + "/prefs.sqlite", std::ios::binary) << "a shopping list, not a database";
+    std::ofstream(Dir() + "/prefs.sqlite-wal", std::ios::binary) << "its log";
+    const auto before = Snapshot(Dir());
+    RunResult damaged = RunGame("--dump-prefs --data-dir " + Dir());
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_TRUE(
+        Has(damaged.out, "cannot dump the preferences: " + Dir() + "/prefs.sqlite is damaged"))
+        << damaged.out;
+    EXPECT_EQ(Snapshot(Dir()), before);
+
+    const std::string missing = temp.File("never-played");
+    RunResult none = RunGame("--dump-prefs --data-dir " + missing + " 2>/dev/null");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "{}\n");
+    EXPECT_FALSE(fs::exists(missing));
+
+    // A sound store after a game: the dump makes no -wal or -shm file beside it.
+    fs::remove_all(Dir());
+    ASSERT_EQ(RunGame("--headless --frames 30 --data-dir " + Dir()).status, 0);
+    const auto played = Snapshot(Dir());
+    EXPECT_EQ(DumpPrefs(Dir())["LastLoadedLevel"]["value"], "Earth2");
+    EXPECT_EQ(Snapshot(Dir()), played);
+}
+
+TEST_F(DataFolder, AFolderAsTheInputScriptIsRefused) {
+    fs::create_directories(Dir());
+    RunResult r = RunGame("--headless --frames 30 --input " + temp.path() + " --data-dir " + Dir());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Has(r.out, "cannot read input file " + temp.path() + ": it is a folder")) << r.out;
+}
+
+}  // namespace
