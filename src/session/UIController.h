@@ -31,12 +31,14 @@ class CoinBurst;
 class DownMenuButtons;
 class DownMenuPanel;
 class ElementUI;
+class GameControllers;
 class GameOverPanel;
 class LevelSetting;
 class NextPiecePreview;
 class PlaneController;
 class SceneRestorer;
 class ScreenFader;
+class SettingsMenu;
 
 class UIController : public engine::Component, public PlaySession {
   public:
@@ -46,6 +48,10 @@ class UIController : public engine::Component, public PlaySession {
     void Load() override;
     void Start() override;
     void Update() override;
+    // The app going to the background (a phone call, the window minimised or losing the focus)
+    // opens the pause menu as the back key does, so the clock never runs while the player is
+    // away.
+    void OnApplicationPause(bool paused) override;
 
     // --- pause ---
     bool Pause() const override { return pause; }
@@ -138,9 +144,10 @@ class UIController : public engine::Component, public PlaySession {
     engine::Ref<engine::Text> timeToEndText;
     engine::Ref<engine::Animator> timeToEndAnim;  // on timeToEndText: bool "Alert"
     engine::Ref<GameOverPanel> gameOverPanel;
-
-    // Shows (true) or hides the touch controls of the current scheme.
-    std::function<void(bool)> onShowControls;
+    // The settings panel (found among the controller's child nodes when the scene sets none).
+    engine::Ref<SettingsMenu> settingsMenu;
+    // Shows and hides the touch controls of the current scheme.
+    engine::Ref<GameControllers> gameControllers;
 
   private:
     void ShowPlayControls(bool playing);
