@@ -54,17 +54,20 @@ void AddRotationButtons(Node* scheme, UIController* ui) {
 void AddRotateArea(Node* scheme) {
     auto* band = engine::RectTransform::Create(scheme, "RotateArea");
     band->Stretch({0.0f, 0.0f}, {1.0f, 0.25f});
-    Kit::Panel(band->node(), Kit::WithAlpha(Kit::kPanel, 0.22f), engine::Image::Shape::Rect)
+    band->fillScreen = true;  // the whole width of a landscape window rotates too
+    Kit::Panel(band->node(), Kit::WithAlpha(Kit::kPanel, 0.28f), engine::Image::Shape::Rect)
         ->raycastTarget = false;
     auto* edge = engine::RectTransform::Create(band->node(), "Edge");
     edge->Stretch({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -4.0f}, {0.0f, 0.0f});
     Kit::Panel(edge->node(), Kit::WithAlpha(Kit::kWhite, 0.35f), engine::Image::Shape::Rect)
         ->raycastTarget = false;
-    Kit::AddIcon(band->node(), "Icon", Icon::RotateRight, Kit::WithAlpha(Kit::kWhite, 0.7f),
-                 Kit::kTop, {-330, -42}, {44, 44});
-    Kit::Label(band->node(), "Hint", 34, Kit::WithAlpha(Kit::kWhite, 0.8f),
-               engine::TextAlign::Center, Kit::kTop, {20, -42}, {620, 56},
-               LangKeys::MenuRotateHere);
+    const glm::vec4 hint = Kit::WithAlpha(Kit::kWhite, 0.8f);
+    Kit::AddIcon(band->node(), "TurnLeft", Icon::RotateLeft, hint, Kit::kTop, {-370, -40},
+                 {48, 48});
+    Kit::AddIcon(band->node(), "TurnRight", Icon::RotateRight, hint, Kit::kTop, {370, -40},
+                 {48, 48});
+    Kit::Label(band->node(), "Hint", 36, hint, engine::TextAlign::Center, Kit::kTop, {0, -36},
+               {640, 60}, LangKeys::MenuRotateHere);
 }
 
 template <typename Scheme>

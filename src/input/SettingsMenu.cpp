@@ -5,6 +5,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 
@@ -38,6 +39,9 @@ void SettingsMenu::ShowMenu() {
 void SettingsMenu::HideMenu() {
     StopAllSequences();
     open_ = false;
+    // A list left open on the panel goes with it at once rather than outliving the fade.
+    if (engine::Dropdown* open = engine::Canvas::openPopup())
+        open->ClosePopup();
     FadeAll(0.0f);
     StartSequence(DeactivateLater());
 }

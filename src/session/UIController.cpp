@@ -99,7 +99,7 @@ void UIController::Update() {
     using engine::Input;
     using engine::Key;
     if (Input::GetKey(Key::Escape) && !pause)
-        OpenPauseMenu();
+        OpenPauseMenu("the back key");
     else if (Input::GetKeyDown(Key::Escape) && settingsMenu && settingsMenu->isOpen())
         BackToMainMenuBtn();  // back from the settings to the main menu, like its button
     if (Input::GetKey(Key::Home) || Input::GetKey(Key::Escape) || Input::GetKey(Key::Menu))
@@ -139,10 +139,11 @@ void UIController::ShowPlayControls(bool playing) {
 
 void UIController::OnApplicationPause(bool paused) {
     if (paused && !pause && !gameOver_)
-        OpenPauseMenu();
+        OpenPauseMenu("the app went to the background");
 }
 
-void UIController::OpenPauseMenu() {
+void UIController::OpenPauseMenu(const char* why) {
+    engine::Log::Info("Pause menu: {}", why);
     if (downMenu)
         downMenu->Show();
     ShowPlayControls(false);

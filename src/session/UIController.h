@@ -6,7 +6,6 @@
 // screen is done by that screen's component, to which the operations forward: the next-piece
 // preview, the bottom menu bar's buttons, and the game-over panel.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -152,7 +151,8 @@ class UIController : public engine::Component, public PlaySession {
   private:
     void ShowPlayControls(bool playing);
     void ShowGameOverMenu();
-    void OpenPauseMenu();
+    // `why` is for the log: what paused the game.
+    void OpenPauseMenu(const char* why);
     void LoadShop(const char* sceneName);
     std::string SceneName() const;
     void SetReloadStartPlay(bool value);
