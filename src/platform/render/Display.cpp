@@ -19,6 +19,10 @@ const GlobalState kSdl(GlobalScope::Process, nullptr, &SDL_Quit);
 constexpr int kMinWindowWidth = 320;
 constexpr int kMinWindowHeight = 480;
 
+// The screen is kept awake from the first ask to the end of the process.
+bool g_keptAwake = false;
+const GlobalState kKeptAwake(GlobalScope::Process, [] { g_keptAwake = false; });
+
 std::string DriverName(bool offscreen) {
     if (const char* current = SDL_GetCurrentVideoDriver())
         return current;
@@ -145,8 +149,12 @@ void Display::SetFullscreen(bool fullscreen) {
     Log::Info("Window {}", fullscreen ? "fills the screen" : "back to its size");
 }
 
+bool Display::keptAwake() {
+    return g_keptAwake;
+}
+
 void Display::KeepAwake() {
-    keptAwake_ = true;
+    g_keptAwake = true;
     // The screen saver can only be held off once video is up; a window does that by default,
     // and asking again keeps it so whatever a hint said.
     if (SDL_WasInit(SDL_INIT_VIDEO))

@@ -48,7 +48,7 @@ class Display {
     // Keeps the screen from dimming or going to sleep while the game runs.
     static void KeepAwake();
     // Whether KeepAwake was asked for in this process.
-    static bool keptAwake() { return keptAwake_; }
+    static bool keptAwake();
     void MakeCurrent();
     void Swap();
 
@@ -60,7 +60,6 @@ class Display {
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
-    static inline bool keptAwake_ = false;
 };
 
 }  // namespace engine
