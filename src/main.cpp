@@ -216,7 +216,8 @@ int main(int argc, char** argv) {
             return Fail(error, 1);
     }
     engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
-    engine::QualitySettings::SetQualityLevel(PrefKeys::GetIntOrDefault(PrefKeys::Quality));
+    engine::QualitySettings::SetQualityLevel(
+        PrefKeys::GetIntInRange(PrefKeys::Quality, 0, engine::QualitySettings::levelCount() - 1));
     engine::SoundSystem::Init(options.headless ? engine::SoundMode::Silent
                                                : engine::SoundMode::Device);
     RegisterAudioResources();
@@ -264,6 +265,9 @@ int main(int argc, char** argv) {
                 bench.firstLevelFrameMs = (now - processStart) * 1000.0;
             if (g_terminate)
                 app.RequestQuit();
+            // F11 fills the screen with the window or gives it back its size.
+            if (display && !display->offscreen() && engine::Input::GetKeyDown(engine::Key::F11))
+                display->SetFullscreen(!display->fullscreen());
             // Follow a resized window.
             if (display && (engine::Input::screenWidth() != renderer->Width() ||
                             engine::Input::screenHeight() != renderer->Height())) {

@@ -1,5 +1,7 @@
 #include "input/DesktopControls.h"
 
+#include <algorithm>
+
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
@@ -25,35 +27,11 @@ void DesktopControls::Update() {
     if (!ui)
         return;
     if (ui->Pause()) {
-        heldArrow_ = -1;
+        repeat.Clear();
         HandleTouchToPlay();
         return;
     }
-
-    for (int code = 0; code < 4; ++code)
-        if (Input::GetKeyDown(kArrows[code])) {
-            ui->MoveBlock(code);
-            heldArrow_ = code;
-            heldFor_ = 0.0f;
-            sinceRepeat_ = 0.0f;
-        }
-    if (heldArrow_ >= 0) {
-        if (!Input::GetKey(kArrows[heldArrow_])) {
-            heldArrow_ = -1;
-        } else if (!Input::GetKeyDown(kArrows[heldArrow_])) {
-            const float dt = engine::Time::unscaledDeltaTime();
-            heldFor_ += dt;
-            if (heldFor_ >= repeatDelay) {
-                sinceRepeat_ += dt;
-                if (sinceRepeat_ >= repeatInterval) {
-                    sinceRepeat_ = 0.0f;
-                    ui->MoveBlock(heldArrow_);
-                }
-            }
-        }
-    }
-    if (ui->Pause())
-        return;
+    HandleArrows(*ui);
 
     if (Input::GetKeyDown(Key::W))
         ui->RotateBlock(0);
@@ -69,6 +47,49 @@ void DesktopControls::Update() {
         ui->RotateCamera(false);
     if (Input::GetKeyDown(Key::Space))
         ui->AcceleratedFall();
+}
+
+void DesktopControls::HandleArrows(UIController& ui) {
+    bool pressed[4] = {}, held[4] = {};
+    for (int code = 0; code < 4; ++code) {
+        pressed[code] = Input::GetKeyDown(kArrows[code]);
+        held[code] = Input::GetKey(kArrows[code]);
+        if (pressed[code])
+            ui.MoveBlock(code);
+    }
+    const int again = repeat.Frame(pressed, held, engine::Time::unscaledDeltaTime());
+    if (again >= 0)
+        ui.MoveBlock(again);
+}
+
+int DesktopControls::ArrowRepeat::Frame(const bool (&pressed)[4], const bool (&held)[4], float dt) {
+    const int repeating = held_.empty() ? -1 : held_.back();
+    std::erase_if(held_, [&](int code) { return !held[code]; });
+    bool anyPressed = false;
+    for (int code = 0; code < 4; ++code) {
+        if (!pressed[code])
+            continue;
+        anyPressed = true;
+        std::erase(held_, code);
+        if (held[code])
+            held_.push_back(code);
+    }
+    if (held_.empty())
+        return -1;
+    if (anyPressed || held_.back() != repeating) {
+        // A new press, or the repeat handed back to an arrow still held: the delay first.
+        untilRepeat_ = delay;
+        return -1;
+    }
+    untilRepeat_ -= dt;
+    if (untilRepeat_ > 0.0f)
+        return -1;
+    // The next repeat is timed from when this one was due, not from this frame, so the rate
+    // stays steady; after a stall it starts afresh rather than catching up.
+    untilRepeat_ += interval;
+    if (untilRepeat_ <= 0.0f)
+        untilRepeat_ = interval;
+    return held_.back();
 }
 
 void DesktopControls::HandleTouchToPlay() {

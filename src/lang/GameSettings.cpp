@@ -50,8 +50,16 @@ std::string GameSettings::SystemLanguage() {
     return {};
 }
 
+bool GameSettings::IsRussianLocale(std::string_view locale) {
+    // language[_territory][.codeset][@modifier], or with a hyphen as in "ru-RU": only the
+    // language part counts, so "rue_UA" (Rusyn) is not Russian.
+    const std::string_view language = locale.substr(0, locale.find_first_of("_-.@"));
+    return language.size() == 2 && std::tolower(static_cast<unsigned char>(language[0])) == 'r' &&
+           std::tolower(static_cast<unsigned char>(language[1])) == 'u';
+}
+
 bool GameSettings::SystemLanguageIsRussian() {
-    return SystemLanguage().starts_with("ru");
+    return IsRussianLocale(SystemLanguage());
 }
 
 }  // namespace game

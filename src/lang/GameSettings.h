@@ -34,8 +34,11 @@ class GameSettings {
     // The system language as the environment gives it: the first non-empty of LC_ALL,
     // LC_MESSAGES and LANG, or empty.
     static std::string SystemLanguage();
-    // Whether that value names Russian (starts with "ru").
+    // Whether that value names Russian.
     static bool SystemLanguageIsRussian();
+    // Whether a locale name ("ru", "ru_RU", "ru-RU", "ru_RU.UTF-8", "ru_UA@latin" ...) is of the
+    // Russian language, whatever the territory, codeset or modifier.
+    static bool IsRussianLocale(std::string_view locale);
 
   private:
 #ifdef CUBEWELL_GAME_LANGUAGE

@@ -32,6 +32,7 @@ struct LangKey {
     X(MenuMusic, "Menu", "Music")                                              \
     X(MenuSettings, "Menu", "Settings")                                        \
     X(MenuBack, "Menu", "Back")                                                \
+    X(MenuRotateHere, "Menu", "RotateHere")                                    \
     /* Share text: {0} record, {1} planet name, {2} store page address */      \
     X(MenuMyRecordIs, "Menu", "MyRecordIs")                                    \
     /* Play screen and pause menu bar */                                       \

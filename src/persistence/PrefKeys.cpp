@@ -91,6 +91,9 @@ const std::vector<PrefKeyInfo>& PrefKeys::Table() {
         Fixed(DoYouLike, I{0}, "present once the rating prompt was shown"),
         Fixed(SimpleTutorial, I{0}, "present once the tutorial of the Simple scheme was offered"),
         Fixed(FPSenabled, I{0}, "1: the frame-time line is shown"),
+        Fixed(Hand, I{0},
+              "the hand that holds the phone: 0 right, 1 left (the quick drop and rotation "
+              "buttons sit under its thumb)"),
         PerLevel("Record<scene>Score", "Record", "Score", I{0},
                  "best score of the level; missing: no record"),
         PerLevel("LevelSave<scene>", "LevelSave", "", std::string(),
@@ -130,6 +133,20 @@ float PrefKeys::GetMoney() {
         "money is earned. The stored value was: {}",
         engine::Prefs::Describe(*stored));
     return 0.0f;
+}
+
+std::int32_t PrefKeys::GetIntInRange(std::string_view key, std::int32_t min, std::int32_t max) {
+    const PrefValue* fallback = FallbackFor(key, PrefType::Int);
+    const std::int32_t otherwise = fallback ? std::get<std::int32_t>(*fallback) : min;
+    const std::optional<std::int32_t> stored = engine::Prefs::GetInt(key);
+    if (!stored)
+        return otherwise;  // missing, or of another type (which the store reports)
+    if (*stored < min || *stored > max) {
+        engine::Log::Warning("Preference \"{}\" holds {}, outside {}..{}; using {}", key, *stored,
+                             min, max, otherwise);
+        return otherwise;
+    }
+    return *stored;
 }
 
 std::string PrefKeys::GetStringOrDefault(std::string_view key) {

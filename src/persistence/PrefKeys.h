@@ -44,6 +44,7 @@ class PrefKeys {
     static constexpr std::string_view DoYouLike = "DoYouLike";
     static constexpr std::string_view SimpleTutorial = "SimpleTutorial";
     static constexpr std::string_view FPSenabled = "FPSenabled";
+    static constexpr std::string_view Hand = "Hand";
 
     // The level a new player starts on: the boot opens it when no level was played yet, and a
     // missing "LastLoadedLevel" reads as it. Its level file must exist and come first in the
@@ -73,6 +74,11 @@ class PrefKeys {
     // of 0 or more is none the game could have written (a damaged or hand-edited store): it
     // reads as 0, with a warning that keeps the stored value in the log.
     static float GetMoney();
+    // An integer setting that must lie in [min, max]: the stored value, or the table fallback
+    // when missing; a stored value outside the range or of another type (a damaged or
+    // hand-edited store) reads as the fallback too, with a warning naming the key and value
+    // (the store itself gives the one for another type).
+    static std::int32_t GetIntInRange(std::string_view key, std::int32_t min, std::int32_t max);
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "input/ControlSchemes.h"
+#include "input/SettingsPanel.h"
 #include "lang/LangKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Node.h"
@@ -76,7 +78,7 @@ void BuildNextFrame(Node* root, engine::Camera* previewCamera) {
     frame->AddComponent<PreviewFrame>()->camera = previewCamera;
 }
 
-// Camera turns, rotations, quick drop and the boost slots, shown while playing.
+// Camera turns, the active scheme's controls and the boost slots, shown while playing.
 void BuildPlayControls(Node* root, UIController* ui) {
     ui->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::RotateLeft, Kit::kBottomLeft, {30, 520},
                                    150, [ui] { ui->RotateCamera(true); });
@@ -84,29 +86,7 @@ void BuildPlayControls(Node* root, UIController* ui) {
                                     {-30, 520}, 150, [ui] { ui->RotateCamera(false); });
     ui->LeftCam->SetActive(false);
     ui->RightCam->SetActive(false);
-    Node* controls = Kit::Stretched(root, "PlayControls");
-    struct Rot {
-        const char* name;
-        Icon icon;
-        int code;  // swipe up 0, down 1, right 2, left 3
-    };
-    const Rot rots[4] = {{"RollUp", Icon::ArrowUp, 0},
-                         {"RollDown", Icon::ArrowDown, 1},
-                         {"TurnLeft", Icon::RotateLeft, 3},
-                         {"TurnRight", Icon::RotateRight, 2}};
-    for (int i = 0; i < 4; ++i) {
-        const int code = rots[i].code;
-        Kit::RoundButton(controls, rots[i].name, rots[i].icon, Kit::kBottomLeft,
-                         {30 + 165.0f * static_cast<float>(i), 40}, 145,
-                         [ui, code] { ui->RotateBlock(code); });
-    }
-    Kit::RoundButton(controls, "QuickDrop", Icon::Drop, Kit::kBottomRight, {-30, 30}, 165,
-                     [ui] { ui->AcceleratedFall(); });
-    controls->SetActive(false);
-    ui->onShowControls = [c = engine::Ref<Node>(controls)](bool show) {
-        if (c)
-            c->SetActive(show);
-    };
+    BuildControlSchemes(root, ui);
     ui->BoostsPanel = Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {30, 220}, {560, 140});
     ui->BoostsPanel->SetActive(false);
 }
@@ -255,6 +235,7 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     BuildReloadButton(root, ui);
     gameOver->doYouLike = BuildRatingPrompt(root, ui);
     ui->gameOverPanel = gameOver;
+    BuildSettingsPanel(root, ui);
 }
 
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "core/LevelSetting.h"
 #include "core/PlaneController.h"
 #include "core/SceneBinder.h"
+#include "input/GameControllers.h"
+#include "input/SettingsMenu.h"
 #include "persistence/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/device/Input.h"
@@ -55,6 +57,10 @@ void UIController::Load() {
     }
     if (!fader)
         fader = GetComponent<ScreenFader>();
+    if (!settingsMenu)
+        settingsMenu = node()->GetComponentInChildren<SettingsMenu>();
+    if (!gameControllers)
+        gameControllers = node()->GetComponentInChildren<GameControllers>();
     if (!timeToEndAnim && timeToEndText)
         timeToEndAnim = timeToEndText->GetComponent<engine::Animator>();
 }
@@ -96,7 +102,9 @@ void UIController::Update() {
     using engine::Input;
     using engine::Key;
     if (Input::GetKey(Key::Escape) && !pause)
-        OpenPauseMenu();
+        OpenPauseMenu("the back key");
+    else if (Input::GetKeyDown(Key::Escape) && settingsMenu && settingsMenu->isOpen())
+        BackToMainMenuBtn();  // back from the settings to the main menu, like its button
     if (Input::GetKey(Key::Home) || Input::GetKey(Key::Escape) || Input::GetKey(Key::Menu))
         if (sceneRestorer)
             sceneRestorer->SaveScene();
@@ -124,15 +132,21 @@ void UIController::ShowPlayControls(bool playing) {
         playing ? TouchToPlayUIBtn->HideWithAnim() : TouchToPlayUIBtn->ShowWithAnim();
     if (ScreenFaderUI)
         playing ? ScreenFaderUI->HideWithAnim() : ScreenFaderUI->ShowWithAnim();
-    if (onShowControls)
-        onShowControls(playing);
+    if (gameControllers)
+        gameControllers->ShowController(playing);
     if (LeftCam)
         LeftCam->SetActive(playing);
     if (RightCam)
         RightCam->SetActive(playing);
 }
 
-void UIController::OpenPauseMenu() {
+void UIController::OnApplicationPause(bool paused) {
+    if (paused && !pause && !gameOver_)
+        OpenPauseMenu("the app went to the background");
+}
+
+void UIController::OpenPauseMenu(const char* why) {
+    engine::Log::Info("Pause menu: {}", why);
     if (downMenu)
         downMenu->Show();
     ShowPlayControls(false);
@@ -241,12 +255,19 @@ void UIController::BackToMainMenuBtn() {
     if (downMenu)
         downMenu->Show();
     SetReloadStartPlay(true);
-    engine::Log::Info("BackToMainMenuBtn: no settings menu in this build yet");
+    if (settingsMenu)
+        settingsMenu->HideMenu();
 }
 
 void UIController::SettingsBtn() {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    engine::Log::Info("SettingsBtn: the settings menu is not available yet");
+    if (TouchToPlayUIBtn)
+        TouchToPlayUIBtn->HideWithAnim();
+    if (downMenu)
+        downMenu->Hide();
+    SetReloadStartPlay(false);
+    if (settingsMenu)
+        settingsMenu->ShowMenu();
 }
 
 void UIController::ToPlanetShop() {
@@ -323,8 +344,8 @@ void UIController::GameOver() {
     }
     if (ScreenFaderUI)
         ScreenFaderUI->ShowWithAnim();
-    if (onShowControls)
-        onShowControls(false);
+    if (gameControllers)
+        gameControllers->ShowController(false);
     if (LeftCam)
         LeftCam->SetActive(false);
     if (RightCam)

@@ -6,7 +6,6 @@
 // screen is done by that screen's component, to which the operations forward: the next-piece
 // preview, the bottom menu bar's buttons, and the game-over panel.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,12 +30,14 @@ class CoinBurst;
 class DownMenuButtons;
 class DownMenuPanel;
 class ElementUI;
+class GameControllers;
 class GameOverPanel;
 class LevelSetting;
 class NextPiecePreview;
 class PlaneController;
 class SceneRestorer;
 class ScreenFader;
+class SettingsMenu;
 
 class UIController : public engine::Component, public PlaySession {
   public:
@@ -46,6 +47,10 @@ class UIController : public engine::Component, public PlaySession {
     void Load() override;
     void Start() override;
     void Update() override;
+    // The app going to the background (a phone call, the window minimised or losing the focus)
+    // opens the pause menu as the back key does, so the clock never runs while the player is
+    // away.
+    void OnApplicationPause(bool paused) override;
 
     // --- pause ---
     bool Pause() const override { return pause; }
@@ -138,14 +143,16 @@ class UIController : public engine::Component, public PlaySession {
     engine::Ref<engine::Text> timeToEndText;
     engine::Ref<engine::Animator> timeToEndAnim;  // on timeToEndText: bool "Alert"
     engine::Ref<GameOverPanel> gameOverPanel;
-
-    // Shows (true) or hides the touch controls of the current scheme.
-    std::function<void(bool)> onShowControls;
+    // The settings panel (found among the controller's child nodes when the scene sets none).
+    engine::Ref<SettingsMenu> settingsMenu;
+    // Shows and hides the touch controls of the current scheme.
+    engine::Ref<GameControllers> gameControllers;
 
   private:
     void ShowPlayControls(bool playing);
     void ShowGameOverMenu();
-    void OpenPauseMenu();
+    // `why` is for the log: what paused the game.
+    void OpenPauseMenu(const char* why);
     void LoadShop(const char* sceneName);
     std::string SceneName() const;
     void SetReloadStartPlay(bool value);

@@ -135,6 +135,8 @@ TEST_F(AutoLangTest, AutoFollowsTheSystemLanguage) {
         {std::nullopt, std::nullopt, "C", false},
         {std::nullopt, std::nullopt, std::nullopt, false},
         {std::nullopt, std::nullopt, "uk_UA.UTF-8", false},
+        {std::nullopt, std::nullopt, "rue_UA.UTF-8", false},  // Rusyn
+        {std::nullopt, std::nullopt, "ru-RU", true},
     };
     for (const Case& c : cases) {
         LocaleEnv env(c.lcAll, c.lcMessages, c.lang);
@@ -144,6 +146,16 @@ TEST_F(AutoLangTest, AutoFollowsTheSystemLanguage) {
         AutoLang::SetLanguage(Lang::Auto);
         EXPECT_EQ(AutoLang::getText("G", "both"), c.russian ? "Привет" : "Hello");
     }
+}
+
+// Only the language part of a locale name decides: Russian in any territory, codeset or
+// spelling, and no other language whose code merely begins with "ru".
+TEST_F(AutoLangTest, RussianLocaleIsTheLanguagePartOnly) {
+    for (const char* russian : {"ru", "RU", "ru_RU", "ru-RU", "ru_RU.UTF-8", "ru_UA",
+                                "ru_RU.KOI8-R", "ru_RU@latin", "ru.UTF-8"})
+        EXPECT_TRUE(GameSettings::IsRussianLocale(russian)) << russian;
+    for (const char* other : {"rue_UA", "rue", "r", "", "en_RU", "run", "ro_RO", "C.UTF-8", "_ru"})
+        EXPECT_FALSE(GameSettings::IsRussianLocale(other)) << other;
 }
 
 TEST_F(AutoLangTest, StartTakesTheSettingsLanguageAndTheOverrideWins) {

@@ -17,7 +17,7 @@ const GlobalState kScreen(GlobalScope::Process, [] {
 
 constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kKeyNames = {
     "Escape", "Home", "Menu", "F", "Left", "Right", "Up", "Down",
-    "Space",  "Q",    "E",    "W", "A",    "S",     "D"};
+    "Space",  "Q",    "E",    "W", "A",    "S",     "D",  "F11"};
 }  // namespace
 
 bool KeyFromName(std::string_view name, Key& out) {
@@ -62,11 +62,19 @@ void Input::Reset() {
     std::memset(held_, 0, sizeof(held_));
     std::memset(down_, 0, sizeof(down_));
     std::memset(up_, 0, sizeof(up_));
+    std::memset(upNext_, 0, sizeof(upNext_));
 }
 
 void Input::BeginFrame(const std::vector<InputEvent>& events) {
     std::memset(down_, 0, sizeof(down_));
     std::memset(up_, 0, sizeof(up_));
+    // Keys released in the frame that read their press are let go now.
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (upNext_[k]) {
+            upNext_[k] = false;
+            held_[k] = false;
+            up_[k] = true;
+        }
     // Fingers that ended last frame are gone now.
     std::erase_if(fingers_, [](const Finger& f) { return f.ended; });
     for (Finger& f : fingers_) {
@@ -104,13 +112,21 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 if (!held_[k])
                     down_[k] = true;
                 held_[k] = true;
+                upNext_[k] = false;  // pressed again before the frame ends: still held
                 break;
             }
             case InputEvent::Type::KeyUp: {
                 int k = static_cast<int>(e.key);
-                if (held_[k])
+                if (!held_[k])
+                    break;
+                if (down_[k]) {
+                    // Pressed and released between two frames: held for this frame, so a test
+                    // of the held key sees the tap too, and released in the next.
+                    upNext_[k] = true;
+                } else {
                     up_[k] = true;
-                held_[k] = false;
+                    held_[k] = false;
+                }
                 break;
             }
             case InputEvent::Type::Resize:

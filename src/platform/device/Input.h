@@ -18,7 +18,25 @@ struct Touch {
     glm::vec2 deltaPosition{0.0f};
 };
 
-enum class Key { Escape, Home, Menu, F, Left, Right, Up, Down, Space, Q, E, W, A, S, D, Count };
+enum class Key {
+    Escape,
+    Home,
+    Menu,
+    F,
+    Left,
+    Right,
+    Up,
+    Down,
+    Space,
+    Q,
+    E,
+    W,
+    A,
+    S,
+    D,
+    F11,
+    Count
+};
 
 // Key name as used by input scripts ("Escape", "Left", "Q", ...); false when unknown.
 bool KeyFromName(std::string_view name, Key& out);
@@ -47,6 +65,8 @@ class Input {
     static int touchCount() { return static_cast<int>(touches_.size()); }
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches() { return touches_; }
+    // A key pressed and released between two frames is down and held in the frame that reads
+    // the press and up in the next, so a quick tap counts once for both kinds of test.
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);
@@ -76,6 +96,7 @@ class Input {
     static inline bool held_[static_cast<int>(Key::Count)] = {};
     static inline bool down_[static_cast<int>(Key::Count)] = {};
     static inline bool up_[static_cast<int>(Key::Count)] = {};
+    static inline bool upNext_[static_cast<int>(Key::Count)] = {};  // released in the press frame
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
 };

@@ -54,6 +54,9 @@ bool MapKey(SDL_Keycode code, Key& key) {
         case SDLK_d:
             key = Key::D;
             return true;
+        case SDLK_F11:
+            key = Key::F11;
+            return true;
         default:
             return false;
     }

@@ -16,6 +16,13 @@ namespace {
 // end of the program.
 const GlobalState kSdl(GlobalScope::Process, nullptr, &SDL_Quit);
 
+constexpr int kMinWindowWidth = 320;
+constexpr int kMinWindowHeight = 480;
+
+// The screen is kept awake from the first ask to the end of the process.
+bool g_keptAwake = false;
+const GlobalState kKeptAwake(GlobalScope::Process, [] { g_keptAwake = false; });
+
 std::string DriverName(bool offscreen) {
     if (const char* current = SDL_GetCurrentVideoDriver())
         return current;
@@ -90,8 +97,13 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
             fmt::format("OpenGL {}.{} is too old, 3.3 is needed", version / 10, version % 10),
             driver);
     }
-    if (!config.offscreen)
+    if (!config.offscreen) {
         SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+        // The layout needs room for its touch targets; smaller windows are refused by the
+        // window system rather than squeezed.
+        SDL_SetWindowMinimumSize(display->window_, kMinWindowWidth, kMinWindowHeight);
+        display->fullscreen_ = config.fullscreen;
+    }
 
     int w = config.width, h = config.height;
     if (!config.offscreen)
@@ -124,6 +136,29 @@ void Display::OnResize(int width, int height) {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     width_ = std::max(1, w);
     height_ = std::max(1, h);
+}
+
+void Display::SetFullscreen(bool fullscreen) {
+    if (config_.offscreen || !window_ || fullscreen == fullscreen_)
+        return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("Cannot {} full screen: {}", fullscreen ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+    Log::Info("Window {}", fullscreen ? "fills the screen" : "back to its size");
+}
+
+bool Display::keptAwake() {
+    return g_keptAwake;
+}
+
+void Display::KeepAwake() {
+    g_keptAwake = true;
+    // The screen saver can only be held off once video is up; a window does that by default,
+    // and asking again keeps it so whatever a hint said.
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_DisableScreenSaver();
 }
 
 void Display::MakeCurrent() {

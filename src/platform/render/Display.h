@@ -41,6 +41,14 @@ class Display {
 
     // The window changed size (from the device layer's resize event).
     void OnResize(int width, int height);
+    // Fills the screen with the window (at the desktop's resolution) or gives the window back
+    // its size; the device layer then reports the new size as a resize. Nothing offscreen.
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const { return fullscreen_; }
+    // Keeps the screen from dimming or going to sleep while the game runs.
+    static void KeepAwake();
+    // Whether KeepAwake was asked for in this process.
+    static bool keptAwake();
     void MakeCurrent();
     void Swap();
 
@@ -51,6 +59,7 @@ class Display {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
+    bool fullscreen_ = false;
 };
 
 }  // namespace engine

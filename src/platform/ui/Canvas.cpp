@@ -99,12 +99,11 @@ UiVisit Canvas::RootVisit() const {
     return v;
 }
 
-UiVisit Canvas::ChildVisit(const UiVisit& parent, Node* child, bool parentIsRoot) const {
+UiVisit Canvas::ChildVisit(const UiVisit& parent, Node* child) const {
     UiVisit v = parent;
     v.node = child;
     RectTransform* rt = child->GetComponent<RectTransform>();
-    UiRect parentRect =
-        (parentIsRoot && rt && rt->fillScreen) ? screenRectInUnits() : parent.layout;
+    UiRect parentRect = (rt && rt->fillScreen) ? screenRectInUnits() : parent.layout;
     v.layout = rt ? rt->Layout(parentRect) : parentRect;
     glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
     glm::vec2 pivotPoint = v.layout.min() + v.layout.size() * pivot;
@@ -130,14 +129,13 @@ void Canvas::WalkNode(const UiVisit& visit, const std::function<bool(const UiVis
                       const std::function<void(const UiVisit&)>& exit) const {
     if (!enter(visit))
         return;
-    bool isRoot = visit.node == node();
     for (Node* child : visit.node->children()) {
         if (!child->activeSelf())
             continue;
         // A nested canvas draws itself.
         if (Canvas* inner = child->GetComponent<Canvas>(); inner && inner->enabled())
             continue;
-        UiVisit cv = ChildVisit(visit, child, isRoot);
+        UiVisit cv = ChildVisit(visit, child);
         if (cv.alpha <= kInvisibleAlpha)
             continue;
         WalkNode(cv, enter, exit);
@@ -172,7 +170,7 @@ UiVisit Canvas::VisitOf(const Node* target) const {
         return {};
     UiVisit v = RootVisit();
     for (size_t i = chain.size() - 1; i-- > 0;)
-        v = ChildVisit(v, chain[i], chain[i + 1] == node());
+        v = ChildVisit(v, chain[i]);
     return v;
 }
 

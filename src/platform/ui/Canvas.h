@@ -106,7 +106,7 @@ class Canvas : public Component {
     static void HandleMoved(Pointer& p, const Touch& t);
     static void HandleEnded(Pointer& p, const Touch& t, bool canceled);
     UiVisit RootVisit() const;
-    UiVisit ChildVisit(const UiVisit& parent, Node* node, bool parentIsRoot) const;
+    UiVisit ChildVisit(const UiVisit& parent, Node* node) const;
     void WalkNode(const UiVisit& visit, const std::function<bool(const UiVisit&)>& enter,
                   const std::function<void(const UiVisit&)>& exit) const;
 

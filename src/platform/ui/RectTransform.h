@@ -25,8 +25,9 @@ class RectTransform : public Component {
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f};
-    // For a direct child of a canvas: lay out against the whole screen instead of the portrait
-    // column (backdrops and dimmers on landscape windows).
+    // Lay out against the whole screen instead of the parent's rectangle (backdrops, dimmers
+    // and bands that reach the sides of landscape windows, also from inside a panel that lives
+    // in the portrait column). Meant for nodes with no scaled ancestor.
     bool fillScreen = false;
 
     // Anchored at one point of the parent (anchorMin = anchorMax = pivot = `anchor`), with a

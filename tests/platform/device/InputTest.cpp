@@ -85,6 +85,38 @@ TEST(InputTest, KeysDownHeldUp) {
     EXPECT_TRUE(Input::GetKeyUp(engine::Key::Space) && !Input::GetKey(engine::Key::Space));
 }
 
+// A key pressed and released between two frames counts once: down and held in the frame that
+// reads it (the back key is tested as held), up in the next, and then nothing more.
+TEST(InputTest, QuickTapBetweenFramesCountsOnce) {
+    Input::Reset();
+    InputEvent kd, ku;
+    kd.type = InputEvent::Type::KeyDown;
+    kd.key = engine::Key::Escape;
+    ku = kd;
+    ku.type = InputEvent::Type::KeyUp;
+    using engine::Key;
+    Input::BeginFrame({kd, ku});
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape) && Input::GetKey(Key::Escape));
+    EXPECT_FALSE(Input::GetKeyUp(Key::Escape));
+    Input::BeginFrame({});
+    EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape) || Input::GetKey(Key::Escape));
+    Input::BeginFrame({});
+    EXPECT_FALSE(Input::GetKeyUp(Key::Escape) || Input::GetKey(Key::Escape));
+
+    // Tapped twice within one frame: still one press, and the key is let go in the next frame.
+    Input::BeginFrame({kd, ku, kd, ku});
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape) && Input::GetKey(Key::Escape));
+    Input::BeginFrame({});
+    EXPECT_TRUE(!Input::GetKey(Key::Escape) && Input::GetKeyUp(Key::Escape));
+    // Released, then pressed again in one frame: a new press that stays held.
+    Input::BeginFrame({kd});
+    Input::BeginFrame({ku, kd});
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape) && Input::GetKey(Key::Escape));
+    Input::BeginFrame({});
+    EXPECT_TRUE(Input::GetKey(Key::Escape));
+}
+
 TEST(InputTest, BadScriptLinesNameTheLine) {
     const char* bad[] = {"x tap 0.5 0.5",
                          "1 tap 1.5 0.5",

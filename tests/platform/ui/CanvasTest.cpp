@@ -40,6 +40,12 @@ TEST_F(CanvasTest, AnchoredLayoutFollowsScreenSizeAndCentresPortraitColumnOnLand
         panel->Place({0.5f, 0.5f}, {0, 0}, {400, 400});
         panel->node()->SetLocalScale({2, 2, 1});
         RectTransform::Create(panel->node(), "Inner")->Place({0, 0}, {0, 0}, {100, 100});
+        // A band over the bottom quarter of the screen, from inside a column-sized group.
+        auto* group = RectTransform::Create(&canvas, "Group");
+        group->Stretch();
+        auto* band = RectTransform::Create(group->node(), "Band");
+        band->Stretch({0, 0}, {1, 0.25f});
+        band->fillScreen = true;
     });
     Canvas* canvas = Get<Canvas>("Canvas");
     auto rect = [&](const char* name) { return canvas->ScreenRectOf(Find(name)); };
@@ -62,6 +68,7 @@ TEST_F(CanvasTest, AnchoredLayoutFollowsScreenSizeAndCentresPortraitColumnOnLand
     ExpectRect(canvas->columnRect(), 656.25f, 0, 607.5f, 1080);
     ExpectRect(rect("Corner"), 656.25f + 860 * 0.5625f, 1790 * 0.5625f, 112.5f, 56.25f);
     ExpectRect(rect("Dim"), 0, 0, 1920, 1080);
+    ExpectRect(rect("Band"), 0, 0, 1920, 270);
     EXPECT_NEAR(canvas->ScreenToCanvas({960, 540}).x, 540, 0.01f);
 }
 

@@ -1,0 +1,25 @@
+#include "input/CameraShakeSettings.h"
+
+#include "core/CameraShake.h"
+#include "persistence/PrefKeys.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Toggle.h"
+
+namespace game {
+
+void CameraShakeSettings::Start() {
+    if (!toggle)
+        toggle = GetComponent<engine::Toggle>();
+    if (toggle)
+        toggle->SetIsOnWithoutNotify(PrefKeys::GetIntOrDefault(PrefKeys::CameraShake) != 0);
+}
+
+void CameraShakeSettings::ValueChanged() {
+    if (!toggle)
+        return;
+    const bool on = toggle->isOn();
+    CameraShake::isActive = on;
+    engine::Prefs::SetInt(PrefKeys::CameraShake, on ? 1 : 0);
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include "input/ControlSchemes.h"
+
+#include "input/AdvancedController.h"
+#include "input/DragController.h"
+#include "input/GameControllers.h"
+#include "input/HandedLayout.h"
+#include "input/SimpleController.h"
+#include "lang/LangKeys.h"
+#include "platform/engine/Node.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "session/UIController.h"
+#include "ui/WidgetKit.h"
+
+namespace game {
+
+namespace {
+
+using engine::Node;
+using Kit = WidgetKit;
+
+// The quick drop under the right thumb.
+void AddQuickDrop(Node* scheme, UIController* ui) {
+    Node* drop = Kit::RoundButton(scheme, "QuickDrop", Icon::Drop, Kit::kBottomRight, {-30, 30},
+                                  165, [ui] { ui->AcceleratedFall(); });
+    drop->AddComponent<HandedLayout>();
+}
+
+// The Simple scheme's rotations: roll up and down (codes 0 and 1), turn left and right (3, 2).
+void AddRotationButtons(Node* scheme, UIController* ui) {
+    constexpr float kSize = 145.0f, kGap = 20.0f;
+    Node* row = Kit::Box(scheme, "RotateButtons", Kit::kBottomLeft, {30, 40},
+                         {4 * kSize + 3 * kGap, kSize});
+    row->AddComponent<HandedLayout>();
+    struct Rot {
+        const char* name;
+        Icon icon;
+        int code;  // swipe up 0, down 1, right 2, left 3
+    };
+    const Rot rots[4] = {{"RollUp", Icon::ArrowUp, 0},
+                         {"RollDown", Icon::ArrowDown, 1},
+                         {"TurnLeft", Icon::RotateLeft, 3},
+                         {"TurnRight", Icon::RotateRight, 2}};
+    for (int i = 0; i < 4; ++i) {
+        const int code = rots[i].code;
+        Kit::RoundButton(row, rots[i].name, rots[i].icon, Kit::kLeft,
+                         {(kSize + kGap) * static_cast<float>(i), 0}, kSize,
+                         [ui, code] { ui->RotateBlock(code); });
+    }
+}
+
+// The bottom quarter of the screen, where swipes rotate the piece: a faint band with an edge
+// and a hint. None of it takes touches; they go to the scheme.
+void AddRotateArea(Node* scheme) {
+    auto* band = engine::RectTransform::Create(scheme, "RotateArea");
+    band->Stretch({0.0f, 0.0f}, {1.0f, 0.25f});
+    band->fillScreen = true;  // the whole width of a landscape window rotates too
+    Kit::Panel(band->node(), Kit::WithAlpha(Kit::kPanel, 0.28f), engine::Image::Shape::Rect)
+        ->raycastTarget = false;
+    auto* edge = engine::RectTransform::Create(band->node(), "Edge");
+    edge->Stretch({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -4.0f}, {0.0f, 0.0f});
+    Kit::Panel(edge->node(), Kit::WithAlpha(Kit::kWhite, 0.35f), engine::Image::Shape::Rect)
+        ->raycastTarget = false;
+    const glm::vec4 hint = Kit::WithAlpha(Kit::kWhite, 0.8f);
+    Kit::AddIcon(band->node(), "TurnLeft", Icon::RotateLeft, hint, Kit::kTop, {-370, -40},
+                 {48, 48});
+    Kit::AddIcon(band->node(), "TurnRight", Icon::RotateRight, hint, Kit::kTop, {370, -40},
+                 {48, 48});
+    Kit::Label(band->node(), "Hint", 36, hint, engine::TextAlign::Center, Kit::kTop, {0, -36},
+               {640, 60}, LangKeys::MenuRotateHere);
+}
+
+template <typename Scheme>
+Node* SchemeNode(Node* root, const char* name, UIController* ui) {
+    Node* scheme = Kit::Stretched(root, name);
+    scheme->AddComponent<Scheme>()->uIController = ui;
+    scheme->SetActive(false);
+    return scheme;
+}
+
+}  // namespace
+
+GameControllers* BuildControlSchemes(Node* root, UIController* ui) {
+    Node* simple = SchemeNode<SimpleController>(root, "SimpleControls", ui);
+    AddRotationButtons(simple, ui);
+    AddQuickDrop(simple, ui);
+
+    Node* advanced = SchemeNode<AdvancedController>(root, "AdvancedControls", ui);
+    AddRotateArea(advanced);
+    AddQuickDrop(advanced, ui);
+
+    Node* drag = SchemeNode<DragController>(root, "DragControls", ui);
+    AddRotateArea(drag);
+    AddQuickDrop(drag, ui);
+
+    auto* controllers = root->AddChild("GameControllers")->AddComponent<GameControllers>();
+    controllers->controllers = {{ControlMode::Simple, simple},
+                                {ControlMode::Advanced, advanced},
+                                {ControlMode::Drag, drag}};
+    ui->gameControllers = controllers;
+    return controllers;
+}
+
+}  // namespace game

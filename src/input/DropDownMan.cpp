@@ -1,0 +1,100 @@
+#include "input/DropDownMan.h"
+
+#include "core/SceneBinder.h"
+#include "input/ControlMode.h"
+#include "input/SettingsMenu.h"
+#include "lang/AutoLang.h"
+#include "lang/LangKeys.h"
+#include "persistence/PrefKeys.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/render/Display.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Text.h"
+#include "session/UIController.h"
+
+namespace game {
+
+namespace {
+
+std::vector<std::string> Texts(std::initializer_list<LangKey> keys) {
+    std::vector<std::string> out;
+    for (const LangKey& key : keys)
+        out.push_back(AutoLang::getText(key));
+    return out;
+}
+
+}  // namespace
+
+void DropDownMan::Start() {
+    if (!dropdown)
+        dropdown = GetComponent<engine::Dropdown>();
+    if (!uiController)
+        if (SceneBinder* binder = SceneBinder::instance())
+            uiController = dynamic_cast<UIController*>(binder->uIController());
+    if (!settingsMenu)
+        settingsMenu = node()->GetComponentInParent<SettingsMenu>();
+    engine::Dropdown* d = dropdown.get();
+    auto setTitle = [this](const LangKey& key) {
+        if (Title)
+            Title->SetText(AutoLang::getText(key));
+    };
+    switch (DropDownType) {
+        case TypeDrop::ControlMode: {
+            setTitle(LangKeys::MenuControlM);
+            if (d)
+                d->SetOptions(
+                    Texts({LangKeys::MenuSimple, LangKeys::MenuAdvanced, LangKeys::MenuDrag}));
+            const std::int32_t stored =
+                PrefKeys::GetIntInRange(PrefKeys::ControlMode, 0, kControlModeCount - 1);
+            if (engine::Prefs::GetInt(PrefKeys::ControlMode) != stored)
+                engine::Prefs::SetInt(PrefKeys::ControlMode, stored);  // missing or unusable
+            if (d)
+                d->SetValueWithoutNotify(stored);
+            break;
+        }
+        case TypeDrop::GraphisSetting: {
+            setTitle(LangKeys::MenuGraphics);
+            if (d)
+                d->SetOptions(Texts({LangKeys::MenuLow, LangKeys::MenuNormal, LangKeys::MenuHigh}));
+            const std::int32_t level = PrefKeys::GetIntInRange(
+                PrefKeys::Quality, 0, engine::QualitySettings::levelCount() - 1);
+            ChangeGraphicsInt(level);
+            if (d)
+                d->SetValueWithoutNotify(level);
+            break;
+        }
+        case TypeDrop::HandMode: {
+            setTitle(LangKeys::MenuHand);
+            if (d)
+                d->SetOptions(Texts({LangKeys::MenuRight, LangKeys::MenuLeft}));
+            if (d && settingsMenu)
+                d->SetValueWithoutNotify(settingsMenu->hand);
+            break;
+        }
+    }
+}
+
+void DropDownMan::ChangeGraphics() {
+    if (dropdown)
+        ChangeGraphicsInt(dropdown->value());
+}
+
+void DropDownMan::ChangeGraphicsInt(int drop) {
+    engine::Display::KeepAwake();
+    if (drop < 0 || drop >= engine::QualitySettings::levelCount())
+        return;
+    if (engine::QualitySettings::GetQualityLevel() != drop)
+        engine::Log::Info("Graphics quality {}", drop);
+    engine::QualitySettings::SetQualityLevel(drop);
+    engine::Prefs::SetInt(PrefKeys::Quality, drop);
+}
+
+void DropDownMan::ChangeHand() {
+    if (dropdown && settingsMenu)
+        settingsMenu->SetHand(dropdown->value());
+}
+
+}  // namespace game

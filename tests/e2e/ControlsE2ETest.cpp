@@ -1,0 +1,148 @@
+// The real binary driven by an input script the way a player plays with one finger and the back
+// key: touch to play, the pause menu, the settings panel, and the settings taking effect when
+// play resumes. Screen positions are fractions of the portrait screen (the widgets' places on
+// the 1080 x 1920 reference layout).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "platform/storage/Prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Widget centres on the reference layout.
+constexpr const char* kTouchToPlay = "0.5 0.55";
+constexpr const char* kSettingsButton = "0.5 0.06";
+constexpr const char* kBack = "0.5 0.172";
+// The settings rows: control scheme, graphics, hand, camera shake, sound, music.
+constexpr double kRowY[6] = {0.716, 0.630, 0.544, 0.458, 0.372, 0.286};
+constexpr double kDropdownX = 0.699, kSwitchX = 0.824;
+// An open dropdown lists its options under it, one row height (120 of 1920) apart.
+constexpr double kOptionStep = 0.0625;
+
+std::string At(double x, double y) {
+    std::ostringstream s;
+    s << x << ' ' << y;
+    return s.str();
+}
+
+class ControlsE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("cubewell-controls-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the game headless with the script; returns the exit status.
+    int Run(const std::string& script, long frames) {
+        const fs::path path = dir / "input.txt";
+        std::ofstream(path) << script;
+        const std::string cmd = std::string(CUBEWELL_BINARY) + " --headless --seed 3 --frames " +
+                                std::to_string(frames) + " --input " + path.string() +
+                                " --data-dir " + dir.string() + " >/dev/null 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    nlohmann::json Prefs() {
+        const std::string cmd =
+            std::string(CUBEWELL_BINARY) + " --dump-prefs --data-dir " + dir.string();
+        std::string out;
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            std::array<char, 4096> buf{};
+            size_t n;
+            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+                out.append(buf.data(), n);
+            pclose(p);
+        }
+        return nlohmann::json::parse(out, nullptr, false);
+    }
+    std::string Log() {
+        std::ifstream in(dir / "cubewell.log");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Where `text` first appears in the log after `from`, or npos.
+    size_t Find(const std::string& text, size_t from = 0) { return Log().find(text, from); }
+
+    fs::path dir;
+};
+
+TEST_F(ControlsE2E, TouchToPlayBackKeyAndSettingsTakingEffectOnResume) {
+    std::ostringstream s;
+    s << "40 tap " << kTouchToPlay
+      << "\n"
+      // A back-key tap shorter than a frame.
+      << "200 key Escape down\n200 key Escape up\n"
+      << "260 tap " << kSettingsButton
+      << "\n"
+      // Control scheme: Drag (option 2); graphics: Low (option 0).
+      << "320 tap " << At(kDropdownX, kRowY[0]) << "\n"
+      << "350 tap " << At(kDropdownX, kRowY[0] - 3 * kOptionStep) << "\n"
+      << "380 tap " << At(kDropdownX, kRowY[1]) << "\n"
+      << "410 tap " << At(kDropdownX, kRowY[1] - 1 * kOptionStep)
+      << "\n"
+      // Hand: left (option 1); camera shake and music off.
+      << "440 tap " << At(kDropdownX, kRowY[2]) << "\n"
+      << "470 tap " << At(kDropdownX, kRowY[2] - 2 * kOptionStep) << "\n"
+      << "500 tap " << At(kSwitchX, kRowY[3]) << "\n"
+      << "530 tap " << At(kSwitchX, kRowY[5]) << "\n"
+      << "560 tap " << kBack << "\n"
+      << "640 tap " << kTouchToPlay
+      << "\n"
+      // The window goes away while play runs, and comes back.
+      << "760 pause\n800 resume\n";
+    ASSERT_EQ(Run(s.str(), 900), 0);
+
+    const size_t simple = Find("Control scheme Simple in play");
+    ASSERT_NE(simple, std::string::npos) << Log();
+    const size_t back = Find("Pause menu: the back key", simple);
+    ASSERT_NE(back, std::string::npos) << Log();
+    const size_t low = Find("Graphics quality 0", back);
+    EXPECT_NE(low, std::string::npos) << Log();
+    const size_t drag = Find("Control scheme Drag in play", back);
+    ASSERT_NE(drag, std::string::npos) << Log();
+    EXPECT_NE(Find("Pause menu: the app went to the background", drag), std::string::npos) << Log();
+
+    nlohmann::json prefs = Prefs();
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_EQ(prefs["ControlMode"]["value"], 2);
+    EXPECT_EQ(prefs["Quality"]["value"], 0);
+    EXPECT_EQ(prefs["Hand"]["value"], 1);
+    EXPECT_EQ(prefs["CameraShake"]["value"], 0);
+    EXPECT_EQ(prefs["Music"]["value"], 0.0);
+}
+
+// Settings a damaged store holds out of range are read as their defaults, with a warning.
+TEST_F(ControlsE2E, StoredSettingsOutOfRangeStartWithTheDefaults) {
+    std::ostringstream s;
+    s << "40 tap " << kTouchToPlay << "\n";
+    // Written the way the game stores them, as a damaged or hand-edited store would hold them.
+    ASSERT_TRUE(engine::Prefs::OpenDataDir(dir.string()));
+    engine::Prefs::SetInt("ControlMode", 7);
+    engine::Prefs::SetInt("Quality", 9);
+    engine::Prefs::SetInt("Hand", -2);
+    engine::Prefs::SetStore(nullptr);  // closes the database
+    ASSERT_EQ(Run(s.str(), 120), 0);
+    const std::string log = Log();
+    for (const char* key : {"\"ControlMode\" holds 7", "\"Quality\" holds 9", "\"Hand\" holds -2"})
+        EXPECT_NE(log.find(key), std::string::npos) << key << "\n" << log;
+    EXPECT_NE(log.find("Control scheme Simple in play"), std::string::npos) << log;
+}
+
+}  // namespace
