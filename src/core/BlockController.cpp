@@ -17,8 +17,6 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
-#include "session/SceneRestorer.h"
-#include "session/UIController.h"
 
 namespace game {
 namespace {
@@ -39,7 +37,6 @@ void BlockController::Load() {
         uiController = binder->uIController();
         levelSetting = binder->levelSetting();
         generator = binder->generator();
-        sceneRestorer = binder->sceneRestorer();
     }
 }
 

@@ -21,7 +21,6 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "session/UIController.h"
 
 namespace game {
 namespace {
@@ -363,7 +362,7 @@ std::string PlaneController::TimeBonusText(float seconds) {
 }
 
 void PlaneController::CallText(const std::string& text, bool withAudio) {
-    engine::Node* parent = uiController ? uiController->node() : nullptr;
+    engine::Node* parent = uiController ? uiController->FloatingTextParent() : nullptr;
     if (TextX) {
         engine::Node* copy = engine::Instantiate(*TextX, parent);
         if (copy) {

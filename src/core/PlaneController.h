@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/BlockGrid.h"
+#include "core/PlaySession.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -24,7 +25,6 @@ namespace game {
 class Block;
 class BlockController;
 class LevelSetting;
-class UIController;
 
 class PlaneController : public engine::Component {
   public:
@@ -97,7 +97,8 @@ class PlaneController : public engine::Component {
     engine::Ref<engine::Node> BlockTransform;
     engine::Ref<Block> block;
     engine::Ref<BlockController> blockController;
-    engine::Ref<UIController> uiController;
+    // The session controller: pause, score, money, the clock display, game over.
+    engine::Ref<PlaySession> uiController;
     const engine::Prefab* Shadow = nullptr;
     std::vector<engine::Ref<engine::Node>> shadows;
     std::int32_t filledLayer = 0;

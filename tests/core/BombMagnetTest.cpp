@@ -21,7 +21,7 @@ TEST_F(CoreTest, ABombBlastsEveryCubeWithinItsRadiusAndBringsTheNextPiece) {
     controller->ChangeCurrentBlock(bomb);
     EXPECT_FALSE(current->IsAlive());
     engine::Ref<Block> bombRef(bomb);
-    ui->SetPause(false);
+    session->SetPause(false);
     app.RunFrame();  // below the waiting height: it stops there
     EXPECT_TRUE(controller->stopPosPassed);
     controller->TurboDown();
@@ -31,7 +31,7 @@ TEST_F(CoreTest, ABombBlastsEveryCubeWithinItsRadiusAndBringsTheNextPiece) {
     EXPECT_EQ(plane->Matr.Count(), 3);  // the nine around (1, 1, 1) are gone
     EXPECT_EQ(plane->Matr.Get(3, 0, 3), outside);
     EXPECT_EQ(plane->Matr.Get(3, 1, 0), overhang);
-    EXPECT_FLOAT_EQ(ui->TargetScore, 13.5f);
+    EXPECT_FLOAT_EQ(session->score, 13.5f);
     EXPECT_EQ(plane->blocksLowered, 0);  // an explosion is not a landed piece
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 3), sounds.end());
     ASSERT_NE(controller->block, nullptr);
@@ -47,7 +47,7 @@ TEST_F(CoreTest, TheMagnetLiftsTheTopCubesOfEachColumnWhateverHolesLieBetween) {
     plane->DeleteUpperLayer(2);
     EXPECT_TRUE(plane->Matr.Occupied(1, 0, 1));
     EXPECT_EQ(plane->Matr.Count(), 1);
-    EXPECT_FLOAT_EQ(ui->TargetScore, 3.0f);
+    EXPECT_FLOAT_EQ(session->score, 3.0f);
     ASSERT_TRUE(top);
     ASSERT_NE(top->parent()->GetComponent<UpperKiller>(), nullptr);
     // The carriers rise toward 20 and vanish with their cubes once past 18.
@@ -58,9 +58,9 @@ TEST_F(CoreTest, TheMagnetLiftsTheTopCubesOfEachColumnWhateverHolesLieBetween) {
     EXPECT_FALSE(second);
 
     plane->Matr.Clear(1, 0, 1);
-    const float score = ui->TargetScore;
+    const float score = session->score;
     plane->DeleteUpperLayer(2);  // an empty well: nothing happens
-    EXPECT_FLOAT_EQ(ui->TargetScore, score);
+    EXPECT_FLOAT_EQ(session->score, score);
 }
 
 }  // namespace

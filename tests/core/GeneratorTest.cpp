@@ -97,11 +97,16 @@ TEST_F(CoreTest, ABombIsPlacedUnturnedAndThePreviewMovesOnToAnOrdinaryPiece) {
     SerializableNextBlock bomb = generator->GenerateNextBlock(BlockType::Bomb);
     generator->CreateNextBlock(bomb);
     EXPECT_EQ(generator->tempNextBlock->blockType, BlockType::Bomb);
+    // The preview shows the skin set's bomb in white.
+    EXPECT_EQ(session->previewed, generator->Set(0)->bombPrefab);
+    EXPECT_EQ(session->previewColor, Color32(255, 255, 255, 255));
+    EXPECT_FALSE(session->previewColorizable);
     Block* b = generator->Generate();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Type, BlockType::Bomb);
     EXPECT_EQ(b->node()->rotation(), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(generator->tempNextBlock->blockType, BlockType::Block);
+    EXPECT_NE(session->previewed, generator->Set(0)->bombPrefab);
 }
 
 TEST_F(CoreTest, TheSkinSetChoiceIsCreatedWhenMissingAndAnUnknownSetFallsBack) {
