@@ -78,6 +78,11 @@ class BlockController : public engine::Component {
     std::function<bool(BlockController&)> resumeSavedGame;
 
   private:
+    // Makes `piece` the falling piece and registers it with the field.
+    void RegisterPiece(Block* piece);
+    // Makes the next piece from the held descriptor (which advances the preview), registers it
+    // and lets it fall to its waiting height.
+    void BringNextPiece();
     bool paused() const;
     float CameraY() const;
     void TurnCamera(float deltaTime);

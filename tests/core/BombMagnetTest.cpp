@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 #include "core/UpperKiller.h"
+#include "core/WellRules.h"
 
 namespace game::test {
 namespace {
@@ -37,6 +38,14 @@ TEST_F(CoreTest, ABombBlastsEveryCubeWithinItsRadiusAndBringsTheNextPiece) {
     ASSERT_NE(controller->block, nullptr);
     EXPECT_EQ(controller->block->Type, BlockType::Block);
     EXPECT_EQ(controller->block->getColor(), next.color);  // the piece shown before now falls
+    // Registered before the blast, the next piece's landing rows already see the emptied cells.
+    PieceModel piece;
+    ASSERT_TRUE(plane->FallingPiece(piece));
+    std::vector<int> rows;
+    WellRules::LandingRows(plane->Matr, piece, rows);
+    ASSERT_EQ(plane->StopPosBlocks.size(), rows.size());
+    for (size_t k = 0; k < rows.size(); ++k)
+        EXPECT_FLOAT_EQ(plane->StopPosBlocks[k].y, static_cast<float>(rows[k]));
 }
 
 TEST_F(CoreTest, TheMagnetLiftsTheTopCubesOfEachColumnWhateverHolesLieBetween) {

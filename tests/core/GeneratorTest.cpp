@@ -26,6 +26,16 @@ TEST_F(CoreTest, InAThreeByThreeWellEveryPieceStartsAboveTheCentre) {
     }
 }
 
+TEST_F(CoreTest, APieceIsRegisteredByWhoeverBringsItInAndNotAgainAtItsStart) {
+    Open();
+    Block* falling = controller->block.get();
+    ASSERT_NE(falling, nullptr);
+    Block* made = generator->Generate();  // nobody registers it
+    Frames(1);
+    EXPECT_EQ(plane->block.get(), falling);
+    EXPECT_EQ(made->waypoints.size(), made->node()->children().size());
+}
+
 TEST_F(CoreTest, LargerFiguresUnlockOnceEnoughPiecesHaveLanded) {
     figures = {{"Cube", 0.0f}, {"Duo", 10.0f}};
     Open();
