@@ -20,8 +20,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/RigidBody.h"
 
 namespace game {
 namespace {
@@ -30,7 +28,6 @@ const engine::Prefab* TemplateOrNull(const char* path) {
     return engine::Resources::Has(path) ? engine::Resources::Load(path) : nullptr;
 }
 
-constexpr float kDebrisMass = 5.0f;
 constexpr float kClearBlastForce = 3000.0f;
 constexpr float kClearBlastRadius = 20.0f;
 
@@ -334,13 +331,7 @@ void PlaneController::DestroyBlock(int x, int y, int z, const glm::vec3& explosi
     engine::Node* cube = Matr.Get(x, y, z);
     if (!cube)
         return;
-    auto* box = cube->GetComponent<engine::BoxCollider>();
-    if (!box)
-        box = cube->AddComponent<engine::BoxCollider>();
-    auto* body = cube->AddComponent<engine::RigidBody>();
-    body->mass = kDebrisMass;
-    body->collider = box;
-    cube->AddComponent<BlockDeleteAtTime>();
+    auto* body = cube->AddComponent<BlockDeleteAtTime>();
     body->AddExplosionForce(kClearBlastForce, explosionPosition, kClearBlastRadius);
     Matr.Clear(x, y, z);
 }
@@ -395,15 +386,17 @@ void PlaneController::RunClock() {
 // Shadows
 
 void PlaneController::ShadowSet() {
+    // The marks of the last rebuild are moved and recoloured rather than made anew (the shadow
+    // is rebuilt after every move and turn); those left over are destroyed.
+    spareMarks_.clear();
     for (auto& mark : shadows)
         if (mark)
-            engine::Destroy(mark.get());
+            spareMarks_.push_back(mark.get());
+    size_t spare = 0;
     PieceModel piece;
     FallingPiece(piece);
     shadows.assign(piece.offsets.size(), engine::Ref<engine::Node>());
-    if (!Shadow)
-        return;
-    for (size_t b = 0; b < piece.offsets.size(); ++b) {
+    for (size_t b = 0; b < piece.offsets.size() && Shadow; ++b) {
         const glm::vec3 p = piece.Cube(b);
         const int column_x = Trunc(p.x), column_z = Trunc(p.z);
         bool marked = false;
@@ -414,7 +407,8 @@ void PlaneController::ShadowSet() {
             }
         if (marked)
             continue;
-        engine::Node* mark = engine::Instantiate(*Shadow, nullptr, p);
+        engine::Node* mark = spare < spareMarks_.size() ? spareMarks_[spare++]
+                                                        : engine::Instantiate(*Shadow, nullptr, p);
         if (!mark)
             continue;
         shadows[b] = mark;
@@ -422,8 +416,11 @@ void PlaneController::ShadowSet() {
         mark->SetPosition(glm::vec3(static_cast<float>(column_x), static_cast<float>(top),
                                     static_cast<float>(column_z)));
         if (auto* color = mark->GetComponentInChildren<ShadowColor>())
-            color->AutoColor(CheckWillBeGameOver(mark));
+            color->AutoColor(WouldOverflow(piece, mark->position()));
     }
+    for (; spare < spareMarks_.size(); ++spare)
+        engine::Destroy(spareMarks_[spare]);
+    spareMarks_.clear();
 }
 
 bool PlaneController::CheckWillBeGameOver(engine::Node* shadow) const {
@@ -431,7 +428,10 @@ bool PlaneController::CheckWillBeGameOver(engine::Node* shadow) const {
         return false;
     PieceModel piece;
     FallingPiece(piece);
-    const glm::vec3 s = shadow->position();
+    return WouldOverflow(piece, shadow->position());
+}
+
+bool PlaneController::WouldOverflow(const PieceModel& piece, const glm::vec3& s) const {
     float high = -1000000.0f, low = 1000000.0f;
     for (size_t k = 0; k < piece.offsets.size(); ++k) {
         const glm::vec3 p = piece.Cube(k);

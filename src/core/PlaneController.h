@@ -124,6 +124,10 @@ class PlaneController : public engine::Component {
     // World positions of the registered piece's cubes (the root's for a destroyed cube): where
     // the nodes really are, for the landing test.
     void CubePositions(std::vector<glm::vec3>& out) const;
+    // CheckWillBeGameOver for a mark at `mark` under `piece`.
+    bool WouldOverflow(const PieceModel& piece, const glm::vec3& mark) const;
+
+    std::vector<engine::Node*> spareMarks_;  // ShadowSet's marks to reuse
 };
 
 }  // namespace game
