@@ -15,12 +15,12 @@
 #include "core/Generator.h"
 #include "core/PlaneController.h"
 #include "core/SceneBinder.h"
+#include "core/SessionDouble.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/storage/Prefs.h"
-#include "session/UIController.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ void BuildWell(engine::Scene& s) {
     level.scene = "CoreBench";
     level.fieldSize = {6, 15, 6};
     game::CoreSceneParts parts = game::BuildCoreScene(s, level);
-    auto* ui = parts.binder->node()->AddComponent<game::UIController>();
-    parts.binder->_uIController = ui;
+    parts.binder->_uIController = parts.binder->node()->AddComponent<game::test::SessionDouble>();
     auto figures = std::make_shared<game::LevelFigureSet>();
     figures->blockFigures.push_back({engine::Resources::Load("Figures/Tee4"), 0.0f});
     parts.generator->levelFigureSet = figures;
@@ -40,7 +39,7 @@ struct Well {
     engine::Application app;
     game::PlaneController* plane = nullptr;
     game::BlockController* controller = nullptr;
-    game::UIController* ui = nullptr;
+    game::test::SessionDouble* session = nullptr;
 
     bool Open(benchmark::State& state) {
         std::string error;
@@ -58,7 +57,7 @@ struct Well {
         app.LoadSceneNow("CoreBench");
         plane = app.scene()->FindObjectOfType<game::PlaneController>();
         controller = app.scene()->FindObjectOfType<game::BlockController>();
-        ui = app.scene()->FindObjectOfType<game::UIController>();
+        session = app.scene()->FindObjectOfType<game::test::SessionDouble>();
         app.RunFrame();
         app.RunFrame();
         return true;
@@ -70,7 +69,7 @@ struct Well {
             return false;
         for (int j = 0; j < 15; ++j)
             Fill(j, true);
-        ui->SetPause(false);
+        session->SetPause(false);
         controller->blockTransform->SetPosition(glm::vec3(2.5f, 20.0f, 2.5f));
         controller->StopBlock();
         return true;

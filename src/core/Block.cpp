@@ -1,5 +1,7 @@
 #include "core/Block.h"
 
+#include <cmath>
+
 #include "core/PlaneController.h"
 #include "core/SceneBinder.h"
 #include "platform/engine/Log.h"
@@ -13,11 +15,28 @@ void Block::Start() {
         waypoints.emplace_back(child);
     SceneBinder* binder = SceneBinder::instance();
     plane = binder ? binder->planeController() : nullptr;
-    if (!plane) {
+    if (!plane)
         engine::Log::Error("plane is null");
-        return;
+}
+
+bool Block::Model(PieceModel& out) const {
+    const glm::vec3 root = node()->position();
+    out.root = root;
+    out.rotatable = Rotated;
+    out.offsets.clear();
+    bool whole = true;
+    for (const auto& cube : waypoints) {
+        if (!cube) {
+            out.offsets.emplace_back(0);
+            whole = false;
+            continue;
+        }
+        const glm::vec3 d = cube->position() - root;
+        out.offsets.emplace_back(static_cast<int>(std::lround(d.x)),
+                                 static_cast<int>(std::lround(d.y)),
+                                 static_cast<int>(std::lround(d.z)));
     }
-    plane->SetBlock(node(), this);
+    return whole;
 }
 
 void Block::setColor(Color32 color) {

@@ -8,6 +8,7 @@
 
 #include "core/BlockColor.h"
 #include "core/BlockType.h"
+#include "core/PieceModel.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -18,9 +19,13 @@ class PlaneController;
 
 class Block : public engine::Component {
   public:
-    // Rebuilds `waypoints` from the children, takes the field from the registry and registers
-    // the piece with it (which recomputes its landing rows and shadows against the grid of now).
+    // Rebuilds `waypoints` from the children and takes the field from the registry. Whoever
+    // brings the piece in has registered it with the field already.
     void Start() override;
+
+    // The piece as the well's rules see it: the root's position and each cube's offset from it
+    // rounded to whole cells. False when a cube is gone (its offset then reads as the root's).
+    bool Model(PieceModel& out) const;
 
     // Gives every cube the colour through its BlockColor.
     void setColor(Color32 color);

@@ -17,8 +17,6 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
-#include "session/SceneRestorer.h"
-#include "session/UIController.h"
 
 namespace game {
 namespace {
@@ -39,7 +37,6 @@ void BlockController::Load() {
         uiController = binder->uIController();
         levelSetting = binder->levelSetting();
         generator = binder->generator();
-        sceneRestorer = binder->sceneRestorer();
     }
 }
 
@@ -55,13 +52,24 @@ void BlockController::Start() {
                 "starts and the stored one is kept",
                 saveKey);
     }
-    if (!resumed && generator) {
+    if (resumed) {
+        RegisterPiece(block.get());
+    } else if (generator) {
         generator->CreateNextBlock(generator->GenerateNextBlock(BlockType::Block));
-        block = generator->Generate();
-        blockTransform = block ? block->node() : nullptr;
+        BringNextPiece();
     }
-    if (block && planeController)
-        planeController->SetBlock(blockTransform.get(), block.get());
+}
+
+void BlockController::RegisterPiece(Block* piece) {
+    block = piece;
+    blockTransform = piece ? piece->node() : nullptr;
+    if (piece && planeController)
+        planeController->SetBlock(blockTransform.get(), piece);
+}
+
+void BlockController::BringNextPiece() {
+    RegisterPiece(generator ? generator->Generate() : nullptr);
+    stopPosPassed = false;
 }
 
 bool BlockController::paused() const {
@@ -214,32 +222,9 @@ void BlockController::KillBlock() {
     engine::Node* root = blockTransform.get();
     if (!plane || !root || !block)
         return;
-    engine::Node* field = plane->node();
-    BlockGrid& grid = plane->Matr;
-    bool overflow = false;
+    // A copy: the cubes leave the piece, whose list goes with it.
     const std::vector<engine::Ref<engine::Node>> cubes = block->waypoints;
-    for (const auto& ref : cubes) {
-        engine::Node* cube = ref.get();
-        if (!cube)
-            continue;
-        cube->SetName("Box");
-        cube->SetParent(field, true);
-        glm::vec3 p = cube->position();
-        p.y = std::round(p.y);
-        cube->SetPosition(p);
-        const int i = Trunc(p.x), j = Trunc(p.y), k = Trunc(p.z);
-        if (j >= grid.Y()) {
-            overflow = true;
-        } else if (!grid.InBounds(i, j, k) || grid.Occupied(i, j, k)) {
-            // Moves and turns keep cubes inside the walls and out of fixed cubes; should one get
-            // here anyway it is removed rather than hiding a fixed cube's reference.
-            engine::Log::Error("KillBlock: cube at ({}, {}, {}) cannot enter the grid; removed",
-                               p.x, p.y, p.z);
-            engine::Destroy(cube);
-        } else {
-            grid.Set(i, j, k, cube);
-        }
-    }
+    const bool overflow = plane->FixLandedCubes(cubes);
     engine::Destroy(root);
     blockTransform.reset();
     block.reset();
@@ -250,22 +235,13 @@ void BlockController::KillBlock() {
         return;
     }
     plane->CheckClear();
-    if (generator) {
-        block = generator->Generate();
-        blockTransform = block ? block->node() : nullptr;
-        if (block)
-            plane->SetBlock(blockTransform.get(), block.get());
-    }
-    stopPosPassed = false;
+    BringNextPiece();
 }
 
 void BlockController::ChangeCurrentBlock(Block* newBlock) {
     if (blockTransform)
         engine::Destroy(blockTransform.get());
-    block = newBlock;
-    blockTransform = newBlock ? newBlock->node() : nullptr;
-    if (planeController && newBlock)
-        planeController->SetBlock(blockTransform.get(), newBlock);
+    RegisterPiece(newBlock);
 }
 
 void BlockController::KillBomb() {
@@ -273,13 +249,7 @@ void BlockController::KillBomb() {
         engine::Destroy(blockTransform.get());
     blockTransform.reset();
     block.reset();
-    if (generator) {
-        block = generator->Generate();
-        blockTransform = block ? block->node() : nullptr;
-        if (block && planeController)
-            planeController->SetBlock(blockTransform.get(), block.get());
-    }
-    stopPosPassed = false;
+    BringNextPiece();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <functional>
 #include <glm/vec3.hpp>
 
+#include "core/PlaySession.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -22,8 +23,6 @@ class Block;
 class Generator;
 class LevelSetting;
 class PlaneController;
-class SceneRestorer;
-class UIController;
 
 class BlockController : public engine::Component {
   public:
@@ -61,9 +60,9 @@ class BlockController : public engine::Component {
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<engine::Node> roll;
     engine::Ref<Generator> generator;
-    engine::Ref<SceneRestorer> sceneRestorer;
     engine::Ref<PlaneController> planeController;
-    engine::Ref<UIController> uiController;
+    // The session controller: pause and game over.
+    engine::Ref<PlaySession> uiController;
     engine::Ref<LevelSetting> levelSetting;
     float startSpeedFall = 10.0f;
     float SpeedFall = 3.0f;
@@ -79,6 +78,11 @@ class BlockController : public engine::Component {
     std::function<bool(BlockController&)> resumeSavedGame;
 
   private:
+    // Makes `piece` the falling piece and registers it with the field.
+    void RegisterPiece(Block* piece);
+    // Makes the next piece from the held descriptor (which advances the preview), registers it
+    // and lets it fall to its waiting height.
+    void BringNextPiece();
     bool paused() const;
     float CameraY() const;
     void TurnCamera(float deltaTime);

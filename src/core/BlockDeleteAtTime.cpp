@@ -7,6 +7,7 @@
 namespace game {
 
 void BlockDeleteAtTime::Load() {
+    RigidBody::Load();
     target = GetComponent<engine::MeshRenderer>();
 }
 

@@ -17,13 +17,6 @@ void BlockGrid::Set(int i, int j, int k, engine::Node* cube) {
         cells_[Index(i, j, k)] = engine::Ref<engine::Node>(cube);
 }
 
-bool BlockGrid::LayerFull(int j) const {
-    if (j < 0 || j >= y_ || x_ * z_ == 0)
-        return false;
-    const auto first = cells_.begin() + static_cast<long>(j) * x_ * z_;
-    return std::all_of(first, first + x_ * z_, [](const auto& c) { return c.get() != nullptr; });
-}
-
 bool BlockGrid::LayerOccupied(int j) const {
     if (j < 0 || j >= y_)
         return false;

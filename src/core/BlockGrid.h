@@ -35,8 +35,6 @@ class BlockGrid {
     bool Occupied(int i, int j, int k) const { return Get(i, j, k) != nullptr; }
     void Set(int i, int j, int k, engine::Node* cube);
     void Clear(int i, int j, int k) { Set(i, j, k, nullptr); }
-    // Every cell of layer j holds a cube.
-    bool LayerFull(int j) const;
     // Some cell of layer j holds a cube.
     bool LayerOccupied(int j) const;
     // Number of occupied cells.

@@ -14,7 +14,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
-#include "session/UIController.h"
 
 namespace game {
 

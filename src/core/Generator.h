@@ -8,6 +8,7 @@
 
 #include "core/BlockSettings.h"
 #include "core/LevelFigureSet.h"
+#include "core/PlaySession.h"
 #include "core/SerializableNextBlock.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -21,7 +22,6 @@ namespace game {
 class Block;
 class LevelSetting;
 class PlaneController;
-class UIController;
 
 class Generator : public engine::Component {
   public:
@@ -46,7 +46,8 @@ class Generator : public engine::Component {
     std::shared_ptr<const BlockSettings> blockGeneratorSettings;
     std::shared_ptr<const LevelFigureSet> levelFigureSet;
     std::int32_t angle[4] = {0, 90, 180, 270};
-    engine::Ref<UIController> uiController;
+    // The session controller, which shows the preview.
+    engine::Ref<PlaySession> uiController;
     engine::Ref<PlaneController> planeController;
     engine::Ref<engine::Camera> mainCamera;
     std::int32_t currentCustomizationSetNum = 0;

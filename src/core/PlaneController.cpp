@@ -15,13 +15,11 @@
 #include "core/LevelSetting.h"
 #include "core/SceneBinder.h"
 #include "core/ShadowColor.h"
+#include "core/WellRules.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/RigidBody.h"
-#include "session/UIController.h"
 
 namespace game {
 namespace {
@@ -30,9 +28,23 @@ const engine::Prefab* TemplateOrNull(const char* path) {
     return engine::Resources::Has(path) ? engine::Resources::Load(path) : nullptr;
 }
 
-constexpr float kDebrisMass = 5.0f;
 constexpr float kClearBlastForce = 3000.0f;
 constexpr float kClearBlastRadius = 20.0f;
+
+// The rules' quarter turn for a turn of `angle` degrees about a world axis, or -1 when it is not
+// a quarter turn about x or z.
+int QuarterTurnOf(const glm::vec3& axis, float angle) {
+    const glm::vec3 a = glm::normalize(axis);
+    const float quarters = angle / 90.0f;
+    if (std::abs(std::abs(quarters) - 1.0f) > 1.0e-4f)
+        return -1;
+    const bool positive = quarters > 0.0f;
+    if (std::abs(std::abs(a.x) - 1.0f) < 1.0e-4f)
+        return positive == (a.x > 0.0f) ? WellRules::PlusX : WellRules::MinusX;
+    if (std::abs(std::abs(a.z) - 1.0f) < 1.0e-4f)
+        return positive == (a.z > 0.0f) ? WellRules::PlusZ : WellRules::MinusZ;
+    return -1;
+}
 
 }  // namespace
 
@@ -100,42 +112,29 @@ void PlaneController::SetBlock(engine::Node* node, Block* piece) {
     ShadowSet();
 }
 
-int PlaneController::ColumnTop(int i, int k, int fromLayer) const {
-    for (int r = std::min(fromLayer, Matr.Y() - 1); r >= 0; --r)
-        if (Matr.Occupied(i, r, k))
-            return r;
-    return -1;
+bool PlaneController::FallingPiece(PieceModel& out) const {
+    if (!block || !BlockTransform) {
+        out.offsets.clear();
+        return false;
+    }
+    block->Model(out);
+    return true;
 }
 
 void PlaneController::RecalculateStopBlockPosition() {
-    std::vector<glm::vec3> cubes;
-    CubePositions(cubes);
-    StopPosBlocks.assign(cubes.size(), glm::vec3(0.0f));
-    for (size_t k = 0; k < cubes.size(); ++k) {
-        const glm::vec3 p = cubes[k];
-        // The scan starts at the cube's own layer, so a cube under an overhang lands in the
-        // hollow beneath it.
-        const int top = ColumnTop(Trunc(p.x), Trunc(p.z), Trunc(p.y));
-        StopPosBlocks[k] = glm::vec3(p.x, static_cast<float>(top + 1), p.z);
+    PieceModel piece;
+    FallingPiece(piece);
+    StopPosBlocks.resize(piece.offsets.size());
+    for (size_t k = 0; k < piece.offsets.size(); ++k) {
+        const glm::vec3 c = piece.Cube(k);
+        StopPosBlocks[k] = glm::vec3(c.x, static_cast<float>(WellRules::LandingRow(Matr, c)), c.z);
     }
 }
 
 bool PlaneController::CheckMove(int x, int z) {
-    std::vector<glm::vec3> cubes;
-    CubePositions(cubes);
-    const float X = static_cast<float>(Matr.X()), Z = static_cast<float>(Matr.Z());
-    for (const glm::vec3& p : cubes)
-        if (p.x + x < 0.0f || p.x + x > X || p.z + z < 0.0f || p.z + z > Z)
-            return false;
-    for (const glm::vec3& p : cubes) {
-        if (!(p.y < Matr.Y() - 1))
-            continue;
-        // A falling cube overlaps the layer of its centre and the one above.
-        const int i = Trunc(p.x + x), j = Trunc(p.y), k = Trunc(p.z + z);
-        if (Matr.Occupied(i, j, k) || Matr.Occupied(i, j + 1, k))
-            return false;
-    }
-    return true;
+    PieceModel piece;
+    FallingPiece(piece);
+    return WellRules::CanMove(Matr, piece, x, z);
 }
 
 void PlaneController::CheckRotate(int x, int y) {
@@ -155,51 +154,23 @@ bool PlaneController::NewCheckIntersection(const glm::vec3& axis, float angle) {
     engine::Node* root = BlockTransform.get();
     if (!root || !block)
         return false;
-    const glm::vec3 savedPosition = root->localPosition();
-    const glm::quat savedRotation = root->localRotation();
-
-    // The turn is about the world axis through the root, so the root itself stays in place.
-    root->SetRotation(glm::angleAxis(glm::radians(angle), glm::normalize(axis)) * root->rotation());
-    root->SetLocalRotation(SnapQuarterTurns(root->localRotation()));
-
-    const float X = static_cast<float>(Matr.X()), Z = static_cast<float>(Matr.Z());
-    std::vector<glm::vec3> cubes;
-    CubePositions(cubes);
-    // Wall kick: the first cube that sticks out decides, one cell along one axis.
-    glm::vec3 shift(0.0f);
-    for (const glm::vec3& p : cubes) {
-        if (p.x < 0.0f)
-            shift = glm::vec3(1, 0, 0);
-        else if (p.x >= X)
-            shift = glm::vec3(-1, 0, 0);
-        else if (p.z < 0.0f)
-            shift = glm::vec3(0, 0, 1);
-        else if (p.z >= Z)
-            shift = glm::vec3(0, 0, -1);
-        if (shift != glm::vec3(0.0f))
-            break;
-    }
-    root->SetLocalPosition(savedPosition + shift);
-
-    bool refused = false;
-    for (glm::vec3 p : cubes) {
-        p += shift;
-        if (p.x < 0.0f || p.x >= X || p.z < 0.0f || p.z >= Z || p.y <= -1.0f) {
-            refused = true;
-            break;
-        }
-        // Only the cube's own layer is tested here, not the one above.
-        const int j = Trunc(p.y);
-        if (j < Matr.Y() && Matr.Occupied(Trunc(p.x), j, Trunc(p.z))) {
-            refused = true;
-            break;
-        }
-    }
-    if (refused) {
-        root->SetLocalPosition(savedPosition);
-        root->SetLocalRotation(savedRotation);
+    const int turn = QuarterTurnOf(axis, angle);
+    if (turn < 0) {
+        engine::Log::Warning(
+            "PlaneController: a turn of {} degrees about ({}, {}, {}) is no "
+            "quarter turn about x or z; refused",
+            angle, axis.x, axis.y, axis.z);
         return false;
     }
+    PieceModel piece;
+    FallingPiece(piece);
+    const glm::vec3 before = piece.root;
+    if (!WellRules::TurnWithKick(Matr, piece, turn))
+        return false;
+    // The turn is about the world axis through the root, then the kick moves the root.
+    root->SetRotation(glm::angleAxis(glm::radians(angle), glm::normalize(axis)) * root->rotation());
+    root->SetLocalRotation(SnapQuarterTurns(root->localRotation()));
+    root->SetLocalPosition(root->localPosition() + (piece.root - before));
     return true;
 }
 
@@ -258,6 +229,33 @@ void PlaneController::StopBlock(int i) {
     CallBlockStop();
 }
 
+bool PlaneController::FixLandedCubes(const std::vector<engine::Ref<engine::Node>>& cubes) {
+    bool overflow = false;
+    for (const auto& ref : cubes) {
+        engine::Node* cube = ref.get();
+        if (!cube)
+            continue;
+        cube->SetName("Box");
+        cube->SetParent(node(), true);
+        glm::vec3 p = cube->position();
+        p.y = std::round(p.y);
+        cube->SetPosition(p);
+        const int i = Trunc(p.x), j = Trunc(p.y), k = Trunc(p.z);
+        if (j >= Matr.Y()) {
+            overflow = true;
+        } else if (!Matr.InBounds(i, j, k) || Matr.Occupied(i, j, k)) {
+            // Moves and turns keep cubes inside the walls and out of fixed cubes; should one get
+            // here anyway it is removed rather than hiding a fixed cube's reference.
+            engine::Log::Error("KillBlock: cube at ({}, {}, {}) cannot enter the grid; removed",
+                               p.x, p.y, p.z);
+            engine::Destroy(cube);
+        } else {
+            Matr.Set(i, j, k, cube);
+        }
+    }
+    return overflow;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Clearing and the clock
 
@@ -267,10 +265,7 @@ void PlaneController::CheckClear() {
     // not full and stay not full, so the full layers are exactly those full now: every one of
     // them, adjacent or not, is cleared in this call.
     int full[64];
-    int n = 0;
-    for (int a = Y - 1; a >= 0 && n < 64; --a)
-        if (Matr.LayerFull(a))
-            full[n++] = a;
+    const int n = WellRules::FullLayers(Matr, full, 64);
     for (int f = 0; f < n; ++f) {
         const int a = full[f];
         engine::Log::Info("Deleted layer {}", a);
@@ -282,23 +277,18 @@ void PlaneController::CheckClear() {
     // Each cube above a cleared layer drops one cell per cleared layer beneath it: the same
     // cells and positions as dropping everything above each layer by one, layer by layer.
     if (n > 0)
-        for (int i = 0; i < X; ++i)
-            for (int k = 0; k < Z; ++k) {
-                int drop = 0;
-                for (int r = 0; r < Y; ++r) {
-                    if (drop < n && full[n - 1 - drop] == r) {
-                        ++drop;
-                        continue;
-                    }
-                    if (drop == 0)
-                        continue;
+        for (int r = full[n - 1] + 1; r < Y; ++r) {
+            const int drop = r - WellRules::LayerAfterClear(r, full, n);
+            if (drop == 0)
+                continue;
+            for (int i = 0; i < X; ++i)
+                for (int k = 0; k < Z; ++k)
                     if (engine::Node* cube = Matr.Get(i, r, k)) {
                         Matr.Set(i, r - drop, k, cube);
                         Matr.Clear(i, r, k);
                         cube->Translate(glm::vec3(0.0f, -static_cast<float>(drop), 0.0f));
                     }
-                }
-            }
+        }
     RecalculateStopBlockPosition();
     ShadowSet();
     if (n == 0)
@@ -341,13 +331,7 @@ void PlaneController::DestroyBlock(int x, int y, int z, const glm::vec3& explosi
     engine::Node* cube = Matr.Get(x, y, z);
     if (!cube)
         return;
-    auto* box = cube->GetComponent<engine::BoxCollider>();
-    if (!box)
-        box = cube->AddComponent<engine::BoxCollider>();
-    auto* body = cube->AddComponent<engine::RigidBody>();
-    body->mass = kDebrisMass;
-    body->collider = box;
-    cube->AddComponent<BlockDeleteAtTime>();
+    auto* body = cube->AddComponent<BlockDeleteAtTime>();
     body->AddExplosionForce(kClearBlastForce, explosionPosition, kClearBlastRadius);
     Matr.Clear(x, y, z);
 }
@@ -363,7 +347,7 @@ std::string PlaneController::TimeBonusText(float seconds) {
 }
 
 void PlaneController::CallText(const std::string& text, bool withAudio) {
-    engine::Node* parent = uiController ? uiController->node() : nullptr;
+    engine::Node* parent = uiController ? uiController->FloatingTextParent() : nullptr;
     if (TextX) {
         engine::Node* copy = engine::Instantiate(*TextX, parent);
         if (copy) {
@@ -402,16 +386,18 @@ void PlaneController::RunClock() {
 // Shadows
 
 void PlaneController::ShadowSet() {
+    // The marks of the last rebuild are moved and recoloured rather than made anew (the shadow
+    // is rebuilt after every move and turn); those left over are destroyed.
+    spareMarks_.clear();
     for (auto& mark : shadows)
         if (mark)
-            engine::Destroy(mark.get());
-    std::vector<glm::vec3> cubes;
-    CubePositions(cubes);
-    shadows.assign(cubes.size(), engine::Ref<engine::Node>());
-    if (!Shadow)
-        return;
-    for (size_t b = 0; b < cubes.size(); ++b) {
-        const glm::vec3 p = cubes[b];
+            spareMarks_.push_back(mark.get());
+    size_t spare = 0;
+    PieceModel piece;
+    FallingPiece(piece);
+    shadows.assign(piece.offsets.size(), engine::Ref<engine::Node>());
+    for (size_t b = 0; b < piece.offsets.size() && Shadow; ++b) {
+        const glm::vec3 p = piece.Cube(b);
         const int column_x = Trunc(p.x), column_z = Trunc(p.z);
         bool marked = false;
         for (size_t m = 0; m < b && !marked; ++m)
@@ -421,26 +407,34 @@ void PlaneController::ShadowSet() {
             }
         if (marked)
             continue;
-        engine::Node* mark = engine::Instantiate(*Shadow, nullptr, p);
+        engine::Node* mark = spare < spareMarks_.size() ? spareMarks_[spare++]
+                                                        : engine::Instantiate(*Shadow, nullptr, p);
         if (!mark)
             continue;
         shadows[b] = mark;
-        const int top = ColumnTop(column_x, column_z, Trunc(p.y));
+        const int top = WellRules::ColumnTop(Matr, column_x, column_z, Trunc(p.y));
         mark->SetPosition(glm::vec3(static_cast<float>(column_x), static_cast<float>(top),
                                     static_cast<float>(column_z)));
         if (auto* color = mark->GetComponentInChildren<ShadowColor>())
-            color->AutoColor(CheckWillBeGameOver(mark));
+            color->AutoColor(WouldOverflow(piece, mark->position()));
     }
+    for (; spare < spareMarks_.size(); ++spare)
+        engine::Destroy(spareMarks_[spare]);
+    spareMarks_.clear();
 }
 
 bool PlaneController::CheckWillBeGameOver(engine::Node* shadow) const {
     if (!shadow)
         return false;
-    std::vector<glm::vec3> cubes;
-    CubePositions(cubes);
-    const glm::vec3 s = shadow->position();
+    PieceModel piece;
+    FallingPiece(piece);
+    return WouldOverflow(piece, shadow->position());
+}
+
+bool PlaneController::WouldOverflow(const PieceModel& piece, const glm::vec3& s) const {
     float high = -1000000.0f, low = 1000000.0f;
-    for (const glm::vec3& p : cubes) {
+    for (size_t k = 0; k < piece.offsets.size(); ++k) {
+        const glm::vec3 p = piece.Cube(k);
         high = std::max(high, p.y);
         if (Trunc(p.x) == Trunc(s.x) && Trunc(p.z) == Trunc(s.z))
             low = std::min(low, p.y);
@@ -485,6 +479,10 @@ void PlaneController::ExlodeBomb() {
                 }
     if (uiController)
         uiController->AddScore(count * 1.5f);
+    // The next piece was registered before the blast: its landing rows and shadows now see the
+    // cells it emptied.
+    RecalculateStopBlockPosition();
+    ShadowSet();
     CallBlockStop();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The field: the well's grid of fixed cubes, the registered falling piece and its landing rows,
 // the landing test, clearing of full layers, the level clock, the landing shadows, and the bomb
-// and magnet effects on the grid.
+// and magnet effects on the grid. Whether a piece may move or turn, where its cubes land and
+// which layers are full are the well's rules (WellRules), asked with the piece's model.
 //
 // World convention: one unit per cube, y up; the well spans x in [0, X], z in [0, Z] and y from
 // the floor at -0.5 to the top at Y - 0.5. Cell (i, j, k) holds a cube centred at
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "core/BlockGrid.h"
+#include "core/PieceModel.h"
+#include "core/PlaySession.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
@@ -24,7 +27,6 @@ namespace game {
 class Block;
 class BlockController;
 class LevelSetting;
-class UIController;
 
 class PlaneController : public engine::Component {
   public:
@@ -45,6 +47,8 @@ class PlaneController : public engine::Component {
     // --- the falling piece ---
     // Registers the falling piece and recomputes its landing rows and shadows.
     void SetBlock(engine::Node* node, Block* piece);
+    // The registered piece as the rules see it; false (and no cubes) when there is none.
+    bool FallingPiece(PieceModel& out) const;
     // For each cube, its landing point (x, landing row, z): one above the highest occupied cell
     // at or below the cube's own layer, or 0.
     void RecalculateStopBlockPosition();
@@ -58,6 +62,10 @@ class PlaneController : public engine::Component {
     // Lands the piece with cube `i` as the reference (sound, score, shake, snap, fix, count,
     // callbacks).
     void StopBlock(int i);
+    // Takes the cubes of a landed piece into the well: each becomes a fixed cube "Box", a child
+    // of the field with its height rounded to a layer, and enters its cell. A cube at layer Y or
+    // above stays where it is, outside the grid: returns whether there was one (overflow).
+    bool FixLandedCubes(const std::vector<engine::Ref<engine::Node>>& cubes);
     // The landing test of one frame; returns whether something landed or exploded.
     bool CheckLanding();
 
@@ -97,7 +105,8 @@ class PlaneController : public engine::Component {
     engine::Ref<engine::Node> BlockTransform;
     engine::Ref<Block> block;
     engine::Ref<BlockController> blockController;
-    engine::Ref<UIController> uiController;
+    // The session controller: pause, score, money, the clock display, game over.
+    engine::Ref<PlaySession> uiController;
     const engine::Prefab* Shadow = nullptr;
     std::vector<engine::Ref<engine::Node>> shadows;
     std::int32_t filledLayer = 0;
@@ -112,9 +121,13 @@ class PlaneController : public engine::Component {
 
   private:
     engine::Sequence CallTextAfter(std::string text, float delay);
-    // World positions of the registered piece's cubes (empty entries for destroyed cubes).
+    // World positions of the registered piece's cubes (the root's for a destroyed cube): where
+    // the nodes really are, for the landing test.
     void CubePositions(std::vector<glm::vec3>& out) const;
-    int ColumnTop(int column_x, int column_z, int fromLayer) const;
+    // CheckWillBeGameOver for a mark at `mark` under `piece`.
+    bool WouldOverflow(const PieceModel& piece, const glm::vec3& mark) const;
+
+    std::vector<engine::Node*> spareMarks_;  // ShadowSet's marks to reuse
 };
 
 }  // namespace game

@@ -6,8 +6,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
-#include "session/SceneRestorer.h"
-#include "session/UIController.h"
 
 namespace game {
 namespace {
@@ -43,14 +41,13 @@ void SceneBinder::Load() {
     Resolve(_blockController, s);
     Resolve(_planeController, s);
     Resolve(_generator, s);
-    Resolve(_sceneRestorer, s);
 }
 
 void SceneBinder::OnApplicationQuit() {
     s_Instance.reset();
 }
 
-UIController* SceneBinder::uIController() {
+PlaySession* SceneBinder::uIController() {
     return Resolve(_uIController, scene());
 }
 BlockController* SceneBinder::blockController() {
@@ -61,9 +58,6 @@ PlaneController* SceneBinder::planeController() {
 }
 Generator* SceneBinder::generator() {
     return Resolve(_generator, scene());
-}
-SceneRestorer* SceneBinder::sceneRestorer() {
-    return Resolve(_sceneRestorer, scene());
 }
 
 }  // namespace game

@@ -1,7 +1,11 @@
 #pragma once
 // The registry of a level scene: it hands every component the scene's one field, falling-piece
 // controller, generator, session controller, save/restore component and level setting.
+//
+// Core sees the session controller only as the PlaySession it calls; the save/restore component
+// lives above core, so the registry only keeps and hands out the reference the scene sets.
 
+#include "core/PlaySession.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -12,7 +16,6 @@ class Generator;
 class LevelSetting;
 class PlaneController;
 class SceneRestorer;
-class UIController;
 
 class SceneBinder : public engine::Component {
   public:
@@ -21,21 +24,22 @@ class SceneBinder : public engine::Component {
     // only when no scene is loaded at all.
     static SceneBinder* instance();
 
-    // Looks up each controller reference the scene did not set (the level setting is never
-    // looked up).
+    // Looks up each controller reference the scene did not set: the session controller as the
+    // first component implementing PlaySession. The level setting and the save/restore
+    // component are never looked up.
     void Load() override;
     void OnApplicationQuit() override;
 
     // The references; a controller reference that is empty is looked up on access as well, so
     // components may ask in their load step whatever the order of loads.
-    UIController* uIController();
+    PlaySession* uIController();
     BlockController* blockController();
     PlaneController* planeController();
     Generator* generator();
-    SceneRestorer* sceneRestorer();
+    SceneRestorer* sceneRestorer() const { return _sceneRestorer.get(); }
     LevelSetting* levelSetting() const { return _levelSetting.get(); }
 
-    engine::Ref<UIController> _uIController;
+    engine::Ref<PlaySession> _uIController;
     engine::Ref<BlockController> _blockController;
     engine::Ref<PlaneController> _planeController;
     engine::Ref<Generator> _generator;

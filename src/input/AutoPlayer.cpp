@@ -155,19 +155,8 @@ bool AutoPlayer::ReadPiece(PieceModel& piece) const {
     BlockController* bc = ui_ ? ui_->blockController.get() : nullptr;
     if (!bc || !bc->block || !bc->blockTransform)
         return false;
-    const Block& b = *bc->block;
-    piece.root = bc->blockTransform->position();
-    piece.rotatable = b.Rotated;
-    piece.offsets.clear();
-    for (const auto& cube : b.waypoints) {
-        if (!cube)
-            return false;
-        const glm::vec3 d = cube->position() - piece.root;
-        piece.offsets.emplace_back(static_cast<int>(std::lround(d.x)),
-                                   static_cast<int>(std::lround(d.y)),
-                                   static_cast<int>(std::lround(d.z)));
-    }
-    return !piece.offsets.empty();
+    // The same model the field asks the rules with.
+    return bc->block->Model(piece) && !piece.offsets.empty();
 }
 
 bool AutoPlayer::Plan(const WellModel& well, const PieceModel& piece) {

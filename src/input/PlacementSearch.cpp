@@ -5,28 +5,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/GridMath.h"
+#include "core/WellRules.h"
+
 namespace game {
 
 namespace {
-
-int Trunc(float v) {
-    return static_cast<int>(v);
-}
-
-// Offsets after a quarter turn, with the field's turn conventions: +90 about x takes +y to +z,
-// +90 about z takes +x to +y.
-glm::ivec3 TurnOffset(const glm::ivec3& d, int action) {
-    switch (action) {
-        case 0:
-            return {d.x, -d.z, d.y};  // +90 about x
-        case 1:
-            return {d.x, d.z, -d.y};  // -90 about x
-        case 2:
-            return {d.y, -d.x, d.z};  // -90 about z
-        default:
-            return {-d.y, d.x, d.z};  // +90 about z
-    }
-}
 
 constexpr int kMoveDx[4] = {1, -1, 0, 0};
 constexpr int kMoveDz[4] = {0, 0, 1, -1};
@@ -58,86 +42,13 @@ std::string Key(const PieceModel& p) {
 
 }  // namespace
 
-bool PlacementSearch::CanMove(const WellModel& w, const PieceModel& p, int dx, int dz) {
-    const float fx = static_cast<float>(dx), fz = static_cast<float>(dz);
-    for (size_t k = 0; k < p.offsets.size(); ++k) {
-        const glm::vec3 c = p.Cube(k);
-        if (c.x + fx < 0.0f || c.x + fx > static_cast<float>(w.X) || c.z + fz < 0.0f ||
-            c.z + fz > static_cast<float>(w.Z))
-            return false;
-    }
-    for (size_t k = 0; k < p.offsets.size(); ++k) {
-        const glm::vec3 c = p.Cube(k);
-        if (c.y >= static_cast<float>(w.Y - 1))
-            continue;
-        const int i = Trunc(c.x + fx), j = Trunc(c.y), kk = Trunc(c.z + fz);
-        if (w.At(i, j, kk) || w.At(i, j + 1, kk))
-            return false;
-    }
-    return true;
-}
-
-void PlacementSearch::Move(PieceModel& p, int dx, int dz) {
-    p.root.x += static_cast<float>(dx);
-    p.root.z += static_cast<float>(dz);
-}
-
-bool PlacementSearch::Turn(const WellModel& w, PieceModel& p, int action) {
-    if (!p.rotatable)
-        return false;
-    PieceModel t = p;
-    for (auto& o : t.offsets)
-        o = TurnOffset(o, action);
-    // Wall kick: the first cube that sticks out decides one cell along one axis.
-    glm::vec3 shift(0.0f);
-    for (size_t k = 0; k < t.offsets.size(); ++k) {
-        const glm::vec3 c = t.Cube(k);
-        if (c.x < 0.0f)
-            shift = {1, 0, 0};
-        else if (c.x >= static_cast<float>(w.X))
-            shift = {-1, 0, 0};
-        else if (c.z < 0.0f)
-            shift = {0, 0, 1};
-        else if (c.z >= static_cast<float>(w.Z))
-            shift = {0, 0, -1};
-        if (shift != glm::vec3(0.0f))
-            break;
-    }
-    t.root += shift;
-    for (size_t k = 0; k < t.offsets.size(); ++k) {
-        const glm::vec3 c = t.Cube(k);
-        if (c.x < 0.0f || c.x >= static_cast<float>(w.X) || c.z < 0.0f ||
-            c.z >= static_cast<float>(w.Z) || c.y <= -1.0f)
-            return false;
-        if (Trunc(c.y) < w.Y && w.At(Trunc(c.x), Trunc(c.y), Trunc(c.z)))
-            return false;
-    }
-    p = std::move(t);
-    return true;
-}
-
 bool PlacementSearch::Apply(const WellModel& w, PieceModel& p, const PlanStep& step) {
     if (step.turn)
-        return Turn(w, p, step.action);
-    if (!CanMove(w, p, kMoveDx[step.action], kMoveDz[step.action]))
+        return WellRules::TurnWithKick(w, p, step.action);
+    if (!WellRules::CanMove(w, p, kMoveDx[step.action], kMoveDz[step.action]))
         return false;
-    Move(p, kMoveDx[step.action], kMoveDz[step.action]);
+    WellRules::Move(p, kMoveDx[step.action], kMoveDz[step.action]);
     return true;
-}
-
-std::vector<int> PlacementSearch::LandingRows(const WellModel& w, const PieceModel& p) {
-    std::vector<int> rows(p.offsets.size(), 0);
-    for (size_t k = 0; k < p.offsets.size(); ++k) {
-        const glm::vec3 c = p.Cube(k);
-        const int e = std::min(Trunc(c.y), w.Y - 1);
-        const int i = Trunc(c.x), kk = Trunc(c.z);
-        for (int r = e; r >= 0; --r)
-            if (w.At(i, r, kk)) {
-                rows[k] = r + 1;
-                break;
-            }
-    }
-    return rows;
 }
 
 WellModel PlacementSearch::Drop(const WellModel& w, const PieceModel& p, int* cleared,
@@ -152,7 +63,8 @@ void PlacementSearch::LandingCells(const WellModel& w, const PieceModel& p,
     cells.clear();
     if (p.offsets.empty())
         return;
-    const std::vector<int> rows = LandingRows(w, p);
+    thread_local std::vector<int> rows;
+    WellRules::LandingRows(w, p, rows);
     // The cube with the smallest gap to its landing row reaches it first (the first in order
     // on a tie); the piece snaps so that cube rests exactly on its row.
     size_t first = 0;
@@ -173,35 +85,37 @@ void PlacementSearch::LandingCells(const WellModel& w, const PieceModel& p,
 
 namespace {
 
-// Puts the landed cubes into `out` (a copy of the well) and clears full layers.
+// Puts the landed cubes into `out` (a copy of the well) and clears full layers as the field
+// does.
 void Settle(const WellModel& w, const std::vector<glm::ivec3>& cells, WellModel& out, int* cleared,
             bool* overflow) {
-    out.X = w.X;
-    out.Y = w.Y;
-    out.Z = w.Z;
-    out.cells.assign(w.cells.begin(), w.cells.end());
+    out = w;
     *cleared = 0;
     *overflow = false;
     for (const auto& c : cells) {
-        if (c.y >= w.Y)
+        if (c.y >= w.Y())
             *overflow = true;
         else
             out.Set(c.x, c.y, c.z, true);
     }
     if (*overflow)
         return;
-    for (int a = w.Y - 1; a >= 0; --a) {
-        bool full = true;
-        for (int i = 0; i < w.X && full; ++i)
-            for (int k = 0; k < w.Z && full; ++k)
-                full = out.At(i, a, k);
-        if (!full)
-            continue;
-        ++*cleared;
-        for (int r = a; r < w.Y; ++r)
-            for (int i = 0; i < w.X; ++i)
-                for (int k = 0; k < w.Z; ++k)
-                    out.Set(i, r, k, r + 1 < w.Y && out.At(i, r + 1, k));
+    int full[64];
+    const int n = WellRules::FullLayers(out, full, 64);
+    *cleared = n;
+    if (n == 0)
+        return;
+    // Upward, so that every cell is read before a lower layer's cube is written over it.
+    for (int r = full[n - 1]; r < w.Y(); ++r) {
+        const int to = WellRules::LayerAfterClear(r, full, n);
+        const bool gone = std::find(full, full + n, r) != full + n;
+        for (int i = 0; i < w.X(); ++i)
+            for (int k = 0; k < w.Z(); ++k) {
+                const bool occupied = out.Occupied(i, r, k);
+                out.Set(i, r, k, false);
+                if (!gone && occupied)
+                    out.Set(i, to, k, true);
+            }
     }
 }
 
@@ -221,14 +135,14 @@ struct WellStats {
     std::vector<int> heights, filled, layers;
 
     void Read(const WellModel& w) {
-        heights.assign(static_cast<size_t>(w.X * w.Z), 0);
-        filled.assign(static_cast<size_t>(w.X * w.Z), 0);
-        layers.assign(static_cast<size_t>(w.Y), 0);
-        for (int i = 0; i < w.X; ++i)
-            for (int k = 0; k < w.Z; ++k) {
-                const size_t c = static_cast<size_t>(i * w.Z + k);
-                for (int j = 0; j < w.Y; ++j)
-                    if (w.cells[static_cast<size_t>((i * w.Y + j) * w.Z + k)]) {
+        heights.assign(static_cast<size_t>(w.X() * w.Z()), 0);
+        filled.assign(static_cast<size_t>(w.X() * w.Z()), 0);
+        layers.assign(static_cast<size_t>(w.Y()), 0);
+        for (int i = 0; i < w.X(); ++i)
+            for (int k = 0; k < w.Z(); ++k) {
+                const size_t c = static_cast<size_t>(i * w.Z() + k);
+                for (int j = 0; j < w.Y(); ++j)
+                    if (w.OccupiedAt(w.Index(i, j, k))) {
                         heights[c] = j + 1;
                         ++filled[c];
                         ++layers[static_cast<size_t>(j)];
@@ -239,26 +153,26 @@ struct WellStats {
 
 float Score(const WellModel& w, const WellStats& st, int cleared) {
     int holes = 0, aggregate = 0, maxHeight = 0, bumpiness = 0;
-    for (int i = 0; i < w.X; ++i)
-        for (int k = 0; k < w.Z; ++k) {
-            const size_t c = static_cast<size_t>(i * w.Z + k);
+    for (int i = 0; i < w.X(); ++i)
+        for (int k = 0; k < w.Z(); ++k) {
+            const size_t c = static_cast<size_t>(i * w.Z() + k);
             const int h = st.heights[c];
             holes += h - st.filled[c];
             aggregate += h;
             maxHeight = std::max(maxHeight, h);
-            if (i + 1 < w.X)
-                bumpiness += std::abs(h - st.heights[c + static_cast<size_t>(w.Z)]);
-            if (k + 1 < w.Z)
+            if (i + 1 < w.X())
+                bumpiness += std::abs(h - st.heights[c + static_cast<size_t>(w.Z())]);
+            if (k + 1 < w.Z())
                 bumpiness += std::abs(h - st.heights[c + 1]);
         }
     // Layers that are nearly full are worth keeping full: reward filled cells in low layers.
     float layerFill = 0.0f;
-    const float area = static_cast<float>(w.X * w.Z);
-    for (int j = 0; j < std::min(maxHeight, w.Y); ++j) {
+    const float area = static_cast<float>(w.X() * w.Z());
+    for (int j = 0; j < std::min(maxHeight, w.Y()); ++j) {
         const float f = static_cast<float>(st.layers[static_cast<size_t>(j)]) / area;
         layerFill += f * f;
     }
-    const float danger = maxHeight > w.Y - 4 ? static_cast<float>(maxHeight - (w.Y - 4)) : 0.0f;
+    const float danger = maxHeight > w.Y() - 4 ? static_cast<float>(maxHeight - (w.Y() - 4)) : 0.0f;
     const SearchWeights& k = PlacementSearch::weights();
     return k.cleared * static_cast<float>(cleared * cleared) + k.layerFill * layerFill -
            k.height * static_cast<float>(aggregate) / area - k.holes * static_cast<float>(holes) -
@@ -304,7 +218,7 @@ std::vector<Placement> PlacementSearch::Search(const WellModel& w, const PieceMo
     // statistics are updated instead of read again.
     WellStats base, st;
     base.Read(w);
-    const int area = w.X * w.Z;
+    const int area = w.X() * w.Z();
     WellModel after;
     struct Outcome {
         float score;
@@ -332,7 +246,7 @@ std::vector<Placement> PlacementSearch::Search(const WellModel& w, const PieceMo
             st.layers = base.layers;
             bool clears = false;
             for (const auto& c : cells) {
-                if (c.y >= w.Y) {
+                if (c.y >= w.Y()) {
                     o.overflow = true;
                 } else if (c.y >= 0 && ++st.layers[static_cast<size_t>(c.y)] == area) {
                     clears = true;
@@ -347,7 +261,7 @@ std::vector<Placement> PlacementSearch::Search(const WellModel& w, const PieceMo
                 st.heights = base.heights;
                 st.filled = base.filled;
                 for (const auto& c : cells) {
-                    const size_t col = static_cast<size_t>(c.x * w.Z + c.z);
+                    const size_t col = static_cast<size_t>(c.x * w.Z() + c.z);
                     st.heights[col] = std::max(st.heights[col], c.y + 1);
                     ++st.filled[col];
                 }

@@ -1,46 +1,18 @@
 #pragma once
-// The bot's planner: a plain model of the well and the falling piece that follows the field's
-// rules for moves, turns with wall kick, landing rows and clearing, searches every placement the
-// piece can reach from where it hangs, and scores the well each one leaves.
+// The bot's planner: on a copy of the well, it searches every placement the falling piece can
+// reach from where it hangs - by the well's own rules (WellRules), the ones the field plays by -
+// and scores the well each one leaves.
 
-#include <array>
-#include <cstdint>
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "core/PieceModel.h"
+#include "core/WellModel.h"
+
 namespace game {
 
-// Occupancy of an X x Y x Z well.
-struct WellModel {
-    int X = 0, Y = 0, Z = 0;
-    std::vector<uint8_t> cells;  // index (i * Y + j) * Z + k
-
-    WellModel() = default;
-    WellModel(int x, int y, int z) : X(x), Y(y), Z(z), cells(static_cast<size_t>(x * y * z), 0) {}
-    bool Inside(int i, int j, int k) const {
-        return i >= 0 && i < X && j >= 0 && j < Y && k >= 0 && k < Z;
-    }
-    bool At(int i, int j, int k) const {
-        return Inside(i, j, k) && cells[static_cast<size_t>((i * Y + j) * Z + k)] != 0;
-    }
-    void Set(int i, int j, int k, bool v) {
-        if (Inside(i, j, k))
-            cells[static_cast<size_t>((i * Y + j) * Z + k)] = v ? 1 : 0;
-    }
-};
-
-// The piece as the field sees it: the root (x and z on cell centres, y where it hangs) and the
-// cubes' whole-cell offsets from the root, in the piece's cube order.
-struct PieceModel {
-    glm::vec3 root{0.0f};
-    std::vector<glm::ivec3> offsets;
-    bool rotatable = true;
-
-    glm::vec3 Cube(size_t k) const { return root + glm::vec3(offsets[k]); }
-};
-
-// Moves in the well's axes: 0 = +x, 1 = -x, 2 = +z, 3 = -z. Turns: 0 = +90 about x,
-// 1 = -90 about x, 2 = -90 about z, 3 = +90 about z.
+// Moves in the well's axes: 0 = +x, 1 = -x, 2 = +z, 3 = -z. Turns: the quarter turns of
+// WellRules (0 = +90 about x, 1 = -90 about x, 2 = -90 about z, 3 = +90 about z).
 struct PlanStep {
     bool turn = false;
     int action = 0;
@@ -70,14 +42,8 @@ class PlacementSearch {
   public:
     static SearchWeights& weights() { return weights_; }
 
-    // Field rules on the model.
-    static bool CanMove(const WellModel& w, const PieceModel& p, int dx, int dz);
-    static void Move(PieceModel& p, int dx, int dz);
-    // A turn with wall kick; false (piece unchanged) when refused.
-    static bool Turn(const WellModel& w, PieceModel& p, int action);
+    // One step by the well's rules; false (piece unchanged) when the rules refuse it.
     static bool Apply(const WellModel& w, PieceModel& p, const PlanStep& step);
-    // Landing row of every cube for the piece where it hangs.
-    static std::vector<int> LandingRows(const WellModel& w, const PieceModel& p);
     // Drops the piece into a copy of the well, clears full layers; overflow when a cube rests at
     // or above the top.
     static WellModel Drop(const WellModel& w, const PieceModel& p, int* cleared, bool* overflow);

@@ -82,7 +82,7 @@ TEST_F(PieceControl, RefusedMoveIsSilentAndRefusedTurnIsStillAnnounced) {
 }
 
 TEST_F(PieceControl, ALeftTurnFrom270PassesThrough360AndSnapsTo0) {
-    ui->SetPause(false);
+    session->SetPause(false);
     controller->targetRotate = 270.0f;
     SetYaw(270.0f);
     controller->RotateCam(true);
@@ -101,7 +101,7 @@ TEST_F(PieceControl, ALeftTurnFrom270PassesThrough360AndSnapsTo0) {
 }
 
 TEST_F(PieceControl, TwoQuickLeftTurnsFrom270HeadFor90FromJustPast0) {
-    ui->SetPause(false);
+    session->SetPause(false);
     controller->targetRotate = 270.0f;
     SetYaw(270.0f);
     controller->RotateCam(true);
@@ -115,7 +115,7 @@ TEST_F(PieceControl, TwoQuickLeftTurnsFrom270HeadFor90FromJustPast0) {
 }
 
 TEST_F(PieceControl, ARightTurnFrom0StartsAt359_8AndEasesTo270) {
-    ui->SetPause(false);
+    session->SetPause(false);
     controller->RotateCam(false);
     EXPECT_NEAR(Yaw(), 359.8f, 1e-3f);
     EXPECT_FLOAT_EQ(controller->targetRotate, 270.0f);
@@ -133,13 +133,13 @@ TEST_F(PieceControl, NothingMovesWhilePaused) {
     Block* b = Place("Cube", {2.5f, 9.0f, 2.5f});
     controller->RotateCam(true);
     Frames(30);
-    EXPECT_TRUE(ui->Pause());
+    EXPECT_TRUE(session->Pause());
     EXPECT_FLOAT_EQ(b->node()->position().y, 9.0f);
     EXPECT_NEAR(Yaw(), 0.0f, 1e-4f);
 }
 
 TEST_F(PieceControl, QuickDropOnTheWayDownStillStopsAtTheWaitingHeight) {
-    ui->SetPause(false);
+    session->SetPause(false);
     const float cameraY = controller->mainCamera->node()->position().y;
     Block* first = controller->block.get();
     ASSERT_NE(first, nullptr);
@@ -160,11 +160,11 @@ TEST_F(PieceControl, QuickDropOnTheWayDownStillStopsAtTheWaitingHeight) {
     Frames(5);
     EXPECT_FLOAT_EQ(first->node()->position().y, waiting);
 
-    const float scoreBefore = ui->TargetScore;
+    const float scoreBefore = session->score;
     controller->TurboDown();
     Frames(90);
     EXPECT_FALSE(firstRef);
-    EXPECT_FLOAT_EQ(ui->TargetScore, scoreBefore + 1.0f);
+    EXPECT_FLOAT_EQ(session->score, scoreBefore + 1.0f);
     EXPECT_EQ(plane->blocksLowered, 1);
     EXPECT_EQ(plane->Matr.Count(), 1);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 7), sounds.end());

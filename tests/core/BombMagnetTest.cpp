@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 #include "core/UpperKiller.h"
+#include "core/WellRules.h"
 
 namespace game::test {
 namespace {
@@ -21,7 +22,7 @@ TEST_F(CoreTest, ABombBlastsEveryCubeWithinItsRadiusAndBringsTheNextPiece) {
     controller->ChangeCurrentBlock(bomb);
     EXPECT_FALSE(current->IsAlive());
     engine::Ref<Block> bombRef(bomb);
-    ui->SetPause(false);
+    session->SetPause(false);
     app.RunFrame();  // below the waiting height: it stops there
     EXPECT_TRUE(controller->stopPosPassed);
     controller->TurboDown();
@@ -31,12 +32,20 @@ TEST_F(CoreTest, ABombBlastsEveryCubeWithinItsRadiusAndBringsTheNextPiece) {
     EXPECT_EQ(plane->Matr.Count(), 3);  // the nine around (1, 1, 1) are gone
     EXPECT_EQ(plane->Matr.Get(3, 0, 3), outside);
     EXPECT_EQ(plane->Matr.Get(3, 1, 0), overhang);
-    EXPECT_FLOAT_EQ(ui->TargetScore, 13.5f);
+    EXPECT_FLOAT_EQ(session->score, 13.5f);
     EXPECT_EQ(plane->blocksLowered, 0);  // an explosion is not a landed piece
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 3), sounds.end());
     ASSERT_NE(controller->block, nullptr);
     EXPECT_EQ(controller->block->Type, BlockType::Block);
     EXPECT_EQ(controller->block->getColor(), next.color);  // the piece shown before now falls
+    // Registered before the blast, the next piece's landing rows already see the emptied cells.
+    PieceModel piece;
+    ASSERT_TRUE(plane->FallingPiece(piece));
+    std::vector<int> rows;
+    WellRules::LandingRows(plane->Matr, piece, rows);
+    ASSERT_EQ(plane->StopPosBlocks.size(), rows.size());
+    for (size_t k = 0; k < rows.size(); ++k)
+        EXPECT_FLOAT_EQ(plane->StopPosBlocks[k].y, static_cast<float>(rows[k]));
 }
 
 TEST_F(CoreTest, TheMagnetLiftsTheTopCubesOfEachColumnWhateverHolesLieBetween) {
@@ -47,7 +56,7 @@ TEST_F(CoreTest, TheMagnetLiftsTheTopCubesOfEachColumnWhateverHolesLieBetween) {
     plane->DeleteUpperLayer(2);
     EXPECT_TRUE(plane->Matr.Occupied(1, 0, 1));
     EXPECT_EQ(plane->Matr.Count(), 1);
-    EXPECT_FLOAT_EQ(ui->TargetScore, 3.0f);
+    EXPECT_FLOAT_EQ(session->score, 3.0f);
     ASSERT_TRUE(top);
     ASSERT_NE(top->parent()->GetComponent<UpperKiller>(), nullptr);
     // The carriers rise toward 20 and vanish with their cubes once past 18.
@@ -58,9 +67,9 @@ TEST_F(CoreTest, TheMagnetLiftsTheTopCubesOfEachColumnWhateverHolesLieBetween) {
     EXPECT_FALSE(second);
 
     plane->Matr.Clear(1, 0, 1);
-    const float score = ui->TargetScore;
+    const float score = session->score;
     plane->DeleteUpperLayer(2);  // an empty well: nothing happens
-    EXPECT_FLOAT_EQ(ui->TargetScore, score);
+    EXPECT_FLOAT_EQ(session->score, score);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class Clearing : public CoreTest {
   protected:
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
-        for (engine::Node* n : ui->node()->children())
+        for (engine::Node* n : session->node()->children())
             if (auto* t = n->GetComponent<FloatingText>())
                 out.push_back(t->text);
         return out;
@@ -52,8 +52,8 @@ TEST_F(Clearing, FullLayersWithAPartialOneBetweenAreClearedInOneCall) {
     EXPECT_EQ(plane->Matr.Count(), 16);
     EXPECT_FALSE(plane->Matr.Occupied(0, 0, 0));
 
-    EXPECT_FLOAT_EQ(ui->TargetScore, 64.0f);    // 2² × 16
-    EXPECT_FLOAT_EQ(ui->moneyReceived, 21.0f);  // trunc(4 / 3 × 16)
+    EXPECT_FLOAT_EQ(session->score, 64.0f);  // 2² × 16
+    EXPECT_FLOAT_EQ(session->money, 21.0f);  // trunc(4 / 3 × 16)
     EXPECT_FLOAT_EQ(plane->timeToEnd, time + 25.0f);
     EXPECT_EQ(plane->filledLayer, 2);
     EXPECT_EQ(events, 1);
@@ -86,8 +86,8 @@ TEST_F(Clearing, PaymentAndTimeByWellSizeBonusAndLayerCount) {
             FillLayer(j);
         const float time = plane->timeToEnd;
         plane->CheckClear();
-        EXPECT_FLOAT_EQ(ui->TargetScore, c.score);
-        EXPECT_FLOAT_EQ(ui->moneyReceived, c.money);
+        EXPECT_FLOAT_EQ(session->score, c.score);
+        EXPECT_FLOAT_EQ(session->money, c.money);
         EXPECT_FLOAT_EQ(plane->timeToEnd - time, c.seconds);
         Frames(19);
         EXPECT_EQ(Texts(), c.texts);
@@ -134,13 +134,13 @@ TEST_F(Clearing, ClearedCubesBecomeDebrisThatDissolvesAndIsGoneAfterSixSeconds) 
 TEST_F(Clearing, TheClockEndsTheGameInTheFrameItReachesZero) {
     Open();
     app.SetClock(std::make_unique<engine::FixedClock>(0.02f));
-    ui->SetPause(false);
+    session->SetPause(false);
     plane->timeToEnd = 0.01f;
     app.RunFrame();
-    EXPECT_TRUE(ui->isGameOver());
-    EXPECT_TRUE(ui->Pause());
+    EXPECT_TRUE(session->isGameOver());
+    EXPECT_TRUE(session->Pause());
     EXPECT_LT(plane->timeToEnd, 0.0f);
-    EXPECT_EQ(UIController::FormatTimeToEnd(plane->timeToEnd), "00:00");
+    EXPECT_FLOAT_EQ(session->shownTime, plane->timeToEnd);  // the session shows it as 00:00
     const float stopped = plane->timeToEnd;
     Frames(5);
     EXPECT_FLOAT_EQ(plane->timeToEnd, stopped);
@@ -150,7 +150,7 @@ TEST_F(Clearing, TheClockStandsWhilePaused) {
     Open();
     Frames(30);
     EXPECT_FLOAT_EQ(plane->timeToEnd, 120.0f);
-    ui->SetPause(false);
+    session->SetPause(false);
     Frames(60);
     EXPECT_NEAR(plane->timeToEnd, 119.0f, 1e-3f);
 }

@@ -46,7 +46,7 @@ TEST_F(Collision, ACubeMovedIntoTheTopLayerLandsAtOnceAndEndsTheGame) {
     ExpectNear(b->node()->position(), {3.5f, 11.2f, 3.5f});
     EXPECT_FLOAT_EQ(plane->StopPosBlocks[0].y, 12.0f);
     app.RunFrame();
-    EXPECT_TRUE(ui->isGameOver());
+    EXPECT_TRUE(session->isGameOver());
     EXPECT_FALSE(controller->block);
 }
 
@@ -98,10 +98,10 @@ TEST_F(Collision, APieceStickingOutOfTheTopEndsTheGameAndKeepsItsLowerCubes) {
         Fill(2, j, 2);
     const glm::quat upright = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
     Place("Duo", {2.5f, 11.3f, 2.5f}, upright);
-    ui->SetPause(false);
+    session->SetPause(false);
     controller->TurboDown();
     Frames(10);
-    EXPECT_TRUE(ui->isGameOver());
+    EXPECT_TRUE(session->isGameOver());
     EXPECT_TRUE(plane->Matr.Occupied(2, 11, 2));
     EXPECT_EQ(plane->Matr.Count(), 12);
     EXPECT_FALSE(controller->block);
@@ -117,7 +117,7 @@ TEST_F(Collision, ALongFrameNeverPushesACubeIntoAFixedOne) {
         Fill(1, j, 1);
     Place("Duo", {0.5f, 4.0f, 1.5f});
     controller->TurboDown();
-    ui->SetPause(false);
+    session->SetPause(false);
     app.SetClock(std::make_unique<engine::FixedClock>(0.33f));
     app.RunFrame();  // falls 3.3 units, to y = 0.7
     EXPECT_EQ(plane->Matr.Count(), 6);

@@ -1,7 +1,7 @@
 #pragma once
-// A level scene for field tests: the core scene builder with the real session controller, a
-// chosen well size and figure list, a fresh preference store, a seeded random source, and the
-// sound requests recorded.
+// A level scene for field tests: the core scene builder with a session double, a chosen well
+// size and figure list, a fresh preference store, a seeded random source, and the sound requests
+// recorded.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionDouble.h"
 #include "core/AuthoredData.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
@@ -27,7 +28,6 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
-#include "session/UIController.h"
 
 namespace game::test {
 
@@ -57,7 +57,7 @@ class CoreTest : public ::testing::Test {
         plane = s->FindObjectOfType<PlaneController>();
         controller = s->FindObjectOfType<BlockController>();
         generator = s->FindObjectOfType<Generator>();
-        ui = s->FindObjectOfType<UIController>();
+        session = s->FindObjectOfType<SessionDouble>();
         rig = s->FindObjectOfType<MainCamera>();
         bound = s->FindObjectOfType<UpperBound>();
         app.RunFrame();
@@ -104,8 +104,7 @@ class CoreTest : public ::testing::Test {
 
     static void Build(engine::Scene& s) {
         CoreSceneParts parts = BuildCoreScene(s, level);
-        auto* ui = parts.binder->node()->AddComponent<UIController>();
-        parts.binder->_uIController = ui;
+        parts.binder->_uIController = parts.binder->node()->AddComponent<SessionDouble>();
         auto set = std::make_shared<LevelFigureSet>();
         for (const auto& [name, min] : figures)
             set->blockFigures.push_back({engine::Resources::Load("Figures/" + name), min});
@@ -121,7 +120,7 @@ class CoreTest : public ::testing::Test {
     PlaneController* plane = nullptr;
     BlockController* controller = nullptr;
     Generator* generator = nullptr;
-    UIController* ui = nullptr;
+    SessionDouble* session = nullptr;
     MainCamera* rig = nullptr;
     UpperBound* bound = nullptr;
 };

@@ -26,6 +26,16 @@ TEST_F(CoreTest, InAThreeByThreeWellEveryPieceStartsAboveTheCentre) {
     }
 }
 
+TEST_F(CoreTest, APieceIsRegisteredByWhoeverBringsItInAndNotAgainAtItsStart) {
+    Open();
+    Block* falling = controller->block.get();
+    ASSERT_NE(falling, nullptr);
+    Block* made = generator->Generate();  // nobody registers it
+    Frames(1);
+    EXPECT_EQ(plane->block.get(), falling);
+    EXPECT_EQ(made->waypoints.size(), made->node()->children().size());
+}
+
 TEST_F(CoreTest, LargerFiguresUnlockOnceEnoughPiecesHaveLanded) {
     figures = {{"Cube", 0.0f}, {"Duo", 10.0f}};
     Open();
@@ -97,11 +107,16 @@ TEST_F(CoreTest, ABombIsPlacedUnturnedAndThePreviewMovesOnToAnOrdinaryPiece) {
     SerializableNextBlock bomb = generator->GenerateNextBlock(BlockType::Bomb);
     generator->CreateNextBlock(bomb);
     EXPECT_EQ(generator->tempNextBlock->blockType, BlockType::Bomb);
+    // The preview shows the skin set's bomb in white.
+    EXPECT_EQ(session->previewed, generator->Set(0)->bombPrefab);
+    EXPECT_EQ(session->previewColor, Color32(255, 255, 255, 255));
+    EXPECT_FALSE(session->previewColorizable);
     Block* b = generator->Generate();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Type, BlockType::Bomb);
     EXPECT_EQ(b->node()->rotation(), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(generator->tempNextBlock->blockType, BlockType::Block);
+    EXPECT_NE(session->previewed, generator->Set(0)->bombPrefab);
 }
 
 TEST_F(CoreTest, TheSkinSetChoiceIsCreatedWhenMissingAndAnUnknownSetFallsBack) {

@@ -30,7 +30,7 @@ class Shadows : public CoreTest {
     }
     void Land(glm::vec3 root) {
         Place("Cube", root);
-        ui->SetPause(false);
+        session->SetPause(false);
         controller->TurboDown();
         for (int i = 0; i < 120 && plane->blocksLowered == landed; ++i)
             app.RunFrame();

@@ -1,7 +1,11 @@
 #pragma once
 // A non-owning reference to a scene object that reads as empty once the object is destroyed.
+// T may also be an interface that scene objects implement without deriving from Object (the
+// object behind it is found by a cast): the reference then reads empty once the object that
+// implements it is destroyed, and always when what it was given is no scene object.
 
 #include <memory>
+#include <type_traits>
 
 #include "platform/engine/Object.h"
 
@@ -12,7 +16,7 @@ class Ref {
   public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : handle_(object ? object->handle() : nullptr), typed_(object) {}
+    Ref(T* object) : handle_(HandleOf(object)), typed_(object) {}
     template <typename U>
     Ref(const Ref<U>& other) : handle_(other.handle_), typed_(other.typed_) {}
 
@@ -32,6 +36,16 @@ class Ref {
   private:
     template <typename U>
     friend class Ref;
+    static std::shared_ptr<ObjectHandle> HandleOf(T* object) {
+        if (!object)
+            return nullptr;
+        if constexpr (std::is_base_of_v<Object, std::remove_cv_t<T>>) {
+            return object->handle();
+        } else {
+            const Object* implementer = dynamic_cast<const Object*>(object);
+            return implementer ? implementer->handle() : nullptr;
+        }
+    }
     std::shared_ptr<ObjectHandle> handle_;
     T* typed_ = nullptr;
 };

@@ -118,14 +118,17 @@ void PhysicsWorld::Remove(RigidBody* body) {
 
 void PhysicsWorld::Step(float dt) {
     if (!pending_.empty()) {
-        const std::vector<RigidBody*> joining = std::move(pending_);
+        // Swapped rather than moved, so both lists keep their storage: a cleared layer adds
+        // dozens of bodies at once, again and again.
+        joining_.swap(pending_);
         pending_.clear();
-        for (RigidBody* body : joining) {
+        for (RigidBody* body : joining_) {
             body->queued_ = false;
             body->CreateBody();
             if (body->body_)
                 bodies_.push_back(body);
         }
+        joining_.clear();
     }
     if (dt > 0.0f)
         impl_->world.stepSimulation(dt, 1, dt);

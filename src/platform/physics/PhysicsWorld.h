@@ -51,6 +51,7 @@ class PhysicsWorld {
     std::unique_ptr<Impl> impl_;
     std::vector<RigidBody*> bodies_;
     std::vector<RigidBody*> pending_;
+    std::vector<RigidBody*> joining_;  // the bodies joining in the running step
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
 };
 

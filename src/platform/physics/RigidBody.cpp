@@ -57,7 +57,7 @@ const glm::vec3& RigidBody::HalfExtents() {
         extentsKnown_ = true;
         const glm::vec3 scale =
             AncestorsUntransformed(node()) ? node()->localScale() : node()->lossyScale();
-        if (!collider)
+        if (!collider && !unitBox)
             collider = GetComponent<BoxCollider>();
         const glm::vec3 size = collider ? collider->size : glm::vec3(1.0f);
         halfExtents_ = glm::max(glm::abs(size * scale) * 0.5f, glm::vec3(0.001f));

@@ -52,6 +52,9 @@ class RigidBody : public Component {
     bool useGravity = true;
     // The body's shape; when empty, the BoxCollider of the node is looked up on first need.
     Ref<BoxCollider> collider;
+    // The body is a unit box (times the node's scale) without a BoxCollider: the search for
+    // one is skipped, which matters when dozens of bodies are made in one frame.
+    bool unitBox = false;
 
   private:
     friend class PhysicsWorld;

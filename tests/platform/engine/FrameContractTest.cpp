@@ -137,6 +137,38 @@ TEST_F(FrameContractTest, DestroyIsDeferredAndRefsReadEmpty) {
     EXPECT_EQ(pos("a.OnGui@1"), static_cast<long>(calls.size()));
 }
 
+// An interface that a component implements: a reference through it finds the component by
+// type and reads empty once the component is destroyed.
+class Counter {
+  public:
+    virtual ~Counter() = default;
+    virtual int Count() const = 0;
+};
+
+class CountingProbe : public Probe, public Counter {
+  public:
+    CountingProbe() : Probe("counting") {}
+    int Count() const override { return 3; }
+};
+
+TEST_F(FrameContractTest, RefsThroughAnInterfaceReadEmptyWithTheirObject) {
+    Application::RegisterScene("Counting", [](Scene& s) {
+        s.CreateNode("plain")->AddComponent<Probe>("plain");
+        s.CreateNode("counting")->AddComponent<CountingProbe>();
+    });
+    app.LoadSceneNow("Counting");
+    engine::Ref<Counter> ref(app.scene()->FindObjectOfType<Counter>());
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->Count(), 3);
+    engine::Destroy(app.scene()->FindNode("counting"));
+    EXPECT_FALSE(ref);
+
+    struct Loose : Counter {
+        int Count() const override { return 1; }
+    } loose;
+    EXPECT_FALSE(engine::Ref<Counter>(&loose));  // not a scene object: nothing to follow
+}
+
 TEST_F(FrameContractTest, SceneLoadAtEndOfFrameClosesOldScene) {
     app.LoadSceneNow("ProbeScene");
     Node* keep = app.scene()->FindNode("b");

@@ -49,6 +49,15 @@ TEST_F(Physics, AnExplosionPushesAwayWithLinearFalloffToNothingAtItsRadius) {
         EXPECT_NEAR(bodies[i]->velocity().x, expected, 1e-3f) << "at x = " << xs[i];
         EXPECT_NEAR(bodies[i]->velocity().y, 0.0f, 1e-5f);
     }
+    // A body that says it is a unit box, with no collider to find, is pushed the same.
+    Node* n = app.scene()->CreateNode("UnitBox");
+    n->SetPosition({6.0f, 0, 0});
+    auto* unit = n->AddComponent<RigidBody>();
+    unit->unitBox = true;
+    unit->mass = mass;
+    unit->AddExplosionForce(force, glm::vec3(0.0f), radius);
+    EXPECT_FLOAT_EQ(unit->velocity().x, bodies[1]->velocity().x);
+
     EXPECT_FALSE(bodies[0]->simulated());
     app.Run(3);  // joins the world at the first fixed step, keeping its push
     EXPECT_TRUE(bodies[0]->simulated());
