@@ -17,7 +17,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
-#include "session/SceneRestorer.h"
+#include "persistence/SceneRestorer.h"
 #include "session/UIController.h"
 
 namespace game {

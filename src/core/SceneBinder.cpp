@@ -6,7 +6,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
-#include "session/SceneRestorer.h"
+#include "persistence/SceneRestorer.h"
 #include "session/UIController.h"
 
 namespace game {

@@ -31,7 +31,7 @@
 #include "session/LevelRecord.h"
 #include "session/NextPiecePreview.h"
 #include "session/SceneNameConstants.h"
-#include "session/SceneRestorer.h"
+#include "persistence/SceneRestorer.h"
 #include "session/ScreenFader.h"
 
 namespace game {
