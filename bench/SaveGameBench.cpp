@@ -1,6 +1,7 @@
-// The saved game of a full 6 x 15 x 6 well (540 cubes, about 136 KB of text): writing its text,
-// reading it back, and the durable store of it. A held back key saves on every frame, so the
-// whole save must stay well under a millisecond.
+// The saved game of a full 6 x 15 x 6 well (540 cubes, about 145 KB of text): writing its text,
+// reading it back, the durable store of it, and the whole save and restore of a level scene. A
+// held back key saves on every frame, so the whole save must stay well under a millisecond; the
+// restore runs once, on the level's first frame.
 
 #include <benchmark/benchmark.h>
 
@@ -9,9 +10,25 @@
 #include <vector>
 
 #include "BenchDir.h"
+#include "core/AuthoredData.h"
+#include "core/BlockColor.h"
+#include "core/BlockController.h"
+#include "core/CameraShake.h"
+#include "core/CoreResources.h"
+#include "core/CoreScene.h"
+#include "core/Generator.h"
+#include "core/PlaneController.h"
+#include "core/SceneBinder.h"
+#include "persistence/PrefKeys.h"
+#include "persistence/SceneRestorer.h"
 #include "persistence/Serializator.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
+#include "session/UIController.h"
 
 namespace {
 
@@ -93,5 +110,129 @@ void BM_SaveJsonFullWellToDisk(benchmark::State& state) {
     engine::Prefs::SetStore(nullptr);
 }
 BENCHMARK(BM_SaveJsonFullWellToDisk)->UseRealTime();
+
+// A level scene with the save-and-restore component: the well, its controllers, the session
+// controller. The falling piece hangs above the well.
+void BuildSaveWell(engine::Scene& s) {
+    game::LevelSettingData level;
+    level.scene = "SaveBench";
+    level.fieldSize = {6, 15, 6};
+    game::CoreSceneParts parts = game::BuildCoreScene(s, level);
+    auto* ui = parts.binder->node()->AddComponent<game::UIController>();
+    parts.binder->_uIController = ui;
+    auto* restorer = s.CreateNode("SceneRestorer")->AddComponent<game::SceneRestorer>();
+    parts.binder->_sceneRestorer = restorer;
+    ui->sceneRestorer = restorer;
+    auto figures = std::make_shared<game::LevelFigureSet>();
+    figures->blockFigures.push_back({engine::Resources::Load("Figures/Tee4"), 0.0f});
+    parts.generator->levelFigureSet = figures;
+}
+
+struct SaveWell {
+    engine::Application app;
+    BenchDir dir;
+    game::PlaneController* plane = nullptr;
+    game::SceneRestorer* restorer = nullptr;
+
+    bool Open(benchmark::State& state) {
+        std::string error;
+        if (!game::LoadAuthoredData(&error)) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        if (!engine::Resources::Has("Figures/Tee4"))
+            game::RegisterCoreResources();
+        engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+        if (dir.path().empty() || !engine::Prefs::OpenDataDir(dir.path())) {
+            state.SkipWithError("could not open a preference database");
+            return false;
+        }
+        engine::Prefs::DeleteKey(game::PrefKeys::LevelSaveKey("SaveBench"));
+        engine::Random::SetSeed(3);
+        game::CameraShake::ResetState();
+        engine::Application::RegisterScene("SaveBench", &BuildSaveWell);
+        Load();
+        return true;
+    }
+    // Loads the scene and runs its first frame (which resumes a stored game).
+    void Load() {
+        app.LoadSceneNow("SaveBench");
+        plane = app.scene()->FindObjectOfType<game::PlaneController>();
+        restorer = app.scene()->FindObjectOfType<game::SceneRestorer>();
+        app.RunFrame();
+    }
+    // Every cell a cube, in the skins and colours of several sets.
+    void FillWell() {
+        game::Generator* generator = app.scene()->FindObjectOfType<game::Generator>();
+        const engine::Prefab* box = engine::Resources::Load("Box");
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 15; ++j)
+                for (int k = 0; k < 6; ++k) {
+                    engine::Node* cube = engine::Instantiate(
+                        *box, plane->node(), glm::vec3(i + 0.5f, static_cast<float>(j), k + 0.5f));
+                    const std::int32_t set = (i + j + k) % 3;
+                    const game::BlockSet* skins = generator->Set(set);
+                    const std::int32_t skin = j % static_cast<std::int32_t>(skins->blocks.size());
+                    auto* r = cube->GetComponent<engine::MeshRenderer>();
+                    r->SetMesh(skins->blocks[static_cast<size_t>(skin)].blockMesh);
+                    r->SetMaterial(skins->blocks[static_cast<size_t>(skin)].blockMaterial->Clone());
+                    auto* c = cube->GetComponent<game::BlockColor>();
+                    c->CustomizationSetNum = set;
+                    c->CustomizationBlockNum = skin;
+                    c->setColor({static_cast<std::uint8_t>(40 * i), 200, 50, 255});
+                    plane->Matr.Set(i, j, k, cube);
+                }
+        auto* controller = app.scene()->FindObjectOfType<game::BlockController>();
+        controller->blockTransform->SetPosition(glm::vec3(2.5f, 20.0f, 2.5f));
+        controller->StopBlock();
+    }
+    ~SaveWell() { engine::Prefs::SetStore(nullptr); }
+};
+
+// SaveScene of the full well: the capture of every cube, the text and the durable write, as
+// on every frame a system key is held (the clock moves, so every save is a real change).
+void BM_SaveSceneFullWellToDisk(benchmark::State& state) {
+    SaveWell w;
+    if (!w.Open(state))
+        return;
+    w.FillWell();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        w.plane->timeToEnd -= 1.0f / 60.0f;
+        const auto start = std::chrono::steady_clock::now();
+        w.restorer->SaveScene();
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    ReportPercentiles(state, micros);
+    state.SetLabel("540 cubes");
+}
+BENCHMARK(BM_SaveSceneFullWellToDisk)->UseRealTime();
+
+// The level's first frame with the restore of the full well: reading the stored text, making
+// 540 cubes with their skins and colours, the piece, the camera and the counters, and the rest
+// of the frame. Closing the previous scene and building the new one are not timed.
+void BM_RestoreFullWell(benchmark::State& state) {
+    SaveWell w;
+    if (!w.Open(state))
+        return;
+    w.FillWell();
+    w.restorer->SaveScene();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        w.app.LoadSceneNow("SaveBench");
+        const auto start = std::chrono::steady_clock::now();
+        w.app.RunFrame();
+        const auto end = std::chrono::steady_clock::now();
+        const double us = std::chrono::duration<double, std::micro>(end - start).count();
+        micros.push_back(us);
+        state.SetIterationTime(us / 1.0e6);
+    }
+    w.plane = w.app.scene()->FindObjectOfType<game::PlaneController>();
+    if (w.plane->Matr.Count() != 540)
+        state.SkipWithError("the well was not restored");
+    ReportPercentiles(state, micros);
+}
+BENCHMARK(BM_RestoreFullWell)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
