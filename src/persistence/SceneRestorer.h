@@ -42,11 +42,15 @@ class SceneRestorer : public engine::Component {
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    // Captures the running game and stores it under "LevelSave" + the scene's name. Does
-    // nothing after ClearSaves, and nothing before the game has begun (the falling-piece
-    // controller has not started: a stored game may not even have been read yet).
+    // Captures the running game and stores it under "LevelSave" + the scene's name, as one
+    // preference write. Does nothing after ClearSaves, and nothing before the game has begun
+    // (the falling-piece controller has not started: a stored game may not have been read
+    // yet). Called at every moment the player may leave: the app going to the background or
+    // quitting (here), a system key held and the shop buttons (the session controller), and
+    // whatever else opens a shop mid-game, such as a boost button with no units left.
     void SaveScene();
-    // Deletes the stored game of this level and blocks every later save in this scene.
+    // Deletes the stored game of this level and blocks every later save in this scene: game
+    // over, play again and restart.
     void ClearSaves();
 
     // The resume step of the falling-piece controller: rebuilds the stored game into the scene

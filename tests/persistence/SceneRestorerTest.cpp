@@ -326,8 +326,11 @@ TEST_F(SceneRestorerTest, EachLevelKeepsItsOwnGame) {
     Open("Tower");
     EXPECT_EQ(ui->TargetScore, 11.0f);
     EXPECT_EQ(plane->Matr.X(), 4);
-    // Restarting one level deletes only its own game.
+    // Restarting one level deletes only its own game, and nothing stores it again before the
+    // level reloads.
     ui->ReloadBtn();
+    restorer->SaveScene();
+    EXPECT_FALSE(Prefs::HasKey(PrefKeys::LevelSaveKey("Tower")));
     Frames(2);
     EXPECT_FALSE(Prefs::HasKey(PrefKeys::LevelSaveKey("Tower")));
     EXPECT_TRUE(Prefs::HasKey(PrefKeys::LevelSaveKey("Earth2")));
