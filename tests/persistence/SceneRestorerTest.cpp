@@ -347,6 +347,11 @@ TEST_F(SceneRestorerTest, EveryMomentOfLeavingSaves) {
     app.SendPause(true);
     ASSERT_TRUE(Prefs::HasKey(Key()));
     EXPECT_EQ(storedTime(), plane->timeToEnd);
+    // Play stops with it: the clock does not run on while the app is away.
+    EXPECT_TRUE(ui->Pause());
+    Frames(5);
+    EXPECT_EQ(storedTime(), plane->timeToEnd);
+    ui->TouchToPlayBtn();
 
     // Home held during play saves on every frame, with the clock as it runs.
     engine::InputEvent home;
