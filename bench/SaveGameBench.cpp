@@ -209,6 +209,25 @@ void BM_SaveSceneFullWellToDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSceneFullWellToDisk)->UseRealTime();
 
+// The same, with nothing changing between saves: a system key held in the pause menu. The store
+// already holds the text, which is then only compared, not written again.
+void BM_SaveSceneFullWellUnchanged(benchmark::State& state) {
+    SaveWell w;
+    if (!w.Open(state))
+        return;
+    w.FillWell();
+    w.restorer->SaveScene();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        w.restorer->SaveScene();
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    ReportPercentiles(state, micros);
+}
+BENCHMARK(BM_SaveSceneFullWellUnchanged)->UseRealTime();
+
 // The level's first frame with the restore of the full well: reading the stored text, making
 // 540 cubes with their skins and colours, the piece, the camera and the counters, and the rest
 // of the frame. Closing the previous scene and building the new one are not timed.

@@ -29,14 +29,14 @@ std::string& SaveBuffer() {
     return buffer;
 }
 
-// The text last logged as saved, by key (as a hash).
-std::map<std::string, std::size_t, std::less<>>& LastLogged() {
-    static std::map<std::string, std::size_t, std::less<>> logged;
-    return logged;
+// The hash of the text last written under each key.
+std::map<std::string, std::size_t, std::less<>>& LastSaved() {
+    static std::map<std::string, std::size_t, std::less<>> saved;
+    return saved;
 }
 
-const engine::GlobalState kLastLogged(engine::GlobalScope::Process, [] {
-    LastLogged().clear();
+const engine::GlobalState kLastSaved(engine::GlobalScope::Process, [] {
+    LastSaved().clear();
     std::string().swap(SaveBuffer());
 });
 
@@ -392,15 +392,19 @@ std::size_t Serializator::SaveJson(const GameState& state, std::string_view scen
     text.clear();
     AppendJson(state, text);
     const std::string key = PrefKeys::LevelSaveKey(scene);
-    engine::Prefs::SetString(key, text);
-    // A held system key saves on every frame; the log says so only when the game changed.
     const std::size_t hash = std::hash<std::string>{}(text);
-    auto [it, added] = LastLogged().try_emplace(key, hash);
-    if (added || it->second != hash) {
-        it->second = hash;
+    auto [last, added] = LastSaved().try_emplace(key, hash);
+    const bool sameAsLast = !added && last->second == hash;
+    // A held system key saves the same game on every frame (the pause menu stands still).
+    // When the store already holds exactly this text, writing it again would only wear the
+    // disk; anything else, a text changed or deleted behind our back included, is written.
+    if (sameAsLast && engine::Prefs::GetString(key) == text)
+        return text.size();
+    engine::Prefs::SetString(key, text);
+    last->second = hash;
+    if (!sameAsLast)
         engine::Log::Info("Saved the running game as {}: {} cubes, {} bytes", key,
                           state.Items.size(), text.size());
-    }
     return text.size();
 }
 

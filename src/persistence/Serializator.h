@@ -43,8 +43,9 @@ class Serializator {
     // present, replaces the list (records that are not objects are skipped).
     static ReadResult FromJson(std::string_view text, GameState& state);
 
-    // Stores the text of `state` under "LevelSave" + `scene` (one durable write) and logs one
-    // line about it. Returns the number of bytes stored.
+    // Stores the text of `state` under "LevelSave" + `scene` (one durable write; none when the
+    // store already holds that very text) and logs one line when the game changed. Returns the
+    // length of the text.
     static std::size_t SaveJson(const GameState& state, std::string_view scene);
     // The same for the active scene.
     static std::size_t SaveJson(const GameState& state);

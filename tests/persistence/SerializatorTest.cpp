@@ -234,6 +234,14 @@ TEST(SerializatorTest, EachLevelHasItsOwnStoredGame) {
     EXPECT_EQ(log.Count(LogLevel::Info, "Saved the running game as LevelSaveEarth2"), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, ""), 0);
 
+    // A text changed or deleted behind the saver's back is written again, the same game or not.
+    Prefs::SetString(PrefKeys::LevelSaveKey("Earth2"), "edited");
+    Serializator::SaveJson(earth, "Earth2");
+    EXPECT_EQ(Prefs::GetString("LevelSaveEarth2"), kSmallGameText);
+    Prefs::DeleteKey(PrefKeys::LevelSaveKey("Earth2"));
+    Serializator::SaveJson(earth, "Earth2");
+    EXPECT_EQ(Prefs::GetString("LevelSaveEarth2"), kSmallGameText);
+
     // A damaged stored text is logged with the text itself.
     Prefs::SetString(PrefKeys::LevelSaveKey("Tower"), R"j({"Score":"oops"})j");
     EXPECT_EQ(Serializator::DeJson("Tower").Score, 0.0f);
