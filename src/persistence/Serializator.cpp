@@ -400,11 +400,14 @@ std::size_t Serializator::SaveJson(const GameState& state, std::string_view scen
     // disk; anything else, a text changed or deleted behind our back included, is written.
     if (sameAsLast && engine::Prefs::GetString(key) == text)
         return text.size();
-    engine::Prefs::SetString(key, text);
+    // A write the store cannot make durable is kept by it for the run and tried again; it
+    // says so itself, and so does the banner of unsaved progress.
+    const bool stored = engine::Prefs::SetString(key, text);
     last->second = hash;
     if (!sameAsLast)
-        engine::Log::Info("Saved the running game as {}: {} cubes, {} bytes", key,
-                          state.Items.size(), text.size());
+        engine::Log::Info("{} the running game as {}: {} cubes, {} bytes",
+                          stored ? "Saved" : "Kept (not yet on disk)", key, state.Items.size(),
+                          text.size());
     return text.size();
 }
 
