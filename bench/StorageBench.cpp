@@ -1,44 +1,23 @@
-// Preference store speed: one durable write of a 20 KB text (the size of a stored running
-// game) must take well under a millisecond, since the game saves on pause and before shops.
+// Preference store speed: one durable write of a 20 KB text (a stored running game with a
+// few layers in the well; a full well is in SaveGameBench) must take well under a
+// millisecond, since the game saves on pause and before shops.
 // Each write is timed on its own and the median and 95th percentile are reported as
-// counters. CUBEWELL_BENCH_DIR picks the folder (default: the system temp folder), so the
-// figure can be taken on the disk that holds the player's data.
+// counters.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchDir.h"
 #include "platform/storage/SqlitePrefsStore.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class BenchDir {
-  public:
-    BenchDir() {
-        const char* base = std::getenv("CUBEWELL_BENCH_DIR");
-        std::string pattern = ((base && *base) ? fs::path(base) : fs::temp_directory_path()) /
-                              "cubewell-bench-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using bench::BenchDir;
+using bench::OpenStoreOrSkip;
+using bench::ReportPercentiles;
 
 std::string Text20K() {
     std::string s(20 * 1024, ' ');
@@ -47,25 +26,9 @@ std::string Text20K() {
     return s;
 }
 
-void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
-    if (micros.empty())
-        return;
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p95_us"] = micros[micros.size() * 95 / 100];
-}
-
-std::unique_ptr<engine::SqlitePrefsStore> OpenOrSkip(benchmark::State& state, const BenchDir& dir) {
-    auto store =
-        dir.path().empty() ? nullptr : engine::SqlitePrefsStore::Open(dir.path() + "/prefs.sqlite");
-    if (!store)
-        state.SkipWithError("could not open a preference database");
-    return store;
-}
-
 void BM_SqliteWriteText20K(benchmark::State& state) {
     BenchDir dir;
-    auto store = OpenOrSkip(state, dir);
+    auto store = OpenStoreOrSkip(state, dir);
     if (!store)
         return;
     std::string text = Text20K();
@@ -84,7 +47,7 @@ BENCHMARK(BM_SqliteWriteText20K)->UseRealTime();
 
 void BM_SqliteReadText20K(benchmark::State& state) {
     BenchDir dir;
-    auto store = OpenOrSkip(state, dir);
+    auto store = OpenStoreOrSkip(state, dir);
     if (!store)
         return;
     store->SetString("LevelSaveTower", Text20K());
@@ -103,7 +66,7 @@ BENCHMARK(BM_SqliteReadText20K)->UseRealTime();
 // The money balance is written after every cleared layer.
 void BM_SqliteWriteFloat(benchmark::State& state) {
     BenchDir dir;
-    auto store = OpenOrSkip(state, dir);
+    auto store = OpenStoreOrSkip(state, dir);
     if (!store)
         return;
     float money = 0.0f;

@@ -248,8 +248,10 @@ int main(int argc, char** argv) {
             app.AddInputSource(&script);
         }
 
-        std::signal(SIGTERM, OnTerminateSignal);
-        std::signal(SIGINT, OnTerminateSignal);
+        // A request to end the process (kill, Ctrl+C, the terminal closing) ends the run after
+        // the current frame with the app-quit notification, so the running game is saved.
+        for (int sig : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(sig, OnTerminateSignal);
 
         BenchStats bench;
         double frameStart = Now();

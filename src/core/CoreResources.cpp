@@ -155,6 +155,9 @@ void RegisterCoreResources() {
     for (const SkinSetData& set : skins.sets) {
         RegisterPiece(set.bomb.name, set.bomb.cubes, false, BlockType::Bomb,
                       set.bomb.look.MakeMaterial());
+        // A saved game makes its falling piece again from "Figures/" + its name, bombs too.
+        if (const engine::Prefab* bomb = engine::Resources::Load(set.bomb.name))
+            engine::Resources::Register("Figures/" + set.bomb.name, *bomb);
         RegisterShopModel(set, skins.palette);
     }
 }

@@ -32,7 +32,7 @@
 #include "session/NextPiecePreview.h"
 #include "session/PlayScreen.h"
 #include "session/SceneNameConstants.h"
-#include "session/SceneRestorer.h"
+#include "persistence/SceneRestorer.h"
 #include "session/ScreenFader.h"
 #include "session/UIController.h"
 

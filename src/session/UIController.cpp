@@ -14,6 +14,7 @@
 #include "input/GameControllers.h"
 #include "input/SettingsMenu.h"
 #include "persistence/PrefKeys.h"
+#include "persistence/SceneRestorer.h"
 #include "platform/anim/Animator.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
@@ -31,7 +32,6 @@
 #include "session/LevelRecord.h"
 #include "session/NextPiecePreview.h"
 #include "session/SceneNameConstants.h"
-#include "session/SceneRestorer.h"
 #include "session/ScreenFader.h"
 
 namespace game {
@@ -243,7 +243,12 @@ void UIController::TouchToPlayBtn() {
 void UIController::ReloadBtn() {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
     const std::string name = SceneName();
-    engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(name));
+    // Deleted and blocked: a system key held in the rest of this frame must not store the game
+    // the player has just thrown away.
+    if (sceneRestorer)
+        sceneRestorer->ClearSaves();
+    else
+        engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(name));
     if (auto* app = engine::Application::instance())
         app->LoadScene(name);  // no fader; the new scene opens paused
 }

@@ -85,6 +85,16 @@ InputEvent SdlInput::Finger0(InputEvent::Type type, int windowX, int windowY) co
     return ev;
 }
 
+void SdlInput::UpdateBackground(std::vector<InputEvent>& out) {
+    const bool background = unfocused_ || minimized_ || systemBackground_;
+    if (background == paused_)
+        return;
+    paused_ = background;
+    InputEvent ev;
+    ev.type = background ? InputEvent::Type::Pause : InputEvent::Type::Resume;
+    out.push_back(ev);
+}
+
 void SdlInput::Poll(long /*frame*/, std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -93,24 +103,32 @@ void SdlInput::Poll(long /*frame*/, std::vector<InputEvent>& out) {
         InputEvent ev;
         switch (e.type) {
             case SDL_QUIT:
+            case SDL_APP_TERMINATING:
                 ev.type = InputEvent::Type::Quit;
                 out.push_back(ev);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                ev.type = InputEvent::Type::Pause;
-                out.push_back(ev);
+                systemBackground_ = true;
+                UpdateBackground(out);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                ev.type = InputEvent::Type::Resume;
-                out.push_back(ev);
+                systemBackground_ = false;
+                UpdateBackground(out);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    ev.type = InputEvent::Type::Pause;
-                    out.push_back(ev);
-                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    ev.type = InputEvent::Type::Resume;
-                    out.push_back(ev);
+                    minimized_ = true;
+                    UpdateBackground(out);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                    minimized_ = false;
+                    UpdateBackground(out);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    unfocused_ = true;
+                    UpdateBackground(out);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    unfocused_ = false;
+                    UpdateBackground(out);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_) {
                     ev.type = InputEvent::Type::Resize;
                     SDL_GL_GetDrawableSize(window_, &ev.width, &ev.height);

@@ -1,7 +1,9 @@
 #pragma once
 // Input from SDL: the mouse is one finger (id 0), touch fingers keep their own ids, Escape is the
-// phone's Back key, Home and Menu map as SDL reports them. Window close is an app quit;
-// minimising or going to the background is an app pause.
+// phone's Back key, Home and Menu map as SDL reports them. Window close, and the system ending
+// the app, is an app quit. The app is paused while its window is minimised or has lost the
+// keyboard focus, or the system has sent it to the background: one pause when the first of
+// these begins, one resume when the last ends.
 
 #include <functional>
 
@@ -23,8 +25,13 @@ class SdlInput : public InputSource {
     glm::vec2 ToScreen(float windowX, float windowY) const;
     // A mouse event as the finger 0 at a window position.
     InputEvent Finger0(InputEvent::Type type, int windowX, int windowY) const;
+    // Emits a pause or resume when the app's background state changes.
+    void UpdateBackground(std::vector<InputEvent>& out);
+
     SDL_Window* window_;
     bool mouseDown_ = false;
+    bool unfocused_ = false, minimized_ = false, systemBackground_ = false;
+    bool paused_ = false;
     std::function<void(const void*)> raw_;
 };
 
