@@ -35,6 +35,10 @@ struct RunOptions {
     std::optional<std::string> lang;
     bool dumpPrefs = false;
     bool signInFails = false;
+    // The local rewarded-video stand-in: whether a video is ready, and how viewings end.
+    bool videoReady = true;
+    enum class VideoEnd { Player, Watch, Skip, Fail };
+    VideoEnd videoEnd = VideoEnd::Player;
     bool help = false;
 };
 

@@ -21,18 +21,23 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
+#include "platform/engine/Time.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
+#include "services/AdsController.h"
+#include "services/GameAnalytics.h"
 #include "session/CoinBurst.h"
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
 #include "session/GameOverPanel.h"
+#include "session/GameText.h"
 #include "session/LevelRecord.h"
 #include "session/NextPiecePreview.h"
 #include "session/SceneNameConstants.h"
 #include "session/SceneRestorer.h"
 #include "session/ScreenFader.h"
+#include "session/TutorialLauncher.h"
 
 namespace game {
 namespace {
@@ -63,6 +68,14 @@ void UIController::Load() {
         gameControllers = node()->GetComponentInChildren<GameControllers>();
     if (!timeToEndAnim && timeToEndText)
         timeToEndAnim = timeToEndText->GetComponent<engine::Animator>();
+    // One rewarded-video controller for the process: the first level makes it.
+    if (!adsController)
+        adsController = engine::FindObjectOfType<AdsController>();
+    if (!adsController && adsControllerPrefab)
+        if (engine::Node* made = engine::Instantiate(adsControllerPrefab))
+            adsController = made->GetComponent<AdsController>();
+    if (!tutorialLauncher)
+        tutorialLauncher = GetComponent<TutorialLauncher>();
 }
 
 void UIController::Start() {
@@ -149,6 +162,8 @@ void UIController::OpenPauseMenu(const char* why) {
     engine::Log::Info("Pause menu: {}", why);
     if (downMenu)
         downMenu->Show();
+    if (statusText && !statusText->shown())
+        statusText->Pause();
     ShowPlayControls(false);
     SetReloadStartPlay(true);
     if (BoostsPanel)
@@ -237,7 +252,22 @@ void UIController::TouchToPlayBtn() {
     SetReloadStartPlay(false);
     if (BoostsPanel)
         BoostsPanel->SetActive(true);
-    // The tutorial of the simple scheme comes with the tutorial itself.
+    if (statusText)
+        statusText->DelText();
+    // The tutorial of the simple scheme is offered once, on the first play in that scheme.
+    if (!engine::Prefs::HasKey(PrefKeys::SimpleTutorial) && settingsMenu &&
+        settingsMenu->controlMode == ControlMode::Simple)
+        StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial), 4.0f);
+}
+
+void UIController::StartTutorialWithDelay(const std::string& TutorialName, float delay) {
+    if (tutorialLauncher)
+        tutorialLauncher->StartTutorialWithDelay(TutorialName, delay);
+}
+
+void UIController::CreateTutorial(const std::string& Name) {
+    if (tutorialLauncher)
+        tutorialLauncher->CreateTutorial(Name);
 }
 
 void UIController::ReloadBtn() {
@@ -356,9 +386,15 @@ void UIController::GameOver() {
         TextScore->SetEnabled(false);
     if (timeToEndText)
         timeToEndText->SetEnabled(false);
-    engine::Log::Info("Game over on {}: score {}, layers {}, money {}", SceneName(),
+    const std::string scene = SceneName();
+    const bool byClock = planeController && planeController->timeToEnd <= 0.0f;
+    engine::Log::Info("Game over on {} ({}): score {}, layers {}, money {}, record {}", scene,
+                      byClock ? "the clock ran out" : "the well overflowed",
                       static_cast<int>(TargetScore),
-                      planeController ? planeController->filledLayer : 0, moneyReceived);
+                      planeController ? planeController->filledLayer : 0, moneyReceived,
+                      LevelRecord(scene).Stored());
+    GameAnalytics::ReportGameOver(scene, TargetScore, LevelRecord(scene).Stored(),
+                                  engine::Time::timeSinceLevelLoad());
 }
 
 void UIController::ShowGameOverMenu() {
@@ -378,11 +414,24 @@ void UIController::ShowGameOverMenu() {
     result.askRating = askRating;
     result.layers = planeController ? planeController->filledLayer : 0;
     result.moneyReceived = moneyReceived;
+    result.videoBonus = CheckBonus();
+    if (levelSetting)
+        result.starThresholds = levelSetting->starsHighscore;
     gameOverPanel->Show(result);
 }
 
+int UIController::CheckBonus() const {
+    const int bonus = CalculateRewardedBonus();
+    const bool ready = adsController && adsController->IsRewardedAdReady();
+    return ready && bonus >= 1 ? bonus : 0;
+}
+
 void UIController::RewardedAdShowed() {
-    AddMoney(static_cast<float>(CalculateRewardedBonus()));
+    const int bonus = CalculateRewardedBonus();
+    AddMoney(static_cast<float>(bonus));
+    engine::Log::Info("Video bonus paid: {}", bonus);
+    if (gameOverPanel)
+        gameOverPanel->ShowMoneyReceived(moneyReceived);
 }
 
 void UIController::AgainBtn() {
@@ -396,7 +445,8 @@ void UIController::AgainBtn() {
 void UIController::ShowRewardedAds() {
     if (gameOverPanel)
         gameOverPanel->HideVideoOffer();
-    engine::Log::Info("ShowRewardedAds: rewarded videos are not available yet");
+    if (adsController)
+        adsController->ShowRewardedAds();
 }
 
 void UIController::NoThanks() {
