@@ -9,6 +9,11 @@
 
 namespace game {
 
+void TutorialLauncher::Load() {
+    if (!uiController)
+        uiController = GetComponent<UIController>();
+}
+
 bool TutorialLauncher::Paused() const {
     return uiController && uiController->Pause();
 }

@@ -18,6 +18,9 @@ class TutorialLauncher : public engine::Component {
     // The resource the tutorial object is made from.
     static constexpr const char* kTemplate = "Tutorial/Tutorial";
 
+    // Takes the session controller of its node unless the scene set one.
+    void Load() override;
+
     // Writes the preference `name` = 1, removes a tutorial already in the scene, waits `delay`
     // seconds and then, as soon as play runs (one more second when it had to wait for that),
     // makes the tutorial.
