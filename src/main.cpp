@@ -338,6 +338,7 @@ int main(int argc, char** argv) {
             bot.enabled = true;
             bot.skill = options.botSkill;
             bot.games = options.games;
+            bot.quitWhenDone = !options.botStays;
             InstallAutoPlayer(app, bot);
         }
 

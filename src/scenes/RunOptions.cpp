@@ -48,6 +48,8 @@ const char* RunOptionsHelp() {
            "  --autoplay            a bot plays the game\n"
            "  --bot-skill X         bot skill from 0 to 1 (default 0.7)\n"
            "  --games N             games the bot plays before the app quits (default 1)\n"
+           "  --bot-stays           after its last game the bot leaves the game-over screen to\n"
+           "                        the player (or the input script) instead of quitting\n"
            "  --bench               print frame-time statistics and peak memory at exit\n"
            "  --lang en|ru          language of the texts\n"
            "  --sign-in ok|fail     answer of the local games-service stand-in (default ok)\n"
@@ -157,6 +159,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
                 return false;
             if (!ParseNumber(v, o.games) || o.games < 1)
                 return bad(v);
+        } else if (a == "--bot-stays") {
+            o.botStays = true;
         } else if (a == "--bench") {
             o.bench = true;
         } else if (a == "--lang") {

@@ -31,6 +31,7 @@ struct RunOptions {
     bool autoplay = false;
     float botSkill = 0.7f;
     int games = 1;
+    bool botStays = false;
     bool bench = false;
     std::optional<std::string> lang;
     bool dumpPrefs = false;

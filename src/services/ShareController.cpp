@@ -32,13 +32,9 @@ std::string ShareController::Report(bool copied, const std::string& screenshotPa
     std::string text;
     if (copied)
         text = AutoLang::getText(LangKeys::TooltipsCopied);
-    if (!screenshotPath.empty()) {
-        const size_t slash = screenshotPath.find_last_of('/');
-        const std::string file =
-            slash == std::string::npos ? screenshotPath : screenshotPath.substr(slash + 1);
-        text += (text.empty() ? "" : "\n") + AutoLang::getText(LangKeys::TooltipsScreenshotSaved) +
-                ": " + file;
-    }
+    // The file's full path is in the log; on screen it would not fit a glance.
+    if (!screenshotPath.empty())
+        text += (text.empty() ? "" : "\n") + AutoLang::getText(LangKeys::TooltipsScreenshotSaved);
     return text;
 }
 

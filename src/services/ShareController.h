@@ -20,8 +20,8 @@ class ShareController {
     // frame is drawn, by a sequence `owner` runs (none without an owner).
     void ShareScreenshotWithText(engine::Component* owner, const std::string& text);
 
-    // What the tooltip says about a share: whether the text reached the clipboard and the file
-    // the screenshot went to (empty: none).
+    // What the tooltip says about a share: whether the text reached the clipboard and whether a
+    // screenshot was saved (at `screenshotPath`; empty: none).
     static std::string Report(bool copied, const std::string& screenshotPath);
 
   private:

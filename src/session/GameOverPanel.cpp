@@ -5,6 +5,7 @@
 
 #include "core/SmoothDamp.h"
 #include "platform/anim/Animator.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Text.h"
@@ -66,6 +67,7 @@ engine::Sequence GameOverPanel::ShowStars(float score, std::vector<float> thresh
     if (!gameOverStars)
         co_return;
     gameOverStars->InitializeStar(score, thresholds);
+    engine::Log::Info("Stars: {} of {}", gameOverStars->earned(), gameOverStars->stars.size());
     if (auto* anim = gameOverStars->GetComponent<engine::Animator>())
         anim->SetTrigger("GameOver");
 }

@@ -366,7 +366,7 @@ void UIController::GameOver() {
     if (sceneRestorer)
         sceneRestorer->ClearSaves();
     SetPause(true);
-    ShowGameOverMenu();
+    const char* recordOutcome = ShowGameOverMenu();
     SetGamesPlayed(engine::SaturatingAdd(GetGamesPlayed(), 1));
     if (downMenu) {
         downMenu->SetMenuMode(MenuMode::GameOver);
@@ -388,25 +388,27 @@ void UIController::GameOver() {
         timeToEndText->SetEnabled(false);
     const std::string scene = SceneName();
     const bool byClock = planeController && planeController->timeToEnd <= 0.0f;
-    engine::Log::Info("Game over on {} ({}): score {}, layers {}, money {}, record {}", scene,
-                      byClock ? "the clock ran out" : "the well overflowed",
-                      static_cast<int>(TargetScore),
-                      planeController ? planeController->filledLayer : 0, moneyReceived,
-                      LevelRecord(scene).Stored());
+    engine::Log::Info(
+        "Game over on {} at frame {} ({}): score {}, layers {}, money {}, record {} ({})", scene,
+        engine::Time::frameCount(), byClock ? "the clock ran out" : "the well overflowed",
+        static_cast<int>(TargetScore), planeController ? planeController->filledLayer : 0,
+        moneyReceived, LevelRecord(scene).Stored(), recordOutcome);
     GameAnalytics::ReportGameOver(scene, TargetScore, LevelRecord(scene).Stored(),
                                   engine::Time::timeSinceLevelLoad());
 }
 
-void UIController::ShowGameOverMenu() {
+const char* UIController::ShowGameOverMenu() {
     LevelRecord record(SceneName());
+    const bool first = !record.Exists();
     const bool beaten = record.Keep(TargetScore);
+    const char* outcome = first ? "first record" : beaten ? "new record" : "record kept";
     // The rating prompt comes once per installation, after a new record over 200.
     const bool askRating =
         beaten && TargetScore > 200.0f && !engine::Prefs::HasKey(PrefKeys::DoYouLike);
     if (askRating)
         engine::Prefs::SetInt(PrefKeys::DoYouLike, 1);
     if (!gameOverPanel)
-        return;
+        return outcome;
     GameOverPanel::Result result;
     result.score = TargetScore;
     result.record = record.Stored();
@@ -418,6 +420,7 @@ void UIController::ShowGameOverMenu() {
     if (levelSetting)
         result.starThresholds = levelSetting->starsHighscore;
     gameOverPanel->Show(result);
+    return outcome;
 }
 
 int UIController::CheckBonus() const {

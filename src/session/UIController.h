@@ -165,7 +165,8 @@ class UIController : public engine::Component, public PlaySession {
 
   private:
     void ShowPlayControls(bool playing);
-    void ShowGameOverMenu();
+    // Keeps the record and fills the game-over panel; says what became of the record.
+    const char* ShowGameOverMenu();
     // `why` is for the log: what paused the game.
     void OpenPauseMenu(const char* why);
     void LoadShop(const char* sceneName);

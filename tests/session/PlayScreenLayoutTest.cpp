@@ -24,6 +24,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
+#include "services/ShareController.h"
 #include "services/SponsorScreen.h"
 #include "session/Tooltips.h"
 #include "session/UIController.h"
@@ -114,9 +115,7 @@ class PlayScreenLayout : public ::testing::TestWithParam<Case> {
     }
     // The longest message the game shows, in the current language.
     static std::string LongMessage() {
-        return AutoLang::getText(LangKeys::TooltipsCopied) + "\n" +
-               AutoLang::getText(LangKeys::TooltipsScreenshotSaved) +
-               ": screenshot24.12.2026 09.05.03.png";
+        return ShareController::Report(true, "/data/screenshot24.12.2026 09.05.03.png");
     }
 
     engine::ScriptedInput script;
