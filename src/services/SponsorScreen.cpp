@@ -30,8 +30,9 @@ using Kit = WidgetKit;
 // In front of the play screen and every menu.
 constexpr int kSortingOrder = 100;
 constexpr int kCoins = 3;
-// Radius of the coins' circle: clear of the cube at its largest, inside the card.
-constexpr float kOrbit = 365.0f;
+// The coins circle the cube, clear of it at its largest and of the slogan under it.
+constexpr vec2 kCubeAt{0.0f, 40.0f};
+constexpr float kOrbit = 285.0f;
 
 }  // namespace
 
@@ -48,15 +49,17 @@ SponsorScreen* SponsorScreen::Present(Outcome forced, engine::RewardedVideo::Don
 
     // The backdrop takes every touch, so nothing under the screen can be pressed.
     Node* back = Kit::Stretched(root, "Backdrop", true);
-    Kit::Panel(back, vec4(0.03f, 0.04f, 0.09f, 0.97f), Image::Shape::Rect);
+    Kit::Panel(back, vec4(0.03f, 0.04f, 0.09f, 1.0f), Image::Shape::Rect);
 
     Kit::Label(root, "Title", 64, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -160}, {1000, 100},
                LangKeys::MenuVideoTitle);
 
     // The sponsor's card: the game's own cube with coins circling it.
     Node* cardNode = Kit::Box(root, "Card", Kit::kCentre, {0, 90}, {860, 860});
-    Kit::Panel(cardNode, Kit::kPanel, Image::Shape::RoundedRect, 60);
-    Node* cube = Kit::Box(cardNode, "Cube", Kit::kCentre, {0, 0}, {380, 380});
+    Kit::Panel(cardNode, Kit::WithAlpha(Kit::kButton, 1.0f), Image::Shape::RoundedRect, 60);
+    Kit::Label(cardNode, "Slogan", 46, Kit::kGold, TextAlign::Center, Kit::kBottom, {0, 40},
+               {800, 70}, LangKeys::MenuVideoSlogan);
+    Node* cube = Kit::Box(cardNode, "Cube", Kit::kCentre, kCubeAt, {260, 260});
     auto* cubeIcon = cube->AddComponent<IconImage>();
     cubeIcon->icon = Icon::Cube;
     cubeIcon->color = Kit::kCyan;
@@ -137,7 +140,7 @@ void SponsorScreen::Animate() {
         const float a = elapsed_ * 1.6f + 6.2831853f * static_cast<float>(i) / coins.size();
         if (coins[i])
             if (auto* rt = coins[i]->GetComponent<engine::RectTransform>())
-                rt->anchoredPosition = {std::cos(a) * kOrbit, std::sin(a) * kOrbit};
+                rt->anchoredPosition = kCubeAt + vec2(std::cos(a), std::sin(a)) * kOrbit;
     }
 }
 

@@ -90,8 +90,8 @@ Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
     outline->outline = true;
     outline->lineWidth = 4;
     outline->raycastTarget = false;
-    Kit::Label(frame, "Next", 28, kDimText, TextAlign::Center, Kit::kBottom, {0, 8}, {200, 38},
-               LangKeys::MenuNext);
+    Kit::Label(frame, "Next", 30, vec4(1, 1, 1, 0.85f), TextAlign::Center, Kit::kBottom, {0, 8},
+               {210, 40}, LangKeys::MenuNext);
     frame->AddComponent<PreviewFrame>()->camera = previewCamera;
     return frame;
 }

@@ -432,7 +432,8 @@ int UIController::CheckBonus() const {
 void UIController::RewardedAdShowed() {
     const int bonus = CalculateRewardedBonus();
     AddMoney(static_cast<float>(bonus));
-    engine::Log::Info("Video bonus paid: {}", bonus);
+    if (bonus > 0)
+        engine::Log::Info("Video bonus paid: {}", bonus);
     if (gameOverPanel)
         gameOverPanel->ShowMoneyReceived(moneyReceived);
 }
