@@ -23,6 +23,8 @@
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
 #include "core/LevelSetting.h"
+#include "lang/AutoLang.h"
+#include "lang/PlanetTitle.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
@@ -133,8 +135,9 @@ class SessionE2E : public ::testing::Test {
 
     // Runs the game headless on this test's data folder.
     Played Play(const std::string& args, const Script* script = nullptr) {
-        std::string cmd = std::string(CUBEWELL_BINARY) + " --headless --seed 7 --data-dir " +
-                          dir.string() + " " + args;
+        std::string cmd = std::string(CUBEWELL_BINARY) +
+                          " --headless --lang en --seed 7 --player-data " + dir.string() + " " +
+                          args;
         if (script)
             cmd += " --input " + script->Write(dir / ("script" + std::to_string(++runs) + ".txt"));
         const size_t logBefore = ReadFile(dir / "cubewell.log").size();
@@ -345,9 +348,10 @@ TEST_F(SessionE2E, ShareRefusesWithoutARecordAndSharesTheRecordAfterAGame) {
     Fresh();
     script.Tap(over.frame + 60, shareGameOver);
     Played after = Play("--frames 4000", &script);
-    const std::string shared =
-        "Shared text: My record in Cubewell on Earth2: " + std::to_string(over.score) +
-        "! Can you beat it? https://cubewell.example/store";
+    AutoLang::SetLanguage(AutoLang::GameLanguage::English);  // as the runs are told
+    const std::string shared = "Shared text: My record in Cubewell on " + PlanetTitle("Earth2") +
+                               ": " + std::to_string(over.score) +
+                               "! Can you beat it? https://cubewell.example/store";
     EXPECT_EQ(Count(after.log, shared), 1) << after.log;
     EXPECT_EQ(Count(after.log, "Tooltip: Copied to the clipboard"), 1);
 }

@@ -4,15 +4,20 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
 
 std::unique_ptr<Analytics>& Instance() {
-    static std::unique_ptr<Analytics> service = std::make_unique<LocalAnalytics>();
+    static std::unique_ptr<Analytics> service;
     return service;
 }
+
+// Each test starts with the local stand-in as it was made; the end of the program frees it.
+const GlobalState kAnalytics(
+    GlobalScope::Process, [] { Instance().reset(); }, [] { Instance().reset(); });
 
 std::string LocalTimeText() {
     const std::time_t t = std::time(nullptr);
@@ -26,7 +31,10 @@ std::string LocalTimeText() {
 }  // namespace
 
 Analytics& Analytics::Get() {
-    return *Instance();
+    auto& service = Instance();
+    if (!service)
+        service = std::make_unique<LocalAnalytics>();
+    return *service;
 }
 
 void Analytics::Set(std::unique_ptr<Analytics> service) {

@@ -1,15 +1,20 @@
 #include "platform/services/RewardedVideo.h"
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
 
 std::unique_ptr<RewardedVideo>& Instance() {
-    static std::unique_ptr<RewardedVideo> service = std::make_unique<LocalRewardedVideo>();
+    static std::unique_ptr<RewardedVideo> service;
     return service;
 }
+
+// Each test starts with the local stand-in as it was made; the end of the program frees it.
+const GlobalState kRewardedVideo(
+    GlobalScope::Process, [] { Instance().reset(); }, [] { Instance().reset(); });
 
 }  // namespace
 
@@ -26,7 +31,10 @@ const char* ShowResultName(ShowResult result) {
 }
 
 RewardedVideo& RewardedVideo::Get() {
-    return *Instance();
+    auto& service = Instance();
+    if (!service)
+        service = std::make_unique<LocalRewardedVideo>();
+    return *service;
 }
 
 void RewardedVideo::Set(std::unique_ptr<RewardedVideo> service) {

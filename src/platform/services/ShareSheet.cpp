@@ -2,20 +2,28 @@
 
 #include <SDL.h>
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
 
 std::unique_ptr<ShareSheet>& Instance() {
-    static std::unique_ptr<ShareSheet> service = std::make_unique<LocalShareSheet>();
+    static std::unique_ptr<ShareSheet> service;
     return service;
 }
+
+// Each test starts with the local stand-in as it was made; the end of the program frees it.
+const GlobalState kShareSheet(
+    GlobalScope::Process, [] { Instance().reset(); }, [] { Instance().reset(); });
 
 }  // namespace
 
 ShareSheet& ShareSheet::Get() {
-    return *Instance();
+    auto& service = Instance();
+    if (!service)
+        service = std::make_unique<LocalShareSheet>();
+    return *service;
 }
 
 void ShareSheet::Set(std::unique_ptr<ShareSheet> service) {

@@ -5,15 +5,20 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
 namespace {
 
 std::unique_ptr<WebOpener>& Instance() {
-    static std::unique_ptr<WebOpener> opener = std::make_unique<LocalWebOpener>();
+    static std::unique_ptr<WebOpener> opener;
     return opener;
 }
+
+// Each test starts with the local stand-in as it was made; the end of the program frees it.
+const GlobalState kWebOpener(
+    GlobalScope::Process, [] { Instance().reset(); }, [] { Instance().reset(); });
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
     const size_t n = std::strlen(prefix);
@@ -73,7 +78,10 @@ bool WebOpener::Open(const std::string& url) {
 }
 
 WebOpener& WebOpener::Get() {
-    return *Instance();
+    auto& opener = Instance();
+    if (!opener)
+        opener = std::make_unique<LocalWebOpener>();
+    return *opener;
 }
 
 void WebOpener::Set(std::unique_ptr<WebOpener> opener) {
