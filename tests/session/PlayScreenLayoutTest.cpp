@@ -55,11 +55,6 @@ class PlayScreenLayout : public ::testing::TestWithParam<Case> {
         RegisterLevelScenes();
         engine::Fonts::Load();  // real glyph widths: the check is about the texts as drawn
     }
-    static void TearDownTestSuite() {
-        engine::Input::SetScreenSize(540, 960);
-        AutoLang::SetLanguage(AutoLang::GameLanguage::English);
-        engine::RewardedVideo::Set(std::make_unique<engine::LocalRewardedVideo>());
-    }
     void SetUp() override {
         engine::Prefs::SetStore(nullptr);
         engine::TimeControl::Reset();
