@@ -285,6 +285,8 @@ void UIController::BackToMainMenuBtn() {
     if (downMenu)
         downMenu->Show();
     SetReloadStartPlay(true);
+    if (statusText && pauseLineShown_ && !statusText->shown())
+        statusText->Pause();
     if (settingsMenu)
         settingsMenu->HideMenu();
 }
@@ -293,6 +295,10 @@ void UIController::SettingsBtn() {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
     if (TouchToPlayUIBtn)
         TouchToPlayUIBtn->HideWithAnim();
+    // The pause line goes with the main menu it belongs to, and comes back with it.
+    pauseLineShown_ = statusText && statusText->shown();
+    if (statusText)
+        statusText->DelText();
     if (downMenu)
         downMenu->Hide();
     SetReloadStartPlay(false);

@@ -179,6 +179,7 @@ class UIController : public engine::Component, public PlaySession {
     float Money = 0.0f;
     bool gameOver_ = false;
     bool reloadStartPlay_ = false;
+    bool pauseLineShown_ = false;  // the pause line was up when the settings opened
     static inline bool GameLoadedFromSave = false;
 };
 

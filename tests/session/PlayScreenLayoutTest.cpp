@@ -11,6 +11,7 @@
 #include "core/AuthoredData.h"
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
+#include "input/SettingsMenu.h"
 #include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
@@ -137,6 +138,23 @@ TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
     Settle();
     ASSERT_TRUE(ui->Pause());
     ExpectTidy("pause menu");
+
+    // Every control scheme in play, with the right hand and with the left.
+    ASSERT_NE(ui->settingsMenu, nullptr);
+    for (int hand : {SettingsMenu::kRightHand, SettingsMenu::kLeftHand})
+        for (ControlMode mode : {ControlMode::Simple, ControlMode::Advanced, ControlMode::Drag}) {
+            ui->settingsMenu->controlMode = mode;
+            ui->settingsMenu->SetHand(hand);
+            Tap("TouchToPlay");
+            Settle();
+            ExpectTidy(("playing, scheme " + std::to_string(static_cast<int>(mode)) + ", hand " +
+                        std::to_string(hand))
+                           .c_str());
+            Key(engine::Key::Escape);
+            Settle();
+        }
+    ui->settingsMenu->controlMode = ControlMode::Simple;
+    ui->settingsMenu->SetHand(SettingsMenu::kRightHand);
     Tap("ShopBtn");
     ExpectTidy("pause menu, shop sub-menu open");
     Tap("ShopBtn");

@@ -12,6 +12,7 @@
 #include "core/EventManager.h"
 #include "core/LevelSetting.h"
 #include "core/SceneBinder.h"
+#include "input/SettingsMenu.h"
 #include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/anim/Animator.h"
@@ -55,6 +56,7 @@ struct Fixture {
             game::AnimPresets::Pulse("Alert", glm::vec4(1.0f), glm::vec4(1, 0, 0, 1)));
         ui->downMenuButtons = n->AddComponent<DownMenuButtons>();
         n->AddComponent<TutorialLauncher>();
+        n->AddChild("SettingsMenu")->AddComponent<SettingsMenu>();  // the scheme in use
         ui->adsControllerPrefab = AdsController::Template();
     }
 };

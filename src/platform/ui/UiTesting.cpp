@@ -56,7 +56,7 @@ constexpr float kVisibleAlpha = 0.02f;
 struct Drawn {
     const Node* node = nullptr;
     UiRect rect;
-    bool layer = false;     // covers nearly the whole screen (backdrops, dimmers)
+    bool layer = false;     // a backdrop: covers nearly the whole screen, or is faint
     bool covering = false;  // ... opaque enough to hide what is under it
     std::string what;
 };
@@ -143,9 +143,12 @@ std::vector<std::string> UiTesting::LayoutProblems(const LayoutRules& rules) {
                     if (alpha <= kVisibleAlpha || box.width <= 0 || box.height <= 0)
                         continue;
                     const UiRect onScreen = UiRect::Intersect(box, screen);
-                    const bool layer = onScreen.width * onScreen.height >= 0.95f * screenArea;
-                    drawn.push_back(
-                        {v.node, box, layer, layer && alpha >= rules.coveringAlpha, "image"});
+                    const bool whole = onScreen.width * onScreen.height >= 0.95f * screenArea;
+                    // A faint picture that takes no touch (a band marking an area) is a backdrop
+                    // too: what is drawn over it stays readable.
+                    const bool faint = alpha < rules.backdropAlpha && !image->raycastTarget;
+                    drawn.push_back({v.node, box, whole || faint,
+                                     whole && alpha >= rules.coveringAlpha, "image"});
                 } else if (auto* sel = dynamic_cast<Selectable*>(w)) {
                     if (!sel->IsInteractable() || !v.interactable || !v.blocksRaycasts)
                         continue;
