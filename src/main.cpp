@@ -32,7 +32,11 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScenePresenter.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/GamesService.h"
+#include "platform/services/RewardedVideo.h"
+#include "platform/services/ShareSheet.h"
+#include "platform/services/WebOpener.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/storage/DataDirLock.h"
 #include "platform/storage/DataPaths.h"
@@ -42,6 +46,7 @@
 #include "platform/storage/SqlitePrefsStore.h"
 #include "scenes/RunOptions.h"
 #include "scenes/Scenes.h"
+#include "services/SponsorScreen.h"
 #include "session/SceneNameConstants.h"
 #include "session/StartScene.h"
 
@@ -193,6 +198,28 @@ int main(int argc, char** argv) {
     auto games = std::make_unique<engine::LocalGamesService>(dataDir + "/leaderboards.json");
     games->SetSignInSucceeds(!options.signInFails);
     engine::GamesService::Set(std::move(games));
+    engine::Analytics::Set(std::make_unique<engine::LocalAnalytics>(dataDir + "/analytics.log"));
+    {
+        using Outcome = engine::LocalRewardedVideo::Outcome;
+        auto video = std::make_unique<engine::LocalRewardedVideo>();
+        video->SetReady(options.videoReady);
+        switch (options.videoEnd) {
+            case RunOptions::VideoEnd::Player:
+                video->SetOutcome(Outcome::Viewer);
+                break;
+            case RunOptions::VideoEnd::Watch:
+                video->SetOutcome(Outcome::Finish);
+                break;
+            case RunOptions::VideoEnd::Skip:
+                video->SetOutcome(Outcome::Skip);
+                break;
+            case RunOptions::VideoEnd::Fail:
+                video->SetOutcome(Outcome::Fail);
+                break;
+        }
+        SponsorScreen::Install(*video);
+        engine::RewardedVideo::Set(std::move(video));
+    }
 
     // Output: a window, an offscreen GL surface, or nothing at all.
     std::unique_ptr<engine::Display> display;
@@ -231,6 +258,12 @@ int main(int argc, char** argv) {
         app.SetOverlayEnabled(!options.headless);
         // A window runs on the wall clock, capped; other runs step a fixed frame time.
         const bool windowed = display && !display->offscreen();
+        // A desktop's share sheet is its clipboard, and web pages open in its browser; runs
+        // without a window keep both to themselves.
+        if (windowed) {
+            engine::ShareSheet::Set(std::make_unique<engine::ClipboardShareSheet>());
+            engine::WebOpener::Set(std::make_unique<engine::SdlWebOpener>());
+        }
         if (windowed)
             app.SetClock(std::make_unique<engine::WallClock>());
         else
@@ -307,6 +340,7 @@ int main(int argc, char** argv) {
             bot.enabled = true;
             bot.skill = options.botSkill;
             bot.games = options.games;
+            bot.quitWhenDone = !options.botStays;
             InstallAutoPlayer(app, bot);
         }
 

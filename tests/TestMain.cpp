@@ -9,6 +9,11 @@
 namespace {
 
 class FreshGlobals : public ::testing::EmptyTestEventListener {
+    // Before a suite's SetUpTestSuite too, which would otherwise see what the test before it
+    // left (a data folder of its own that it has removed since, say).
+    void OnTestSuiteStart(const ::testing::TestSuite&) override {
+        engine::Globals::Reset(engine::GlobalScope::Process);
+    }
     void OnTestStart(const ::testing::TestInfo&) override {
         engine::Globals::Reset(engine::GlobalScope::Process);
     }

@@ -122,8 +122,9 @@ void AutoPlayer::FinishGame(UIController& ui) {
         }
         if (config_.games > 0 && gamesFinished() >= config_.games) {
             quitting_ = true;
-            if (auto* app = engine::Application::instance())
-                app->RequestQuit();
+            if (config_.quitWhenDone)
+                if (auto* app = engine::Application::instance())
+                    app->RequestQuit();
         }
         return;
     }

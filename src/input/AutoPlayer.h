@@ -26,9 +26,10 @@ class UIController;
 
 struct AutoPlayConfig {
     bool enabled = false;
-    float skill = 0.7f;      // 0..1: the share of choices that are the best the bot sees
-    float reaction = 0.25f;  // game seconds before each command
-    int games = 1;           // games to play before quitting; 0 or less: no limit
+    float skill = 0.7f;        // 0..1: the share of choices that are the best the bot sees
+    float reaction = 0.25f;    // game seconds before each command
+    int games = 1;             // games to play before quitting; 0 or less: no limit
+    bool quitWhenDone = true;  // false: stay on the last game-over screen instead of quitting
 };
 
 // What the bot reports for one finished game.

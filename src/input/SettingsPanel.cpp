@@ -118,7 +118,8 @@ void AddSoundButton(Node* panel, const char* name, const LangKey& title, Icon ic
 SettingsMenu* BuildSettingsPanel(Node* root, UIController* ui) {
     Node* menuNode = Kit::Stretched(root, "SettingsMenu");
     auto* menu = menuNode->AddComponent<SettingsMenu>();
-    Node* panel = Kit::Box(menuNode, "SettingsPanel", Kit::kCentre, {0, -40}, kPanelSize);
+    // Below the next-piece frame, which stays on screen (the bottom bar gives way to it).
+    Node* panel = Kit::Box(menuNode, "SettingsPanel", Kit::kCentre, {0, -165}, kPanelSize);
     // Opaque: the fade brings every graphic of the panel to full alpha.
     Kit::Panel(panel, Kit::WithAlpha(Kit::kPanel, 1.0f), engine::Image::Shape::RoundedRect, 48);
     Kit::AddIcon(panel, "Gear", Icon::Gear, Kit::kCyan, Kit::kTop, {-300, -55}, {90, 90});

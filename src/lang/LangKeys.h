@@ -62,6 +62,7 @@ struct LangKey {
     X(MenuVideoTitle, "Menu", "VideoTitle")                                    \
     X(MenuVideoHint, "Menu", "VideoHint")                                      \
     X(MenuVideoSkip, "Menu", "VideoSkip")                                      \
+    X(MenuVideoSlogan, "Menu", "VideoSlogan")                                  \
     /* Planet shop: star scores panel */                                       \
     X(MenuStarScores, "Menu", "StarScores")                                    \
     /* Status texts */                                                         \

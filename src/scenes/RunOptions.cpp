@@ -48,9 +48,14 @@ const char* RunOptionsHelp() {
            "  --autoplay            a bot plays the game\n"
            "  --bot-skill X         bot skill from 0 to 1 (default 0.7)\n"
            "  --games N             games the bot plays before the app quits (default 1)\n"
+           "  --bot-stays           after its last game the bot leaves the game-over screen to\n"
+           "                        the player (or the input script) instead of quitting\n"
            "  --bench               print frame-time statistics and peak memory at exit\n"
            "  --lang en|ru          language of the texts\n"
            "  --sign-in ok|fail     answer of the local games-service stand-in (default ok)\n"
+           "  --video ready|none    whether the local rewarded video is ready (default ready)\n"
+           "  --video-end E         how every video ends: player (the player decides, default),\n"
+           "                        watch (to the end), skip (as soon as allowed), fail\n"
            "  --dump-prefs          print the preference store of the data dir as JSON and exit\n"
            "                        (reads only; fails when the store cannot be read)\n"
            "  --help                this text\n";
@@ -154,6 +159,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
                 return false;
             if (!ParseNumber(v, o.games) || o.games < 1)
                 return bad(v);
+        } else if (a == "--bot-stays") {
+            o.botStays = true;
         } else if (a == "--bench") {
             o.bench = true;
         } else if (a == "--lang") {
@@ -168,6 +175,25 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             if (v != "ok" && v != "fail")
                 return bad(v);
             o.signInFails = v == "fail";
+        } else if (a == "--video") {
+            if (!value(v))
+                return false;
+            if (v != "ready" && v != "none")
+                return bad(v);
+            o.videoReady = v == "ready";
+        } else if (a == "--video-end") {
+            if (!value(v))
+                return false;
+            if (v == "player")
+                o.videoEnd = RunOptions::VideoEnd::Player;
+            else if (v == "watch")
+                o.videoEnd = RunOptions::VideoEnd::Watch;
+            else if (v == "skip")
+                o.videoEnd = RunOptions::VideoEnd::Skip;
+            else if (v == "fail")
+                o.videoEnd = RunOptions::VideoEnd::Fail;
+            else
+                return bad(v);
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
         } else {

@@ -31,10 +31,15 @@ struct RunOptions {
     bool autoplay = false;
     float botSkill = 0.7f;
     int games = 1;
+    bool botStays = false;
     bool bench = false;
     std::optional<std::string> lang;
     bool dumpPrefs = false;
     bool signInFails = false;
+    // The local rewarded-video stand-in: whether a video is ready, and how viewings end.
+    bool videoReady = true;
+    enum class VideoEnd { Player, Watch, Skip, Fail };
+    VideoEnd videoEnd = VideoEnd::Player;
     bool help = false;
 };
 

@@ -9,16 +9,13 @@
 #include "platform/storage/PngWriter.h"
 
 namespace game {
-namespace {
 
-std::tm LocalNow() {
+std::tm ScreenMaster::LocalNow() {
     const std::time_t t = std::time(nullptr);
     std::tm out{};
     localtime_r(&t, &out);
     return out;
 }
-
-}  // namespace
 
 ScreenMaster::ScreenMaster() : now_(LocalNow) {}
 
@@ -40,13 +37,17 @@ std::string ScreenMaster::FileName(const std::tm& t) {
 }
 
 std::string ScreenMaster::SaveScreen() {
+    return SaveScreenAt(now_());
+}
+
+std::string ScreenMaster::SaveScreenAt(const std::tm& time) {
     engine::CapturedImage image;
     if (!engine::ScreenCapture::Capture(image)) {
         engine::Log::Warning("Screenshot not taken: this run has no screen to read");
         return {};
     }
     const std::string dir = engine::DataPaths::Current();
-    const std::string path = dir + "/" + FileName(now_());
+    const std::string path = dir + "/" + FileName(time);
     if (!engine::DataPaths::EnsureDirectory(dir))
         return {};
     // WritePng logs the reason when it fails.

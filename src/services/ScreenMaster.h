@@ -27,6 +27,10 @@ class ScreenMaster : public engine::Component {
     static std::string FileName(const std::tm& time);
     // Reads the screen now and writes it into the data folder; the path written, or empty.
     std::string SaveScreen();
+    // The same, naming the file by `time`: for captures made without a ScreenMaster.
+    static std::string SaveScreenAt(const std::tm& time);
+    // The machine's local time now.
+    static std::tm LocalNow();
 
   private:
     engine::Sequence CaptureAtEndOfFrame();

@@ -7,9 +7,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/GamesService.h"
+#include "platform/services/WebOpener.h"
 #include "platform/storage/Prefs.h"
+#include "services/GameConstants.h"
 #include "services/PlayGamesScript.h"
 #include "session/LevelRecord.h"
+#include "session/Tooltips.h"
 
 namespace game {
 
@@ -36,6 +39,7 @@ void DownMenuButtons::RecordsBtn() {
         } else {
             engine::Log::Info("Login failed for some reason");
             CoreAudio::PlayAudio(SoundEffect::Refuse, false);
+            Tooltips::Say(AutoLang::getText(LangKeys::TooltipsNotSignedIn), 3.0f);
         }
     });
 }
@@ -45,13 +49,14 @@ void DownMenuButtons::ShareBtn() {
     const LevelRecord record(name);
     if (!record.Exists()) {
         CoreAudio::PlayAudio(SoundEffect::Refuse, false);
-        engine::Log::Info("ShareBtn: {}", AutoLang::getText("Tooltips", "NoRecords"));
+        Tooltips::Say(AutoLang::getText(LangKeys::TooltipsNoRecords), kNoRecordSeconds);
         return;
     }
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    const std::string text = FormatRecordText(AutoLang::getText("Menu", "MyRecordIs"),
-                                              record.Stored(), PlanetTitle(name), kStorePage);
-    engine::Log::Info("ShareBtn: sharing is not available yet: {}", text);
+    const std::string text = FormatRecordText(AutoLang::getText(LangKeys::MenuMyRecordIs),
+                                              record.Stored(), PlanetTitle(name),
+                                              GameConstants::ApplicationURL);
+    shareController.ShareScreenshotWithText(this, text);
 }
 
 std::string DownMenuButtons::FormatRecordText(const std::string& format, int record,
@@ -74,8 +79,8 @@ std::string DownMenuButtons::FormatRecordText(const std::string& format, int rec
 
 void DownMenuButtons::ApplicationPageBtn() {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    engine::Log::Info("ApplicationPageBtn: opening the store page is not available yet ({})",
-                      kStorePage);
+    // A configured address that is no web address is refused (and logged) by the opener.
+    engine::WebOpener::Get().Open(GameConstants::ApplicationURL);
 }
 
 }  // namespace game

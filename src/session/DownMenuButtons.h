@@ -6,28 +6,31 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "services/ShareController.h"
 
 namespace game {
 
 class DownMenuButtons : public engine::Component {
   public:
     // The level's leaderboard; signs in first when needed (the answer may come after the scene
-    // has gone). A failed sign-in logs and plays the refusal.
+    // has gone). A failed sign-in logs, plays the refusal and tells the player.
     void RecordsBtn();
-    // Shares the level's record as a text; without a record, the refusal.
+    // Shares the level's record as a text; without a record, the refusal and a tooltip.
     void ShareBtn();
-    // Opens the store page.
+    // Opens the store page in the browser.
     void ApplicationPageBtn();
 
     // The share text: `format` with {0} the record, {1} the planet, {2} the store page.
     static std::string FormatRecordText(const std::string& format, int record,
                                         const std::string& planet, const std::string& page);
 
-    // The store page opened by ApplicationPageBtn.
-    static constexpr const char* kStorePage = "https://cubewell.example/store";
+    // How long the refusal to share stays on screen.
+    static constexpr float kNoRecordSeconds = 3.0f;
 
   private:
     std::string SceneName() const;
+
+    ShareController shareController;
 };
 
 }  // namespace game

@@ -16,7 +16,8 @@ class DownMenuPanel : public engine::Component {
     void Show();
     void Hide();
     // Immediate switches: MainMenu hides the store-page button and shows settings and share;
-    // GameOver shows the store-page button, hides settings and shows share.
+    // GameOver shows the store-page button, hides settings and shows share. The shown buttons
+    // are then spread evenly over the bar, `buttonSpacing` apart.
     void SetMenuMode(MenuMode mode);
     MenuMode menuMode() const { return mode_; }
     bool shown() const { return downPanel && downPanel->visible(); }
@@ -26,8 +27,11 @@ class DownMenuPanel : public engine::Component {
     engine::Ref<ElementUI> SettingsBtn;
     engine::Ref<ElementUI> ShareBtn;
     engine::Ref<ElementUI> StarBtn;
+    float buttonSpacing = 250.0f;
 
   private:
+    void Arrange();
+
     engine::Ref<ElementUI> downPanel;
     MenuMode mode_ = MenuMode::MainMenu;
 };

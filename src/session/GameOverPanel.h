@@ -1,19 +1,25 @@
 #pragma once
 // The game-over panel: the big score counting up from 0, the level's best score with the badge
-// of a new record, the layers cleared, the money earned, the rewarded-video offer, and the
-// rating prompt (a dialog of its own over the panel). It sits on the panel's node, which stays
-// inactive until the game ends.
+// of a new record, the layers cleared, the money earned, the stars popping in one by one, the
+// rewarded-video offer, and the rating prompt (a dialog of its own over the panel). It sits on
+// the panel's node, which stays inactive until the game ends; the play-screen pieces it takes
+// the place of (the clock, the next-piece frame) are hidden while it shows.
+
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
 
 namespace engine {
+class Animator;
 class Node;
 class Text;
 }  // namespace engine
 
 namespace game {
+
+class Stars;
 
 class GameOverPanel : public engine::Component {
   public:
@@ -25,18 +31,28 @@ class GameOverPanel : public engine::Component {
         bool askRating = false;  // open the rating prompt as well
         int layers = 0;
         float moneyReceived = 0.0f;
+        int videoBonus = 0;                 // offered for a video when 1 or more
+        std::vector<float> starThresholds;  // the level's three star scores
     };
 
-    // Opens the panel and starts counting the big score up to the game's score, one smooth step
-    // per frame.
+    // Opens the panel, starts counting the big score up to the game's score (one smooth step
+    // per frame) and, half a second later, lights the stars the score earned.
     void Show(const Result& result);
+    // Offers the rewarded video for `bonus` ("+15"), or hides the offer when it is below 1.
+    void ShowVideoOffer(int bonus);
     // Hides the rewarded-video offer: the bonus is offered at most once per game over.
     void HideVideoOffer();
+    // The money earned, after a bonus was paid.
+    void ShowMoneyReceived(float moneyReceived);
     // Closes the rating prompt.
     void CloseRatingPrompt();
 
     // The value the big score shows while it counts up.
     float countedScore() const { return bigbannerscore; }
+    bool videoOffered() const;
+
+    // Seconds between the panel opening and the stars.
+    static constexpr float kStarsDelay = 0.5f;
 
     engine::Ref<engine::Text> bigScore;
     engine::Ref<engine::Text> highScore;
@@ -46,9 +62,14 @@ class GameOverPanel : public engine::Component {
     engine::Ref<engine::Node> VideoAdsBtn;
     engine::Ref<engine::Text> rewardedBonus;
     engine::Ref<engine::Node> doYouLike;
+    // Its animation controller has the trigger "GameOver" that pops the stars in.
+    engine::Ref<Stars> gameOverStars;
+    // Play-screen pieces the panel replaces while it shows.
+    std::vector<engine::Ref<engine::Node>> hiddenWhileShown;
 
   private:
     engine::Sequence GainScore(float target);
+    engine::Sequence ShowStars(float score, std::vector<float> thresholds);
 
     float bigbannerscore = 0.0f;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/CoreAudio.h"
 #include "input/ControlSchemes.h"
 #include "input/SettingsPanel.h"
 #include "lang/LangKeys.h"
@@ -12,16 +13,24 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/AdsController.h"
 #include "session/CoinBurst.h"
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
 #include "session/GameOverPanel.h"
+#include "session/GameText.h"
 #include "session/PreviewFrame.h"
 #include "session/ShopBtnSubMenu.h"
+#include "session/Stars.h"
+#include "session/StarsRequired.h"
+#include "session/Tooltips.h"
+#include "session/TutorialLauncher.h"
 #include "session/UIController.h"
 #include "ui/AnimPresets.h"
+#include "ui/IconImage.h"
 #include "ui/WidgetKit.h"
 
 namespace game {
@@ -36,7 +45,9 @@ using glm::vec2;
 using glm::vec4;
 using Kit = WidgetKit;
 
-// A labelled button of the bottom bar, shown and hidden as an element of the bar.
+const vec4 kDimText{1.0f, 1.0f, 1.0f, 0.7f};
+
+// A labelled button of a bar, shown and hidden as an element of the bar.
 ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon icon, vec2 pos,
                       vec2 size, std::function<void()> onClick) {
     const Kit::BarButtonParts parts =
@@ -47,35 +58,52 @@ ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon
     return element;
 }
 
-// Money and the clock in the top bar, the score under it, and the coin burst.
-void BuildCounters(Node* root, UIController* ui) {
+// Money and the clock in the top bar, the score under it, and the coin burst. Returns the clock,
+// which the game-over panel hides.
+Node* BuildCounters(Node* root, UIController* ui) {
     Node* bar = Kit::Box(root, "TopBar", Kit::kTop, {0, -20}, {1040, 130});
     Kit::Panel(bar, Kit::kPanel, Image::Shape::RoundedRect, 40);
     Kit::AddIcon(bar, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {40, 0}, {72, 72});
     ui->TextMoney = Kit::Label(bar, "TextMoney", 56, Kit::kGold, TextAlign::Left, Kit::kLeft,
-                               {130, 0}, {400, 100});
-    Kit::AddIcon(bar, "Clock", Icon::Clock, Kit::kWhite, Kit::kRight, {-290, 0}, {64, 64});
-    Text* clock = Kit::Label(bar, "TimeToEnd", 64, Kit::kWhite, TextAlign::Right, Kit::kRight,
-                             {-40, 0}, {240, 100});
+                               {130, 0}, {380, 100});
+    ui->TextMoney->SetText("0");
+
+    Node* clockGroup = Kit::Box(bar, "Clock", Kit::kRight, {0, 0}, {400, 130});
+    Kit::AddIcon(clockGroup, "Icon", Icon::Clock, Kit::kWhite, Kit::kLeft, {40, 0}, {64, 64});
+    Text* clock = Kit::Label(clockGroup, "TimeToEnd", 64, Kit::kWhite, TextAlign::Right,
+                             Kit::kRight, {-40, 0}, {240, 100});
     clock->node()->AddComponent<engine::Animator>(
         AnimPresets::Pulse("Alert", Kit::kWhite, Kit::kRed, 0.8f, 1.15f));
     ui->timeToEndText = clock;
 
     ui->TextScore = Kit::Label(root, "TextScore", 72, Kit::kCyan, TextAlign::Center, Kit::kTop,
-                               {0, -165}, {600, 110});
+                               {0, -165}, {500, 110});
+    ui->TextScore->SetText("0");
     ui->GoldParticleSys = root->AddChild("GoldParticles")->AddComponent<CoinBurst>();
+    return clockGroup;
 }
 
 // The next-piece frame; the preview camera draws into it.
-void BuildNextFrame(Node* root, engine::Camera* previewCamera) {
-    Node* frame = Kit::Box(root, "NextFrame", Kit::kTopRight, {-40, -175}, {240, 240});
+Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
+    Node* frame = Kit::Box(root, "NextFrame", Kit::kTopRight, {-40, -175}, {230, 230});
     Image* outline = Kit::Panel(frame, vec4(1, 1, 1, 0.55f), Image::Shape::RoundedRect, 24);
     outline->outline = true;
     outline->lineWidth = 4;
     outline->raycastTarget = false;
-    Kit::Label(frame, "Next", 30, vec4(1, 1, 1, 0.8f), TextAlign::Center, Kit::kBottom, {0, -46},
-               {240, 40}, LangKeys::MenuNext);
+    Kit::Label(frame, "Next", 30, vec4(1, 1, 1, 0.85f), TextAlign::Center, Kit::kBottom, {0, 8},
+               {210, 40}, LangKeys::MenuNext);
     frame->AddComponent<PreviewFrame>()->camera = previewCamera;
+    return frame;
+}
+
+// Restart, offered in the pause menu.
+void BuildReloadButton(Node* root, UIController* ui) {
+    Node* reload = Kit::RoundButton(root, "ReloadButton", Icon::Back, Kit::kTopLeft, {30, -175},
+                                    140, [ui] { ui->ReloadBtn(); });
+    AnimPresets::PrepareFade(reload);
+    reload->GetComponent<engine::CanvasGroup>()->alpha = 0.0f;
+    reload->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("StartPlay", false));
+    ui->ReloadButton = reload;
 }
 
 // Camera turns, the active scheme's controls and the boost slots, shown while playing.
@@ -87,15 +115,22 @@ void BuildPlayControls(Node* root, UIController* ui) {
     ui->LeftCam->SetActive(false);
     ui->RightCam->SetActive(false);
     BuildControlSchemes(root, ui);
-    ui->BoostsPanel = Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {30, 220}, {560, 140});
+    // One slot per boost in play; the in-game boosts fill it.
+    ui->BoostsPanel = Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {30, 230}, {560, 140});
     ui->BoostsPanel->SetActive(false);
 }
 
-// The dimmer and the full-screen touch-to-play button of the waiting and pause screens.
+// The dimmer, the pause line and the full-screen touch-to-play button of the waiting and pause
+// screens.
 void BuildTouchToPlay(Node* root, UIController* ui) {
     Node* dim = Kit::Stretched(root, "ScreenFaderUI", true);
     Kit::Panel(dim, Kit::kDimmer, Image::Shape::Rect)->raycastTarget = false;
     ui->ScreenFaderUI = ElementUI::AddAnimated(dim);
+
+    Text* status = Kit::Label(root, "StatusText", 90, Kit::kWhite, TextAlign::Center, Kit::kCentre,
+                              {0, 230}, {900, 130});
+    status->SetEnabled(false);
+    ui->statusText = status->node()->AddComponent<GameText>();
 
     Node* touch = Kit::Stretched(root, "TouchToPlay", true);
     Kit::Panel(touch, vec4(0.0f), Image::Shape::Rect);  // invisible, takes the touch
@@ -108,38 +143,93 @@ void BuildTouchToPlay(Node* root, UIController* ui) {
     ui->TouchToPlayUIBtn = ElementUI::AddAnimated(touch);
 }
 
+// Three star slots: a dim star each, the earned star on it (inactive until earned), and the
+// scores the stars ask for under them.
+Stars* BuildStars(Node* panel) {
+    Node* row = Kit::Box(panel, "Stars", Kit::kTop, {0, -318}, {600, 190});
+    auto* stars = row->AddComponent<Stars>();
+    Node* required = Kit::Stretched(row, "Required");
+    AnimPresets::PrepareFade(required);
+    required->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", true));
+    auto* thresholds = required->AddComponent<StarsRequired>();
+    Text* texts[3] = {};
+    std::vector<std::string> popPaths;
+    for (int i = 0; i < 3; ++i) {
+        const float x = -190.0f + 190.0f * static_cast<float>(i);
+        const std::string slotName = "Slot" + std::to_string(i);
+        Node* slot = Kit::AddIcon(row, slotName.c_str(), Icon::Star, vec4(1, 1, 1, 0.16f),
+                                  Kit::kTop, {x, 0}, {140, 140})
+                         ->node();
+        Node* star =
+            Kit::AddIcon(slot, "Star", Icon::Star, Kit::kGold, Kit::kCentre, {0, 0}, {140, 140})
+                ->node();
+        star->SetActive(false);
+        stars->stars[static_cast<size_t>(i)] = star;
+        popPaths.push_back(slotName + "/Star");
+        const std::string textName = "Score" + std::to_string(i);
+        texts[i] = Kit::Label(required, textName.c_str(), 34, kDimText, TextAlign::Center,
+                              Kit::kBottom, {x, 0}, {180, 44});
+    }
+    thresholds->star1Text = texts[0];
+    thresholds->star2Text = texts[1];
+    thresholds->star3Text = texts[2];
+    stars->starsRequired = thresholds;
+
+    // The earned stars pop in one after another, each with its sound.
+    auto* pop = row->AddComponent<engine::Animator>(
+        AnimPresets::PopIn("GameOver", popPaths, 0.35f, 0.3f, "StarPop"));
+    for (int i = 0; i < 3; ++i)
+        pop->AddEventListener("StarPop" + std::to_string(i), [s = engine::Ref<Stars>(stars), i] {
+            if (s && s->stars[static_cast<size_t>(i)] &&
+                s->stars[static_cast<size_t>(i)]->activeSelf())
+                CoreAudio::PlayAudio(SoundEffect::Star, false);
+        });
+    return stars;
+}
+
 GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
-    Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, 60}, {900, 1000});
+    Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, -210}, {900, 1020});
     Kit::Panel(over, Kit::WithAlpha(Kit::kPanel, 0.95f), Image::Shape::RoundedRect, 48);
-    Kit::Label(over, "Title", 96, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -40}, {860, 120},
-               LangKeys::GameGameOver);
-    Text* bigScore = Kit::Label(over, "BigScore", 150, Kit::kCyan, TextAlign::Center, Kit::kTop,
-                                {0, -170}, {860, 170});
-    Node* badge = Kit::Box(over, "NewRecord", Kit::kTop, {0, -350}, {420, 70});
-    Kit::Panel(badge, Kit::kRed, Image::Shape::RoundedRect, 35);
-    Kit::Label(badge, "Text", 42, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 0}, {420, 70},
+    // Opening the shop sub-menu of the bottom bar lifts the panel clear of it.
+    over->AddComponent<engine::Animator>(AnimPresets::ShiftByBool("ShopMenu", {0, 140}));
+
+    Text* title = Kit::Label(over, "Title", 72, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -28},
+                             {860, 80});
+    title->SetEnabled(false);
+    auto* titleText = title->node()->AddComponent<GameText>();
+    titleText->GameOver();  // shown from the first time the panel is
+
+    Text* bigScore = Kit::Label(over, "BigScore", 125, Kit::kCyan, TextAlign::Center, Kit::kTop,
+                                {0, -108}, {860, 130});
+    Node* badge = Kit::Box(over, "NewRecord", Kit::kTop, {0, -246}, {440, 60});
+    Kit::Panel(badge, Kit::kRed, Image::Shape::RoundedRect, 30);
+    Kit::Label(badge, "Text", 38, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 0}, {420, 56},
                LangKeys::GameNewRecord);
     badge->SetActive(false);
+
+    Stars* stars = BuildStars(over);
+
     const LangKey rows[3] = {LangKeys::MenuBest, LangKeys::MenuLayersCleared,
                              LangKeys::MenuCoinsEarned};
     Text* values[3] = {};
     for (int i = 0; i < 3; ++i) {
-        const float y = -440.0f - 90.0f * static_cast<float>(i);
-        Kit::Label(over, rows[i].id, 44, vec4(1, 1, 1, 0.7f), TextAlign::Left, Kit::kTop, {-100, y},
-                   {560, 70}, rows[i]);
+        const float y = -520.0f - 58.0f * static_cast<float>(i);
+        Kit::Label(over, rows[i].id, 40, kDimText, TextAlign::Left, Kit::kTop, {-150, y}, {520, 54},
+                   rows[i]);
         const std::string valueName = std::string(rows[i].id) + "Value";
-        values[i] = Kit::Label(over, valueName.c_str(), 52, i == 2 ? Kit::kGold : Kit::kWhite,
-                               TextAlign::Right, Kit::kTop, {230, y}, {300, 70});
+        values[i] = Kit::Label(over, valueName.c_str(), 46, i == 2 ? Kit::kGold : Kit::kWhite,
+                               TextAlign::Right, Kit::kTop, {270, y}, {280, 54});
     }
-    Node* video = Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 240}, {560, 110});
+
+    Node* video = Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 210}, {560, 100});
     Kit::Panel(video, Kit::kGold, Image::Shape::RoundedRect, 40);
     Kit::OnClick(video, [ui] { ui->ShowRewardedAds(); });
-    Kit::AddIcon(video, "Icon", Icon::Video, Kit::kWhite, Kit::kLeft, {40, 0}, {70, 70});
+    Kit::AddIcon(video, "Icon", Icon::Video, Kit::kWhite, Kit::kLeft, {40, 0}, {66, 66});
     Text* bonus = Kit::Label(video, "RewardedBonus", 52, Kit::kWhite, TextAlign::Center,
-                             Kit::kCentre, {30, 0}, {400, 90});
+                             Kit::kCentre, {40, 0}, {380, 84});
     video->SetActive(false);
     Kit::TextButton(
-        over, "AgainBtn", LangKeys::MenuPlayAgain, Kit::kGreen, Kit::kBottom, {0, 60}, {700, 150},
+        over, "AgainBtn", LangKeys::MenuPlayAgain, Kit::kGreen, Kit::kBottom, {0, 40}, {700, 140},
         56, [ui] { ui->AgainBtn(); }, 40);
     over->SetActive(false);
 
@@ -151,19 +241,21 @@ GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
     panel->moneyReceivedText = values[2];
     panel->VideoAdsBtn = video;
     panel->rewardedBonus = bonus;
+    panel->gameOverStars = stars;
     return panel;
 }
 
 // The bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu.
-void BuildDownMenu(Node* root, UIController* ui) {
+void BuildDownMenu(Node* root, UIController* ui, GameOverPanel* gameOver) {
     Node* downNode = Kit::Box(root, "DownMenu", Kit::kBottom, {0, 20}, {1060, 190});
     Kit::Panel(downNode, Kit::kPanel, Image::Shape::RoundedRect, 40);
     ElementUI::AddAnimated(downNode, {0, -220});
     auto* down = downNode->AddComponent<DownMenuPanel>();
     ui->downMenuButtons = downNode->AddComponent<DownMenuButtons>();
-    const vec2 slot{196, 160};
-    auto x = [](int i) { return -420.0f + 210.0f * static_cast<float>(i); };
-    Node* subNode = Kit::Box(root, "ShopSubMenu", Kit::kBottom, {-210, 230}, {640, 150});
+    const vec2 slot{230, 160};
+    // The shop button is the second of four in both modes (the bar spreads its buttons).
+    const float shopX = -down->buttonSpacing * 0.5f;
+    Node* subNode = Kit::Box(root, "ShopSubMenu", Kit::kBottom, {shopX, 230}, {640, 150});
     Kit::Panel(subNode, Kit::kPanel, Image::Shape::RoundedRect, 36);
     ElementUI* sub = ElementUI::AddAnimated(subNode, {0, -60});
     if (auto* group = subNode->GetComponent<engine::CanvasGroup>())
@@ -177,48 +269,73 @@ void BuildDownMenu(Node* root, UIController* ui) {
     auto* shop = downNode->AddComponent<ShopBtnSubMenu>();
     shop->subElement = sub;
     shop->parentElement = downNode->GetComponent<ElementUI>();
+    shop->gameOverMenu = gameOver->GetComponent<engine::Animator>();
     down->RecordsBtn = BarElement(downNode, "RecordsBtn", LangKeys::MenuRecords, Icon::Trophy,
-                                  {x(0), 0}, slot, [ui] { ui->RecordsBtn(); });
-    down->ShopBtn = BarElement(downNode, "ShopBtn", LangKeys::MenuShop, Icon::Cart, {x(1), 0}, slot,
+                                  {0, 0}, slot, [ui] { ui->RecordsBtn(); });
+    down->ShopBtn = BarElement(downNode, "ShopBtn", LangKeys::MenuShop, Icon::Cart, {0, 0}, slot,
                                [s = engine::Ref<ShopBtnSubMenu>(shop)] {
                                    if (s)
                                        s->ShopSubMenuBtn();
                                });
     down->SettingsBtn = BarElement(downNode, "SettingsBtn", LangKeys::MenuSettings, Icon::Gear,
-                                   {x(2), 0}, slot, [ui] { ui->SettingsBtn(); });
-    down->ShareBtn = BarElement(downNode, "ShareBtn", LangKeys::MenuShare, Icon::Share, {x(3), 0},
+                                   {0, 0}, slot, [ui] { ui->SettingsBtn(); });
+    down->ShareBtn = BarElement(downNode, "ShareBtn", LangKeys::MenuShare, Icon::Share, {0, 0},
                                 slot, [ui] { ui->ShareBtn(); });
-    down->StarBtn = BarElement(downNode, "StarBtn", LangKeys::MenuRate, Icon::Star, {x(4), 0}, slot,
+    down->StarBtn = BarElement(downNode, "StarBtn", LangKeys::MenuRate, Icon::Star, {0, 0}, slot,
                                [ui] { ui->ApplicationPageBtn(); });
-    down->StarBtn->Hide();  // the main-menu arrangement
+    down->SetMenuMode(MenuMode::MainMenu);
     ui->downMenu = down;
 }
 
-// Restart, offered in the pause menu.
-void BuildReloadButton(Node* root, UIController* ui) {
-    Node* reload = Kit::RoundButton(root, "ReloadButton", Icon::Back, Kit::kTopLeft, {30, -175},
-                                    140, [ui] { ui->ReloadBtn(); });
-    AnimPresets::PrepareFade(reload);
-    reload->GetComponent<engine::CanvasGroup>()->alpha = 0.0f;
-    reload->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("StartPlay", false));
-    ui->ReloadButton = reload;
-}
-
-// The rating prompt, shown once after a record over 200.
+// The rating prompt, shown once after a record over 200: a dialog over a dark backdrop that
+// keeps touches from the game-over panel under it.
 Node* BuildRatingPrompt(Node* root, UIController* ui) {
-    Node* like = Kit::Box(root, "DoYouLike", Kit::kCentre, {0, 0}, {860, 520});
-    Kit::Panel(like, Kit::WithAlpha(Kit::kPanel, 0.97f), Image::Shape::RoundedRect, 48);
-    Kit::Label(like, "Title", 64, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -50}, {820, 100},
+    Node* like = Kit::Stretched(root, "DoYouLike", true);
+    Kit::Panel(like, vec4(0.02f, 0.03f, 0.08f, 0.8f), Image::Shape::Rect);
+    Node* dialog = Kit::Box(like, "Dialog", Kit::kCentre, {0, 0}, {860, 560});
+    Kit::Panel(dialog, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 48);
+    Kit::AddIcon(dialog, "Star", Icon::Star, Kit::kGold, Kit::kTop, {0, -30}, {90, 90});
+    Kit::Label(dialog, "Title", 60, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -130}, {800, 90},
                LangKeys::MenuDoYouLike);
-    Text* body = Kit::Label(like, "Text", 44, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 30},
-                            {780, 200}, LangKeys::MenuDoYouLikeText);
+    Text* body = Kit::Label(dialog, "Text", 42, kDimText, TextAlign::Center, Kit::kTop, {0, -230},
+                            {780, 130}, LangKeys::MenuDoYouLikeText);
     body->wrap = true;
-    Kit::TextButton(like, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kBottom, {-200, 50},
-                    {360, 120}, 44, [ui] { ui->ApplicationPageBtn(); });
-    Kit::TextButton(like, "NoThanks", LangKeys::MenuNoThanks, Kit::kButton, Kit::kBottom, {200, 50},
-                    {360, 120}, 44, [ui] { ui->NoThanks(); });
+    Kit::TextButton(dialog, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kBottom, {-200, 50},
+                    {360, 120}, 44, [ui] {
+                        ui->ApplicationPageBtn();
+                        ui->NoThanks();
+                    });
+    Kit::TextButton(dialog, "NoThanks", LangKeys::MenuNoThanks, Kit::kButton, Kit::kBottom,
+                    {200, 50}, {360, 120}, 44, [ui] { ui->NoThanks(); });
     like->SetActive(false);
     return like;
+}
+
+// The message template of the tooltips: a rounded panel that slides in, with its text on the
+// first child; "Start" closes it.
+engine::Prefab MessageTemplate() {
+    return {"Tooltip", [](Node& message) {
+                auto* rt = engine::RectTransform::Of(&message);
+                rt->Place(Kit::kTop, {0, -420}, {960, 100});
+                AnimPresets::PrepareFade(&message);
+                Image* panel = Kit::Panel(&message, Kit::WithAlpha(Kit::kButton, 0.96f),
+                                          Image::Shape::RoundedRect, 32);
+                panel->raycastTarget = false;  // messages never take a touch
+                Text* text = Kit::Label(&message, "Text", 40, Kit::kWhite, TextAlign::Center,
+                                        Kit::kCentre, {0, 0}, {920, 92});
+                text->wrap = true;
+                ShowHideStyle style;
+                style.slide = {0, 40};
+                message.AddComponent<engine::Animator>(
+                    AnimPresets::Message("Start", Tooltips::kClosedEvent, style));
+            }};
+}
+
+void BuildTooltips(Node* root) {
+    Node* area = Kit::Stretched(root, "Tooltips");
+    auto* tips = area->AddComponent<Tooltips>();
+    tips->CanvasObj = area;
+    tips->MSGPrefab = MessageTemplate();
 }
 
 }  // namespace
@@ -226,16 +343,22 @@ Node* BuildRatingPrompt(Node* root, UIController* ui) {
 void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera) {
     // Built in drawing order: later widgets are drawn over earlier ones.
     root->AddComponent<engine::Canvas>();
-    BuildCounters(root, ui);
-    BuildNextFrame(root, previewCamera);
+    Node* clock = BuildCounters(root, ui);
+    Node* nextFrame = BuildNextFrame(root, previewCamera);
+    BuildReloadButton(root, ui);
     BuildPlayControls(root, ui);
     BuildTouchToPlay(root, ui);
     GameOverPanel* gameOver = BuildGameOverPanel(root, ui);
-    BuildDownMenu(root, ui);
-    BuildReloadButton(root, ui);
+    gameOver->hiddenWhileShown = {clock, nextFrame};
+    BuildDownMenu(root, ui, gameOver);
+    BuildSettingsPanel(root, ui);
     gameOver->doYouLike = BuildRatingPrompt(root, ui);
     ui->gameOverPanel = gameOver;
-    BuildSettingsPanel(root, ui);
+    BuildTooltips(root);
+
+    ui->tutorialLauncher = root->AddComponent<TutorialLauncher>();
+    ui->tutorialLauncher->uiController = ui;
+    ui->adsControllerPrefab = AdsController::Template();
 }
 
 }  // namespace game

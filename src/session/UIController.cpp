@@ -22,17 +22,22 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
+#include "platform/engine/Time.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
+#include "services/AdsController.h"
+#include "services/GameAnalytics.h"
 #include "session/CoinBurst.h"
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
 #include "session/GameOverPanel.h"
+#include "session/GameText.h"
 #include "session/LevelRecord.h"
 #include "session/NextPiecePreview.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
+#include "session/TutorialLauncher.h"
 
 namespace game {
 namespace {
@@ -63,6 +68,14 @@ void UIController::Load() {
         gameControllers = node()->GetComponentInChildren<GameControllers>();
     if (!timeToEndAnim && timeToEndText)
         timeToEndAnim = timeToEndText->GetComponent<engine::Animator>();
+    // One rewarded-video controller for the process: the first level makes it.
+    if (!adsController)
+        adsController = engine::FindObjectOfType<AdsController>();
+    if (!adsController && adsControllerPrefab)
+        if (engine::Node* made = engine::Instantiate(adsControllerPrefab))
+            adsController = made->GetComponent<AdsController>();
+    if (!tutorialLauncher)
+        tutorialLauncher = GetComponent<TutorialLauncher>();
 }
 
 void UIController::Start() {
@@ -149,6 +162,8 @@ void UIController::OpenPauseMenu(const char* why) {
     engine::Log::Info("Pause menu: {}", why);
     if (downMenu)
         downMenu->Show();
+    if (statusText && !statusText->shown())
+        statusText->Pause();
     ShowPlayControls(false);
     SetReloadStartPlay(true);
     if (BoostsPanel)
@@ -237,7 +252,22 @@ void UIController::TouchToPlayBtn() {
     SetReloadStartPlay(false);
     if (BoostsPanel)
         BoostsPanel->SetActive(true);
-    // The tutorial of the simple scheme comes with the tutorial itself.
+    if (statusText)
+        statusText->DelText();
+    // The tutorial of the simple scheme is offered once, on the first play in that scheme.
+    if (!engine::Prefs::HasKey(PrefKeys::SimpleTutorial) && settingsMenu &&
+        settingsMenu->controlMode == ControlMode::Simple)
+        StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial), 4.0f);
+}
+
+void UIController::StartTutorialWithDelay(const std::string& TutorialName, float delay) {
+    if (tutorialLauncher)
+        tutorialLauncher->StartTutorialWithDelay(TutorialName, delay);
+}
+
+void UIController::CreateTutorial(const std::string& Name) {
+    if (tutorialLauncher)
+        tutorialLauncher->CreateTutorial(Name);
 }
 
 void UIController::ReloadBtn() {
@@ -260,6 +290,8 @@ void UIController::BackToMainMenuBtn() {
     if (downMenu)
         downMenu->Show();
     SetReloadStartPlay(true);
+    if (statusText && pauseLineShown_ && !statusText->shown())
+        statusText->Pause();
     if (settingsMenu)
         settingsMenu->HideMenu();
 }
@@ -268,6 +300,10 @@ void UIController::SettingsBtn() {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
     if (TouchToPlayUIBtn)
         TouchToPlayUIBtn->HideWithAnim();
+    // The pause line goes with the main menu it belongs to, and comes back with it.
+    pauseLineShown_ = statusText && statusText->shown();
+    if (statusText)
+        statusText->DelText();
     if (downMenu)
         downMenu->Hide();
     SetReloadStartPlay(false);
@@ -341,7 +377,7 @@ void UIController::GameOver() {
     if (sceneRestorer)
         sceneRestorer->ClearSaves();
     SetPause(true);
-    ShowGameOverMenu();
+    const char* recordOutcome = ShowGameOverMenu();
     SetGamesPlayed(engine::SaturatingAdd(GetGamesPlayed(), 1));
     if (downMenu) {
         downMenu->SetMenuMode(MenuMode::GameOver);
@@ -361,21 +397,29 @@ void UIController::GameOver() {
         TextScore->SetEnabled(false);
     if (timeToEndText)
         timeToEndText->SetEnabled(false);
-    engine::Log::Info("Game over on {}: score {}, layers {}, money {}", SceneName(),
-                      static_cast<int>(TargetScore),
-                      planeController ? planeController->filledLayer : 0, moneyReceived);
+    const std::string scene = SceneName();
+    const bool byClock = planeController && planeController->timeToEnd <= 0.0f;
+    engine::Log::Info(
+        "Game over on {} at frame {} ({}): score {}, layers {}, money {}, record {} ({})", scene,
+        engine::Time::frameCount(), byClock ? "the clock ran out" : "the well overflowed",
+        static_cast<int>(TargetScore), planeController ? planeController->filledLayer : 0,
+        moneyReceived, LevelRecord(scene).Stored(), recordOutcome);
+    GameAnalytics::ReportGameOver(scene, TargetScore, LevelRecord(scene).Stored(),
+                                  engine::Time::timeSinceLevelLoad());
 }
 
-void UIController::ShowGameOverMenu() {
+const char* UIController::ShowGameOverMenu() {
     LevelRecord record(SceneName());
+    const bool first = !record.Exists();
     const bool beaten = record.Keep(TargetScore);
+    const char* outcome = first ? "first record" : beaten ? "new record" : "record kept";
     // The rating prompt comes once per installation, after a new record over 200.
     const bool askRating =
         beaten && TargetScore > 200.0f && !engine::Prefs::HasKey(PrefKeys::DoYouLike);
     if (askRating)
         engine::Prefs::SetInt(PrefKeys::DoYouLike, 1);
     if (!gameOverPanel)
-        return;
+        return outcome;
     GameOverPanel::Result result;
     result.score = TargetScore;
     result.record = record.Stored();
@@ -383,11 +427,26 @@ void UIController::ShowGameOverMenu() {
     result.askRating = askRating;
     result.layers = planeController ? planeController->filledLayer : 0;
     result.moneyReceived = moneyReceived;
+    result.videoBonus = CheckBonus();
+    if (levelSetting)
+        result.starThresholds = levelSetting->starsHighscore;
     gameOverPanel->Show(result);
+    return outcome;
+}
+
+int UIController::CheckBonus() const {
+    const int bonus = CalculateRewardedBonus();
+    const bool ready = adsController && adsController->IsRewardedAdReady();
+    return ready && bonus >= 1 ? bonus : 0;
 }
 
 void UIController::RewardedAdShowed() {
-    AddMoney(static_cast<float>(CalculateRewardedBonus()));
+    const int bonus = CalculateRewardedBonus();
+    AddMoney(static_cast<float>(bonus));
+    if (bonus > 0)
+        engine::Log::Info("Video bonus paid: {}", bonus);
+    if (gameOverPanel)
+        gameOverPanel->ShowMoneyReceived(moneyReceived);
 }
 
 void UIController::AgainBtn() {
@@ -401,7 +460,8 @@ void UIController::AgainBtn() {
 void UIController::ShowRewardedAds() {
     if (gameOverPanel)
         gameOverPanel->HideVideoOffer();
-    engine::Log::Info("ShowRewardedAds: rewarded videos are not available yet");
+    if (adsController)
+        adsController->ShowRewardedAds();
 }
 
 void UIController::NoThanks() {

@@ -25,6 +25,7 @@ class Text;
 
 namespace game {
 
+class AdsController;
 class BlockController;
 class CoinBurst;
 class DownMenuButtons;
@@ -32,12 +33,14 @@ class DownMenuPanel;
 class ElementUI;
 class GameControllers;
 class GameOverPanel;
+class GameText;
 class LevelSetting;
 class NextPiecePreview;
 class PlaneController;
 class SceneRestorer;
 class ScreenFader;
 class SettingsMenu;
+class TutorialLauncher;
 
 class UIController : public engine::Component, public PlaySession {
   public:
@@ -97,6 +100,10 @@ class UIController : public engine::Component, public PlaySession {
     void ScreenAppear();
     void ScreenFade();
 
+    // --- tutorial (TutorialLauncher) ---
+    void StartTutorialWithDelay(const std::string& TutorialName, float delay);
+    void CreateTutorial(const std::string& Name);
+
     // --- game over (the panel's widgets: GameOverPanel) ---
     void GameOver() override;
     void RewardedAdShowed();
@@ -104,6 +111,8 @@ class UIController : public engine::Component, public PlaySession {
     void ShowRewardedAds();
     void NoThanks();
     int CalculateRewardedBonus() const;
+    // The video bonus to offer: CalculateRewardedBonus when a video is ready, else 0 (no offer).
+    int CheckBonus() const;
     static int GetGamesPlayed();
     static void SetGamesPlayed(int count);
     bool isGameOver() const { return gameOver_; }
@@ -147,10 +156,17 @@ class UIController : public engine::Component, public PlaySession {
     engine::Ref<SettingsMenu> settingsMenu;
     // Shows and hides the touch controls of the current scheme.
     engine::Ref<GameControllers> gameControllers;
+    engine::Ref<AdsController> adsController;
+    // Made into the process's AdsController when none exists yet.
+    engine::Prefab adsControllerPrefab;
+    // The status line of the pause menu ("Pause").
+    engine::Ref<GameText> statusText;
+    engine::Ref<TutorialLauncher> tutorialLauncher;
 
   private:
     void ShowPlayControls(bool playing);
-    void ShowGameOverMenu();
+    // Keeps the record and fills the game-over panel; says what became of the record.
+    const char* ShowGameOverMenu();
     // `why` is for the log: what paused the game.
     void OpenPauseMenu(const char* why);
     void LoadShop(const char* sceneName);
@@ -163,6 +179,7 @@ class UIController : public engine::Component, public PlaySession {
     float Money = 0.0f;
     bool gameOver_ = false;
     bool reloadStartPlay_ = false;
+    bool pauseLineShown_ = false;  // the pause line was up when the settings opened
     static inline bool GameLoadedFromSave = false;
 };
 

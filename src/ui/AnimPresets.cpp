@@ -138,7 +138,8 @@ std::shared_ptr<AnimatorController> AnimPresets::Message(const std::string& para
 
 std::shared_ptr<AnimatorController> AnimPresets::PopIn(const std::string& trigger,
                                                        const std::vector<std::string>& paths,
-                                                       float stagger, float pop) {
+                                                       float stagger, float pop,
+                                                       const std::string& eventPrefix) {
     float total = stagger * static_cast<float>(paths.empty() ? 0 : paths.size() - 1) + pop;
     auto clip = std::make_shared<AnimationClip>("Pop", total);
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -147,12 +148,35 @@ std::shared_ptr<AnimatorController> AnimPresets::PopIn(const std::string& trigge
         t.Key(0.0f, glm::vec4(0, 0, 1, 0));
         t.Key(start, glm::vec4(0, 0, 1, 0), Ease::BackOut);
         t.Key(start + pop, glm::vec4(1, 1, 1, 0));
+        if (!eventPrefix.empty())
+            clip->Event(start, eventPrefix + std::to_string(i));
     }
     auto c = std::make_shared<AnimatorController>("PopIn:" + trigger);
     c->AddTrigger(trigger);
     c->AddState("Idle");
     c->AddState("Pop", clip);
     c->AddAnyStateTransition("Pop", {AnimCondition::If(trigger)}).canTransitionToSelf = true;
+    return c;
+}
+
+std::shared_ptr<AnimatorController> AnimPresets::ShiftByBool(const std::string& parameter,
+                                                             glm::vec2 offset, float duration) {
+    auto clip = [&](const char* name, glm::vec2 to) {
+        auto c = std::make_shared<AnimationClip>(name, duration);
+        AnimTrack& t = c->Track("", AnimProperty::AnchoredPosition);
+        t.relative = true;
+        t.fromCurrent = true;
+        t.Key(0.0f, glm::vec4(0.0f), Ease::InOut).Key(duration, glm::vec4(to, 0, 0));
+        return c;
+    };
+    auto c = std::make_shared<AnimatorController>("Shift:" + parameter);
+    c->AddBool(parameter, false);
+    c->AddState("Idle");
+    c->AddState("Moved", clip("Moved", offset));
+    c->AddState("Back", clip("Back", glm::vec2(0.0f)));
+    c->AddTransition("Idle", "Moved", {AnimCondition::If(parameter)});
+    c->AddTransition("Moved", "Back", {AnimCondition::IfNot(parameter)});
+    c->AddTransition("Back", "Moved", {AnimCondition::If(parameter)});
     return c;
 }
 

@@ -70,11 +70,18 @@ class AnimPresets {
                                                                const ShowHideStyle& style = {});
 
     // "Idle" (default) and "Pop": on the trigger the nodes at `paths` scale from 0 to 1 with an
-    // overshoot, one after another, `stagger` seconds apart. Firing again replays it.
+    // overshoot, one after another, `stagger` seconds apart. Firing again replays it. With an
+    // `eventPrefix` the clip fires the event prefix + i as node i starts to pop (a sound each).
     static std::shared_ptr<engine::AnimatorController> PopIn(const std::string& trigger,
                                                              const std::vector<std::string>& paths,
-                                                             float stagger = 0.3f,
-                                                             float pop = 0.3f);
+                                                             float stagger = 0.3f, float pop = 0.3f,
+                                                             const std::string& eventPrefix = {});
+
+    // "Idle" (default, drives nothing), "Moved" and "Back": the bool parameter true slides the
+    // node by `offset` (canvas units) from its authored place, false slides it back.
+    static std::shared_ptr<engine::AnimatorController> ShiftByBool(const std::string& parameter,
+                                                                   glm::vec2 offset,
+                                                                   float duration = 0.25f);
 
     // "Shown" (default, drives nothing), then every flip of the bool parameter plays `reveal`
     // again (states "RevealOn" / "RevealOff" share the clip).

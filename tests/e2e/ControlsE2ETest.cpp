@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 
 // Widget centres on the reference layout.
 constexpr const char* kTouchToPlay = "0.5 0.55";
-constexpr const char* kSettingsButton = "0.5 0.06";
-constexpr const char* kBack = "0.5 0.172";
+constexpr const char* kSettingsButton = "0.616 0.06";
+constexpr const char* kBack = "0.5 0.107";
 // The settings rows: control scheme, graphics, hand, camera shake, sound, music.
-constexpr double kRowY[6] = {0.716, 0.630, 0.544, 0.458, 0.372, 0.286};
+constexpr double kRowY[6] = {0.651, 0.565, 0.479, 0.393, 0.307, 0.221};
 constexpr double kDropdownX = 0.699, kSwitchX = 0.824;
 // An open dropdown lists its options under it, one row height (120 of 1920) apart.
 constexpr double kOptionStep = 0.0625;

@@ -34,6 +34,11 @@ TEST(RunOptionsTest, ParsesEveryOption) {
                                  "0.5",
                                  "--games",
                                  "3",
+                                 "--bot-stays",
+                                 "--video",
+                                 "none",
+                                 "--video-end",
+                                 "skip",
                                  "--bench",
                                  "--lang",
                                  "ru",
@@ -54,6 +59,9 @@ TEST(RunOptionsTest, ParsesEveryOption) {
     EXPECT_EQ(o.screenshots[0].path, "/tmp/a.png");
     EXPECT_FLOAT_EQ(o.botSkill, 0.5f);
     EXPECT_EQ(o.games, 3);
+    EXPECT_TRUE(o.botStays);
+    EXPECT_FALSE(o.videoReady);
+    EXPECT_EQ(o.videoEnd, RunOptions::VideoEnd::Skip);
     EXPECT_EQ(*o.lang, "ru");
     EXPECT_TRUE(o.dumpPrefs && o.bench && o.autoplay);
 }
@@ -76,7 +84,8 @@ TEST(RunOptionsTest, RejectsBadArguments) {
         {"--window", "0x0"}, {"--dt", "0"},         {"--dt", "nan"},
         {"--frames", "ten"}, {"--screenshot", "5"}, {"--bot-skill", "1.5"},
         {"--games", "0"},    {"--lang", "de"},      {"--headless", "--offscreen"},
-        {"--game-data", ""}, {"--player-data"}};
+        {"--game-data", ""}, {"--player-data"},      {"--video", "maybe"},
+        {"--video-end"},     {"--video-end", "later"}};
     for (const auto& args : bad) {
         RunOptions o;
         std::string error;

@@ -8,17 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "core/CoreAudio.h"
 #include "core/EventManager.h"
 #include "core/LevelSetting.h"
 #include "core/SceneBinder.h"
+#include "input/SettingsMenu.h"
+#include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/RewardedVideo.h"
+#include "platform/services/ShareSheet.h"
+#include "platform/services/WebOpener.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
+#include "services/AdsController.h"
+#include "services/GameAnalytics.h"
+#include "services/GameConstants.h"
 #include "session/DownMenuButtons.h"
 #include "session/GameOverPanel.h"
 #include "session/PauseArgs.h"
+#include "session/TutorialLauncher.h"
+#include "session/TutorialStart.h"
 #include "ui/AnimPresets.h"
 
 namespace game {
@@ -41,7 +54,36 @@ struct Fixture {
         ui->timeToEndText = time->AddComponent<engine::Text>();
         time->AddComponent<engine::Animator>(
             game::AnimPresets::Pulse("Alert", glm::vec4(1.0f), glm::vec4(1, 0, 0, 1)));
+        ui->downMenuButtons = n->AddComponent<DownMenuButtons>();
+        n->AddComponent<TutorialLauncher>();
+        n->AddChild("SettingsMenu")->AddComponent<SettingsMenu>();  // the scheme in use
+        ui->adsControllerPrefab = AdsController::Template();
     }
+};
+
+// What the outside services were asked, through their local stand-ins.
+struct Services {
+    Services() {
+        auto v = std::make_unique<engine::LocalRewardedVideo>();
+        video = v.get();
+        engine::RewardedVideo::Set(std::move(v));
+        auto a = std::make_unique<engine::LocalAnalytics>();
+        analytics = a.get();
+        engine::Analytics::Set(std::move(a));
+        auto sh = std::make_unique<engine::LocalShareSheet>();
+        share = sh.get();
+        engine::ShareSheet::Set(std::move(sh));
+        auto w = std::make_unique<engine::LocalWebOpener>();
+        web = w.get();
+        engine::WebOpener::Set(std::move(w));
+        CoreAudio::SetSink([this](const CoreAudio::Request& r) { sounds.push_back(r.number); });
+    }
+    ~Services() { CoreAudio::SetSink(nullptr); }
+    engine::LocalRewardedVideo* video;
+    engine::LocalAnalytics* analytics;
+    engine::LocalShareSheet* share;
+    engine::LocalWebOpener* web;
+    std::vector<int> sounds;
 };
 
 class UIControllerTest : public ::testing::Test {
@@ -66,6 +108,10 @@ class UIControllerTest : public ::testing::Test {
         panel->newRecord->SetActive(false);
         panel->doYouLike = ui->node()->AddChild("DoYouLike");
         panel->doYouLike->SetActive(false);
+        panel->VideoAdsBtn = n->AddChild("VideoAdsBtn");
+        panel->VideoAdsBtn->SetActive(false);
+        panel->rewardedBonus = panel->VideoAdsBtn->AddComponent<engine::Text>();
+        panel->moneyReceivedText = n->AddChild("Money")->AddComponent<engine::Text>();
         ui->gameOverPanel = panel;
         return panel;
     }
@@ -78,6 +124,22 @@ class UIControllerTest : public ::testing::Test {
                                     pauses.push_back(std::any_cast<PauseArgs>(a).PauseValue);
                                 }));
     }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i)
+            app.RunFrame();
+    }
+    // A finished game that earned `money`, on its game-over panel.
+    GameOverPanel* EndGameWithMoney(float money) {
+        Open();
+        app.RunFrame();
+        GameOverPanel* panel = AddPanel();
+        ui->TouchToPlayBtn();
+        ui->AddMoney(money);
+        ui->GameOver();
+        return panel;
+    }
+
+    Services services;
     engine::Application app;
     UIController* ui = nullptr;
     std::vector<bool> pauses;
@@ -268,6 +330,147 @@ TEST_F(UIControllerTest, GameOverPanelCountsTheScoreUpFromZero) {
     for (int i = 0; i < 30; ++i)  // and stays once there
         app.RunFrame();
     EXPECT_EQ(panel->bigScore->text(), "250");
+}
+
+TEST_F(UIControllerTest, VideoBonusIsOfferedWhenReadyAndPaidForAWatchedVideo) {
+    struct Case {
+        float money;
+        bool ready;
+        const char* offer;  // nullptr: no offer
+    };
+    const Case cases[] = {{1.2f, true, nullptr}, {20.0f, false, nullptr}, {20.0f, true, "+15"}};
+    for (const Case& c : cases) {
+        engine::Prefs::SetStore(nullptr);
+        services.video->SetReady(c.ready);
+        GameOverPanel* panel = EndGameWithMoney(c.money);
+        EXPECT_EQ(panel->videoOffered(), c.offer != nullptr) << c.money;
+        if (c.offer) {
+            EXPECT_EQ(panel->rewardedBonus->text(), c.offer);
+        }
+    }
+    // The last game offers +15: the video pays 15 once it has been watched.
+    ASSERT_NE(ui->adsController, nullptr);
+    EXPECT_EQ(ui->adsController.get(), AdsController::instance());  // the process's one
+    ui->ShowRewardedAds();
+    GameOverPanel* panel = ui->gameOverPanel.get();
+    EXPECT_FALSE(panel->videoOffered());  // at most once per game over
+    EXPECT_FLOAT_EQ(ui->moneyReceived, 20.0f);
+    Run(3);
+    EXPECT_FLOAT_EQ(ui->moneyReceived, 35.0f);
+    EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 35.0f);
+    EXPECT_EQ(panel->moneyReceivedText->text(), "35");
+    EXPECT_EQ(services.video->shows(), 1);
+}
+
+TEST_F(UIControllerTest, SkippedOrFailedVideosPayNothing) {
+    const std::pair<engine::LocalRewardedVideo::Outcome, const char*> cases[] = {
+        {engine::LocalRewardedVideo::Outcome::Skip,
+         "The player skipped the video - DO NOT REWARD!"},
+        {engine::LocalRewardedVideo::Outcome::Fail, "Video failed to show"}};
+    for (auto [outcome, message] : cases) {
+        engine::Prefs::SetStore(nullptr);
+        services.video->SetOutcome(outcome);
+        EndGameWithMoney(20.0f);
+        engine::LogCapture log;
+        ui->ShowRewardedAds();
+        Run(3);
+        EXPECT_FLOAT_EQ(ui->moneyReceived, 20.0f) << message;
+        EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 20.0f);
+        const auto level = outcome == engine::LocalRewardedVideo::Outcome::Skip
+                               ? engine::LogLevel::Warning
+                               : engine::LogLevel::Error;
+        EXPECT_EQ(log.Count(level, message), 1);
+    }
+}
+
+TEST_F(UIControllerTest, GameOverReportsOneAnalyticsEvent) {
+    EXPECT_EQ(GameAnalytics::GameOverText("Tower", 42.0f, 120, 63.5f),
+              "Planet Tower: Score =42; Record =120; Time =63.5");
+    engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 120);
+    Open();
+    Run(30);
+    ui->TouchToPlayBtn();
+    ui->TargetScore = 142.25f;
+    ui->GameOver();
+    ui->GameOver();  // a second call ends nothing more
+    ASSERT_EQ(services.analytics->events().size(), 1u);
+    const auto& event = services.analytics->events()[0];
+    EXPECT_EQ(event.name, "gameOvers");
+    ASSERT_EQ(event.params.size(), 1u);
+    EXPECT_EQ(event.params[0].first, "GameOver");
+    // The record as stored after this game raised it.
+    EXPECT_EQ(event.params[0].second.rfind("Planet UiTest: Score =142.25; Record =142; Time =", 0),
+              0u)
+        << event.params[0].second;
+}
+
+TEST_F(UIControllerTest, ShareSendsTheRecordOrRefusesWithATooltip) {
+    Open();
+    app.RunFrame();
+    engine::LogCapture log;
+    ui->ShareBtn();
+    EXPECT_TRUE(services.share->shared().empty());
+    EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Refuse));
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, AutoLang::getText("Tooltips", "NoRecords")), 1);
+
+    engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 321);
+    ui->ShareBtn();
+    EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Click));
+    ASSERT_EQ(services.share->shared().size(), 1u);
+    const std::string& text = services.share->shared()[0];
+    EXPECT_NE(text.find("321"), std::string::npos) << text;
+    EXPECT_NE(text.find(GameConstants::ApplicationURL), std::string::npos) << text;
+    app.RunFrame();  // the screenshot and the tooltip come once the frame is drawn
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, AutoLang::getText("Tooltips", "Copied")), 1);
+}
+
+TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddress) {
+    Open();
+    app.RunFrame();
+    ui->ApplicationPageBtn();
+    EXPECT_EQ(services.web->opened(), std::vector<std::string>{GameConstants::ApplicationURL});
+    EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Click));
+}
+
+struct CountingTutorial : engine::Component, TutorialStart {
+    static inline int started = 0;
+    void StartTutorial(const std::string& name) override {
+        EXPECT_EQ(name, "SimpleTutorial");
+        ++started;
+    }
+};
+
+TEST_F(UIControllerTest, SimpleTutorialIsOfferedOnceWhenPlayRunsAgain) {
+    engine::Resources::Register(
+        TutorialLauncher::kTemplate,
+        {"Tutorial", [](engine::Node& n) { n.AddComponent<CountingTutorial>(); }});
+    CountingTutorial::started = 0;
+    engine::Prefs::SetInt(PrefKeys::ControlMode, 1);  // not the simple scheme: no offer
+    Open();
+    app.RunFrame();
+    ui->TouchToPlayBtn();
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::SimpleTutorial));
+
+    engine::Prefs::SetInt(PrefKeys::ControlMode, 0);
+    Open();
+    app.RunFrame();
+    ui->TouchToPlayBtn();
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::SimpleTutorial, 0), 1);
+    Run(60);
+    ui->SetPause(true);  // paused when the 4 s are up: waits for play, then one second more
+    Run(5 * 60);
+    EXPECT_EQ(CountingTutorial::started, 0);
+    ui->SetPause(false);
+    Run(50);
+    EXPECT_EQ(CountingTutorial::started, 0);
+    Run(20);
+    EXPECT_EQ(CountingTutorial::started, 1);
+
+    ui->SetPause(true);
+    ui->TouchToPlayBtn();  // offered already
+    Run(6 * 60);
+    EXPECT_EQ(CountingTutorial::started, 1);
+    engine::Resources::Unregister(TutorialLauncher::kTemplate);
 }
 
 }  // namespace

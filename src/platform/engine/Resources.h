@@ -21,6 +21,7 @@ struct Prefab {
 class Resources {
   public:
     static void Register(const std::string& path, Prefab prefab);
+    static void Unregister(const std::string& path) { table_.erase(path); }
     // The template at that path, or nullptr (with a warning in the log).
     static const Prefab* Load(const std::string& path);
     static bool Has(const std::string& path);

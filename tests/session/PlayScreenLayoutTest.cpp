@@ -1,0 +1,205 @@
+// Every screen a player reaches in a level, in both languages and on a small phone, a larger one
+// and a landscape window: no two widgets overlap, every text fits its box at a readable size,
+// nothing reaches off the screen and every button is large enough for a finger. The check walks
+// whatever is visible, so parts other builders add to the play screen are checked with it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/AuthoredData.h"
+#include "core/CameraShake.h"
+#include "core/CoreResources.h"
+#include "input/SettingsMenu.h"
+#include "lang/AutoLang.h"
+#include "persistence/PrefKeys.h"
+#include "platform/device/ScriptedInput.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/render/Fonts.h"
+#include "platform/services/RewardedVideo.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiTesting.h"
+#include "scenes/LevelScene.h"
+#include "services/ShareController.h"
+#include "services/SponsorScreen.h"
+#include "session/Tooltips.h"
+#include "session/UIController.h"
+
+namespace game {
+namespace {
+
+struct Screen {
+    int width, height;
+};
+
+struct Case {
+    AutoLang::GameLanguage language;
+    Screen screen;
+};
+
+std::string Name(const ::testing::TestParamInfo<Case>& info) {
+    return std::string(info.param.language == AutoLang::GameLanguage::Russian ? "ru" : "en") + "_" +
+           std::to_string(info.param.screen.width) + "x" + std::to_string(info.param.screen.height);
+}
+
+class PlayScreenLayout : public ::testing::TestWithParam<Case> {
+  protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
+        RegisterCoreResources();
+        RegisterLevelScenes();
+        engine::Fonts::Load();  // real glyph widths: the check is about the texts as drawn
+    }
+    void SetUp() override {
+        engine::Prefs::SetStore(nullptr);
+        engine::TimeControl::Reset();
+        engine::Input::Reset();
+        engine::Canvas::ResetInput();
+        CameraShake::ResetState();
+        engine::Random::SetSeed(5);
+        UIController::SetGameLoadedFromSave(false);
+        AutoLang::Initialize(GetParam().language);
+        engine::Input::SetScreenSize(GetParam().screen.width, GetParam().screen.height);
+        auto video = std::make_unique<engine::LocalRewardedVideo>();
+        SponsorScreen::Install(*video);
+        engine::RewardedVideo::Set(std::move(video));
+        app.AddInputSource(&script);
+    }
+
+    void Open() {
+        app.LoadSceneNow("Earth2");
+        Settle();
+        ui = app.scene()->FindObjectOfType<UIController>();
+        ASSERT_NE(ui, nullptr);
+    }
+    // Long enough for every slide, fade and pop to end.
+    void Settle(int frames = 90) {
+        for (int i = 0; i < frames; ++i)
+            app.RunFrame();
+    }
+    void Tap(const char* name) {
+        engine::Node* n = app.scene()->FindNode(name);
+        ASSERT_NE(n, nullptr) << name;
+        ASSERT_TRUE(engine::UiTesting::Tap(script, app.frame() + 1, n)) << name;
+        Settle(40);
+    }
+    void Key(engine::Key key) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::KeyDown;
+        e.key = key;
+        script.Add(app.frame() + 1, e);
+        e.type = engine::InputEvent::Type::KeyUp;
+        script.Add(app.frame() + 2, e);
+        Settle(40);
+    }
+    bool Shown(const char* name) {
+        engine::Node* n = app.scene() ? app.scene()->FindNode(name) : nullptr;
+        if (!n)
+            n = app.persistent().FindNode(name);
+        return n && n->activeInHierarchy();
+    }
+    void ExpectTidy(const char* state) {
+        SCOPED_TRACE(state);
+        for (const std::string& problem : engine::UiTesting::LayoutProblems())
+            ADD_FAILURE() << state << ": " << problem;
+    }
+    // The longest message the game shows, in the current language.
+    static std::string LongMessage() {
+        return ShareController::Report(true, "/data/screenshot24.12.2026 09.05.03.png");
+    }
+
+    engine::ScriptedInput script;
+    engine::Application app;
+    UIController* ui = nullptr;
+};
+
+TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
+    Open();
+    ExpectTidy("waiting for the first touch");
+    Tooltips::Say(AutoLang::getText(LangKeys::TooltipsNoRecords), 5.0f);
+    Tooltips::Say(LongMessage(), 5.0f);
+    Settle(30);
+    ExpectTidy("waiting, two tooltips");
+
+    Tap("TouchToPlay");
+    Settle();
+    ExpectTidy("playing");
+    Tooltips::Say(AutoLang::getText(LangKeys::TooltipsMaximumBoosts), 5.0f);
+    Settle(30);
+    ExpectTidy("playing, a tooltip");
+
+    Key(engine::Key::Escape);
+    Settle();
+    ASSERT_TRUE(ui->Pause());
+    ExpectTidy("pause menu");
+
+    // Every control scheme in play, with the right hand and with the left.
+    ASSERT_NE(ui->settingsMenu, nullptr);
+    for (int hand : {SettingsMenu::kRightHand, SettingsMenu::kLeftHand})
+        for (ControlMode mode : {ControlMode::Simple, ControlMode::Advanced, ControlMode::Drag}) {
+            ui->settingsMenu->controlMode = mode;
+            ui->settingsMenu->SetHand(hand);
+            Tap("TouchToPlay");
+            Settle();
+            ExpectTidy(("playing, scheme " + std::to_string(static_cast<int>(mode)) + ", hand " +
+                        std::to_string(hand))
+                           .c_str());
+            Key(engine::Key::Escape);
+            Settle();
+        }
+    ui->settingsMenu->controlMode = ControlMode::Simple;
+    ui->settingsMenu->SetHand(SettingsMenu::kRightHand);
+    Tap("ShopBtn");
+    ExpectTidy("pause menu, shop sub-menu open");
+    Tap("ShopBtn");
+
+    ui->SettingsBtn();
+    Settle();
+    ExpectTidy("settings");
+}
+
+TEST_P(PlayScreenLayout, GameOverWithStarsVideoRecordAndRatingPrompt) {
+    engine::Prefs::SetInt(PrefKeys::RecordKey("Earth2"), 150);
+    Open();
+    ui->TouchToPlayBtn();
+    Settle(10);
+    ui->AddScore(987654.0f);  // a long number, every star, a new record over 200
+    ui->AddMoney(12345.0f);
+    ui->GameOver();
+    Settle(150);
+    ASSERT_TRUE(Shown("DoYouLike") && Shown("VideoAdsBtn") && Shown("NewRecord"));
+    ExpectTidy("game over with the rating prompt");
+
+    ui->NoThanks();
+    Settle(10);
+    ExpectTidy("game over");
+    Tooltips::Say(LongMessage(), 5.0f);
+    Settle(30);
+    ExpectTidy("game over, a tooltip");
+    Tap("ShopBtn");
+    ExpectTidy("game over, shop sub-menu open");
+    Tap("ShopBtn");
+
+    ui->ShowRewardedAds();
+    Settle(150);  // past the moment the skip button comes
+    ASSERT_TRUE(Shown("SponsorScreen") && Shown("SkipBtn"));
+    ExpectTidy("sponsor screen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayout,
+                         ::testing::Values(Case{AutoLang::GameLanguage::English, {540, 960}},
+                                           Case{AutoLang::GameLanguage::Russian, {540, 960}},
+                                           Case{AutoLang::GameLanguage::English, {720, 1280}},
+                                           Case{AutoLang::GameLanguage::Russian, {720, 1280}},
+                                           Case{AutoLang::GameLanguage::English, {1280, 720}},
+                                           Case{AutoLang::GameLanguage::Russian, {1280, 720}}),
+                         Name);
+
+}  // namespace
+}  // namespace game
