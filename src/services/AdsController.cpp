@@ -1,6 +1,5 @@
 #include "services/AdsController.h"
 
-#include "core/SceneBinder.h"
 #include "lang/AutoLang.h"
 #include "lang/LangKeys.h"
 #include "platform/engine/Application.h"
@@ -8,7 +7,6 @@
 #include "platform/engine/Node.h"
 #include "services/GameConstants.h"
 #include "session/Tooltips.h"
-#include "session/UIController.h"
 
 namespace game {
 
@@ -45,8 +43,9 @@ bool AdsController::IsRewardedAdReady() const {
     return engine::RewardedVideo::Get().IsReady(placementId);
 }
 
-void AdsController::ShowRewardedAds() {
+void AdsController::ShowRewardedAds(std::function<void()> onWatched) {
     showing_ = true;
+    onWatched_ = std::move(onWatched);
     engine::RewardedVideo::Get().Show(
         placementId, [self = engine::Ref<AdsController>(this)](engine::ShowResult result) {
             if (self)
@@ -56,6 +55,8 @@ void AdsController::ShowRewardedAds() {
 
 void AdsController::HandleShowResult(engine::ShowResult result) {
     showing_ = false;
+    std::function<void()> onWatched = std::move(onWatched_);
+    onWatched_ = nullptr;
     switch (result) {
         case engine::ShowResult::Failed:
             engine::Log::Error("Video failed to show");
@@ -65,16 +66,12 @@ void AdsController::HandleShowResult(engine::ShowResult result) {
             engine::Log::Warning("The player skipped the video - DO NOT REWARD!");
             Tooltips::Say(AutoLang::getText(LangKeys::TooltipsVideoSkipped), 3.0f);
             break;
-        case engine::ShowResult::Finished: {
-            // The session controller of the scene loaded now, whichever that is.
-            SceneBinder* binder = SceneBinder::instance();
-            UIController* ui = binder ? binder->uIController() : nullptr;
-            if (ui)
-                ui->RewardedAdShowed();
+        case engine::ShowResult::Finished:
+            if (onWatched)
+                onWatched();
             else
                 engine::Log::Warning("A video was watched but no level is loaded to pay the bonus");
             break;
-        }
     }
 }
 

@@ -4,6 +4,7 @@
 // session controller of the scene loaded at that moment, which pays the bonus. One lives for the
 // whole process: it survives scene loads, and a second one removes itself at once.
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -27,10 +28,12 @@ class AdsController : public engine::Component {
     void OnDestroy() override;
 
     bool IsRewardedAdReady() const;
-    // Shows the placement's video; HandleShowResult gets how it ended.
-    void ShowRewardedAds();
-    // Finished pays (RewardedAdShowed of the loaded scene's session controller); Skipped and
-    // Failed pay nothing, are logged and told to the player.
+    // Shows the placement's video; HandleShowResult gets how it ended. `onWatched` pays the
+    // viewer: the session controller that asked passes its bonus, and a reply that comes after
+    // that controller is gone pays nothing.
+    void ShowRewardedAds(std::function<void()> onWatched);
+    // Finished pays through the viewing's `onWatched`; Skipped and Failed pay nothing, are
+    // logged and told to the player.
     void HandleShowResult(engine::ShowResult result);
 
     // A viewing asked for and not yet answered.
@@ -41,6 +44,7 @@ class AdsController : public engine::Component {
 
   private:
     bool showing_ = false;
+    std::function<void()> onWatched_;
     static inline engine::Ref<AdsController> instance_;
 };
 

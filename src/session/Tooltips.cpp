@@ -9,7 +9,6 @@
 #include "platform/engine/Node.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "session/UIController.h"
 
 namespace game {
 
@@ -25,8 +24,8 @@ void Tooltips::Load() {
     instance_ = this;
     if (!CanvasObj)
         if (SceneBinder* binder = SceneBinder::instance())
-            if (UIController* ui = binder->uIController())
-                CanvasObj = ui->node();
+            if (PlaySession* session = binder->uIController())
+                CanvasObj = session->FloatingTextParent();
 }
 
 void Tooltips::OnDestroy() {

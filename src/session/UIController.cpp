@@ -461,7 +461,12 @@ void UIController::ShowRewardedAds() {
     if (gameOverPanel)
         gameOverPanel->HideVideoOffer();
     if (adsController)
-        adsController->ShowRewardedAds();
+        adsController->ShowRewardedAds([self = engine::Ref<UIController>(this)] {
+            if (self)
+                self->RewardedAdShowed();
+            else
+                engine::Log::Warning("A video was watched but its level is gone: no bonus to pay");
+        });
 }
 
 void UIController::NoThanks() {
