@@ -42,6 +42,7 @@
 #include "platform/storage/SqlitePrefsStore.h"
 #include "scenes/RunOptions.h"
 #include "scenes/Scenes.h"
+#include "scenery/DevelopmentBuild.h"
 #include "session/SceneNameConstants.h"
 #include "session/StartScene.h"
 
@@ -170,6 +171,8 @@ int main(int argc, char** argv) {
 
     if (options.lang)
         GameSettings::SetOverride(*options.lang);
+    if (options.dev)
+        DevelopmentBuild::SetEnabled(true);
 
     // Authored data is checked before anything runs: a bad file stops here with its reason.
     engine::Log::Info("Authored data: {} ({})", authored.dir, authored.origin);

@@ -51,6 +51,8 @@ const char* RunOptionsHelp() {
            "  --bench               print frame-time statistics and peak memory at exit\n"
            "  --lang en|ru          language of the texts\n"
            "  --sign-in ok|fail     answer of the local games-service stand-in (default ok)\n"
+           "  --dev                 development build for this run: the debugging tools and\n"
+           "                        the frame-time line over the game\n"
            "  --dump-prefs          print the preference store of the data dir as JSON and exit\n"
            "                        (reads only; fails when the store cannot be read)\n"
            "  --help                this text\n";
@@ -170,6 +172,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             o.signInFails = v == "fail";
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else {
             error = fmt::format("unknown argument '{}' (see --help)", a);
             return false;

@@ -35,6 +35,8 @@ struct RunOptions {
     std::optional<std::string> lang;
     bool dumpPrefs = false;
     bool signInFails = false;
+    // A development build for this run: the developer overlay is shown.
+    bool dev = false;
     bool help = false;
 };
 
