@@ -20,6 +20,7 @@
 #include "session/GameOverPanel.h"
 #include "session/PreviewFrame.h"
 #include "session/ShopBtnSubMenu.h"
+#include "session/TutorialLauncher.h"
 #include "session/UIController.h"
 #include "ui/AnimPresets.h"
 #include "ui/WidgetKit.h"
@@ -236,6 +237,10 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     gameOver->doYouLike = BuildRatingPrompt(root, ui);
     ui->gameOverPanel = gameOver;
     BuildSettingsPanel(root, ui);
+
+    // The tutorial is made under this node when it is offered, in front of everything above.
+    ui->tutorialLauncher = root->AddComponent<TutorialLauncher>();
+    ui->tutorialLauncher->uiController = ui;
 }
 
 }  // namespace game

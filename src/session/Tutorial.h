@@ -11,16 +11,17 @@
 #include "core/GameEvent.h"
 #include "platform/engine/Component.h"
 #include "session/Preset.h"
+#include "session/TutorialStart.h"
 
 namespace game {
 
 class TutorialPreset;
 
-class Tutorial : public engine::Component {
+class Tutorial : public engine::Component, public TutorialStart {
   public:
     // Takes the pages of the first tutorial named `tutorialName` and shows the first; a name
     // without a tutorial shows nothing.
-    void StartTutorial(const std::string& tutorialName);
+    void StartTutorial(const std::string& tutorialName) override;
     // Removes the page shown (if any) and shows the next one, or removes the tutorial after the
     // last page. Also the listener of every page's TutorialComplete.
     void ShowPage(engine::Object* sender, const EventArgs& eventArgs);

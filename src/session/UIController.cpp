@@ -33,6 +33,7 @@
 #include "session/SceneNameConstants.h"
 #include "session/SceneRestorer.h"
 #include "session/ScreenFader.h"
+#include "session/TutorialLauncher.h"
 
 namespace game {
 namespace {
@@ -63,6 +64,8 @@ void UIController::Load() {
         gameControllers = node()->GetComponentInChildren<GameControllers>();
     if (!timeToEndAnim && timeToEndText)
         timeToEndAnim = timeToEndText->GetComponent<engine::Animator>();
+    if (!tutorialLauncher)
+        tutorialLauncher = GetComponent<TutorialLauncher>();
 }
 
 void UIController::Start() {
@@ -237,7 +240,22 @@ void UIController::TouchToPlayBtn() {
     SetReloadStartPlay(false);
     if (BoostsPanel)
         BoostsPanel->SetActive(true);
-    // The tutorial of the simple scheme comes with the tutorial itself.
+    // The tutorial of the simple scheme is offered once, on the first play in that scheme (the
+    // scheme the settings menu shows; without one, the stored "ControlMode").
+    const bool simple = settingsMenu ? settingsMenu->controlMode == ControlMode::Simple
+                                     : PrefKeys::GetIntOrDefault(PrefKeys::ControlMode) == 0;
+    if (!engine::Prefs::HasKey(PrefKeys::SimpleTutorial) && simple)
+        StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial), 4.0f);
+}
+
+void UIController::StartTutorialWithDelay(const std::string& TutorialName, float delay) {
+    if (tutorialLauncher)
+        tutorialLauncher->StartTutorialWithDelay(TutorialName, delay);
+}
+
+void UIController::CreateTutorial(const std::string& Name) {
+    if (tutorialLauncher)
+        tutorialLauncher->CreateTutorial(Name);
 }
 
 void UIController::ReloadBtn() {

@@ -37,6 +37,7 @@ class NextPiecePreview;
 class PlaneController;
 class SceneRestorer;
 class ScreenFader;
+class TutorialLauncher;
 class SettingsMenu;
 
 class UIController : public engine::Component, public PlaySession {
@@ -97,6 +98,10 @@ class UIController : public engine::Component, public PlaySession {
     void ScreenAppear();
     void ScreenFade();
 
+    // --- tutorial (TutorialLauncher) ---
+    void StartTutorialWithDelay(const std::string& TutorialName, float delay);
+    void CreateTutorial(const std::string& Name);
+
     // --- game over (the panel's widgets: GameOverPanel) ---
     void GameOver() override;
     void RewardedAdShowed();
@@ -147,6 +152,8 @@ class UIController : public engine::Component, public PlaySession {
     engine::Ref<SettingsMenu> settingsMenu;
     // Shows and hides the touch controls of the current scheme.
     engine::Ref<GameControllers> gameControllers;
+    // Offers the tutorial (on the controller's node unless the scene sets one).
+    engine::Ref<TutorialLauncher> tutorialLauncher;
 
   private:
     void ShowPlayControls(bool playing);
