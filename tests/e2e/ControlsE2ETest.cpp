@@ -45,6 +45,10 @@ class ControlsE2E : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // A player who has had the tutorial: its pages would pause the game under the script.
+        engine::Prefs::OpenDataDir(dir.string());
+        engine::Prefs::SetInt("SimpleTutorial", 1);
+        engine::Prefs::SetStore(nullptr);
     }
     void TearDown() override { fs::remove_all(dir); }
 
