@@ -47,6 +47,7 @@
 #include "scenes/RunOptions.h"
 #include "scenes/Scenes.h"
 #include "services/SponsorScreen.h"
+#include "scenery/DevelopmentBuild.h"
 #include "session/SceneNameConstants.h"
 #include "session/StartScene.h"
 
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
 
     if (options.lang)
         GameSettings::SetOverride(*options.lang);
+    if (options.dev)
+        DevelopmentBuild::SetEnabled(true);
 
     // Authored data is checked before anything runs: a bad file stops here with its reason.
     engine::Log::Info("Authored data: {} ({})", authored.dir, authored.origin);

@@ -14,6 +14,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "session/ElementUI.h"
+#include "session/TutorialPage.h"
 #include "session/UIController.h"
 
 namespace game {
@@ -88,9 +89,16 @@ void AutoPlayer::Update() {
         return;
     }
     if (ui->Pause()) {
-        // Waiting behind the touch-to-play button (or the pause menu): start play.
-        if (ui->TouchToPlayUIBtn && ui->TouchToPlayUIBtn->visible() && Wait())
-            ui->TouchToPlayBtn();
+        // Waiting behind the touch-to-play button (or the pause menu): start play. A tutorial
+        // page is read and confirmed like a player does.
+        if (ui->TouchToPlayUIBtn && ui->TouchToPlayUIBtn->visible()) {
+            if (Wait())
+                ui->TouchToPlayBtn();
+        } else if (TutorialPage* page = engine::FindObjectOfType<TutorialPage>();
+                   page && page->started() && !page->confirmed()) {
+            if (Wait())
+                page->OkBtn();
+        }
         return;
     }
     Play(*ui);

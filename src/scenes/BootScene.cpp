@@ -2,6 +2,7 @@
 // key that serves every later scene.
 
 #include "platform/engine/Application.h"
+#include "scenery/DebuggingTool.h"
 #include "scenes/Scenes.h"
 #include "services/ScreenMaster.h"
 #include "session/SceneNameConstants.h"
@@ -16,6 +17,8 @@ void RegisterBootScene() {
         engine::Node* screenshots = scene.CreateNode("ScreenMaster");
         screenshots->AddComponent<ScreenMaster>();
         engine::DontDestroyOnLoad(screenshots);
+        // The developer overlay of development builds, over every later scene.
+        AddDebuggingTool(scene);
     });
 }
 

@@ -56,6 +56,8 @@ const char* RunOptionsHelp() {
            "  --video ready|none    whether the local rewarded video is ready (default ready)\n"
            "  --video-end E         how every video ends: player (the player decides, default),\n"
            "                        watch (to the end), skip (as soon as allowed), fail\n"
+           "  --dev                 development build for this run: the debugging tools and\n"
+           "                        the frame-time line over the game\n"
            "  --dump-prefs          print the preference store of the data dir as JSON and exit\n"
            "                        (reads only; fails when the store cannot be read)\n"
            "  --help                this text\n";
@@ -196,6 +198,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
                 return bad(v);
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else {
             error = fmt::format("unknown argument '{}' (see --help)", a);
             return false;

@@ -40,6 +40,8 @@ struct RunOptions {
     bool videoReady = true;
     enum class VideoEnd { Player, Watch, Skip, Fail };
     VideoEnd videoEnd = VideoEnd::Player;
+    // A development build for this run: the developer overlay is shown.
+    bool dev = false;
     bool help = false;
 };
 

@@ -356,6 +356,7 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     ui->gameOverPanel = gameOver;
     BuildTooltips(root);
 
+    // The tutorial is made under this node when it is offered, in front of everything above.
     ui->tutorialLauncher = root->AddComponent<TutorialLauncher>();
     ui->tutorialLauncher->uiController = ui;
     ui->adsControllerPrefab = AdsController::Template();

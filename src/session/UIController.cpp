@@ -254,9 +254,11 @@ void UIController::TouchToPlayBtn() {
         BoostsPanel->SetActive(true);
     if (statusText)
         statusText->DelText();
-    // The tutorial of the simple scheme is offered once, on the first play in that scheme.
-    if (!engine::Prefs::HasKey(PrefKeys::SimpleTutorial) && settingsMenu &&
-        settingsMenu->controlMode == ControlMode::Simple)
+    // The tutorial of the simple scheme is offered once, on the first play in that scheme (the
+    // scheme the settings menu shows; without one, the stored "ControlMode").
+    const bool simple = settingsMenu ? settingsMenu->controlMode == ControlMode::Simple
+                                     : PrefKeys::GetIntOrDefault(PrefKeys::ControlMode) == 0;
+    if (!engine::Prefs::HasKey(PrefKeys::SimpleTutorial) && simple)
         StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial), 4.0f);
 }
 

@@ -161,6 +161,7 @@ class UIController : public engine::Component, public PlaySession {
     engine::Prefab adsControllerPrefab;
     // The status line of the pause menu ("Pause").
     engine::Ref<GameText> statusText;
+    // Offers the tutorial (on the controller's node unless the scene sets one).
     engine::Ref<TutorialLauncher> tutorialLauncher;
 
   private:

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/PlayerData.h"
 #include "platform/storage/Prefs.h"
 
 namespace {
@@ -45,6 +46,7 @@ class ControlsE2E : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        game::MarkTutorialSeen(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "e2e/PlayerData.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,6 +41,7 @@ class SaveGameE2E : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
+        game::MarkTutorialSeen(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -118,6 +121,7 @@ TEST_F(SaveGameE2E, AGameEndedBySigtermResumesIdentically) {
     fs::remove(dir / "prefs.sqlite-wal");
     fs::remove(dir / "prefs.sqlite-shm");
     fs::remove(dir / "cubewell.log");
+    game::MarkTutorialSeen(dir);
 
     const std::string script = Script("");
     pid_t pid = fork();

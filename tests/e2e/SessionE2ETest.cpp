@@ -23,6 +23,7 @@
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
 #include "core/LevelSetting.h"
+#include "e2e/PlayerData.h"
 #include "lang/AutoLang.h"
 #include "lang/PlanetTitle.h"
 #include "platform/engine/Application.h"
@@ -123,10 +124,11 @@ class SessionE2E : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         Fresh();
     }
-    // An empty data folder: a player's first start.
+    // A player's first start after the tutorial (its pages would pause the scripted game).
     void Fresh() {
         fs::remove_all(dir);
         fs::create_directories(dir);
+        MarkTutorialSeen(dir);
     }
     void TearDown() override {
         engine::Prefs::SetStore(nullptr);

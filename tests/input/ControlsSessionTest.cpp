@@ -50,6 +50,9 @@ class ControlsSessionTest : public ::testing::Test {
     }
     void SetUp() override {
         engine::Prefs::SetStore(nullptr);
+        // A player who has had the tutorial (when an earlier test registered its templates, its
+        // pages would pause the game under these tests).
+        engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
         engine::TimeControl::Reset();
         engine::Input::Reset();
         CameraShake::ResetState();

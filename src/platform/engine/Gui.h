@@ -40,6 +40,8 @@ class Texture {
 
 enum class GuiLayer { Canvas, Overlay };
 enum class TextAlign { Left, Center, Right };
+// Where a text block sits vertically in its rect.
+enum class TextVAlign { Middle, Top };
 
 struct GuiCommand {
     enum class Kind { Rect, Texture, Text, Line, Triangle, Circle, PushClip, PopClip };
@@ -57,6 +59,7 @@ struct GuiCommand {
     float fontSize = 16.0f;
     bool bold = false;
     TextAlign align = TextAlign::Left;
+    TextVAlign valign = TextVAlign::Middle;
     bool wrap = false;
     glm::vec2 points[3]{};  // Line (2), Triangle (3), Circle centre (1) with rect.width = radius
 };

@@ -144,9 +144,10 @@ void Overlay::DrawCommand(ImDrawList& list, const GuiCommand& c, int& clipDepth)
             auto lines = SplitLines(*font, c.fontSize, c.text, wrap);
             float lineHeight = c.fontSize;
             float blockHeight = lineHeight * static_cast<float>(lines.size());
-            // The block is centred vertically in the rect (at its top when the rect has no height).
-            float y =
-                c.rect.height > 0.0f ? c.rect.y + (c.rect.height - blockHeight) * 0.5f : c.rect.y;
+            // The block is centred vertically in the rect unless it is aligned to the top (also
+            // when the rect has no height); a top-aligned block may run below a short rect.
+            const bool top = c.valign == TextVAlign::Top || c.rect.height <= 0.0f;
+            float y = top ? c.rect.y : c.rect.y + (c.rect.height - blockHeight) * 0.5f;
             for (std::string_view line : lines) {
                 float w = font->CalcTextSizeA(c.fontSize, FLT_MAX, 0.0f, line.data(),
                                               line.data() + line.size())

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Globals.h"
+#include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -328,6 +329,14 @@ void Canvas::HandleBegan(const Touch& t) {
             p.popupRow = -1;
             d->ClosePopup();
         }
+        pointers_.push_back(p);
+        return;
+    }
+    // The overlay's immediate-mode controls (the developer tools) are drawn over every canvas
+    // and take the touch: like a touch beside an open list, it goes no further.
+    if (ImmediateGui::IsOverControl(t.position)) {
+        p.onUi = true;
+        p.popupRow = -1;
         pointers_.push_back(p);
         return;
     }
