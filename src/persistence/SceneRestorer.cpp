@@ -14,6 +14,7 @@
 #include "core/MainCamera.h"
 #include "core/PlaneController.h"
 #include "core/SceneBinder.h"
+#include "core/WellRules.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/Serializator.h"
 #include "platform/engine/Application.h"
@@ -421,31 +422,24 @@ bool SceneRestorer::CreateBlock(engine::Ref<engine::Node>& Block, engine::Ref<ga
         return false;
     }
 
-    // Inside the side walls, on cell centres, above the floor and clear of the fixed cubes, as
-    // every falling piece is.
-    const BlockGrid& g = plane->Matr;
+    // Where the field's own move check would let a piece be (inside the side walls, clear of
+    // the fixed cubes), on cell centres and above the floor, as every falling piece is.
+    PieceModel model;
+    bool fits = piece->Model(model) && WellRules::CanMove(plane->Matr, model, 0, 0);
     for (const engine::Ref<engine::Node>& ref : piece->waypoints) {
-        const engine::Node* cube = ref.get();
-        if (!cube)
-            continue;
-        const glm::vec3 c = cube->position();
-        const bool inside = c.x > 0.0f && c.x < static_cast<float>(g.X()) && c.z > 0.0f &&
-                            c.z < static_cast<float>(g.Z()) && c.y > -1.0f;
-        const bool centred = std::abs(c.x - std::floor(c.x) - 0.5f) < 1.0e-3f &&
-                             std::abs(c.z - std::floor(c.z) - 0.5f) < 1.0e-3f;
-        // A falling cube overlaps its own layer and the one above; from the top layer up it
-        // is not tested against the grid.
-        const int i = Trunc(c.x), j = Trunc(c.y), k = Trunc(c.z);
-        const bool clear = !(c.y < static_cast<float>(g.Y() - 1)) ||
-                           (!g.Occupied(i, j, k) && !g.Occupied(i, j + 1, k));
-        if (!inside || !centred || !clear) {
-            engine::Destroy(root);
-            mended_.push_back(
-                fmt::format("the stored piece {} at {} does not fit the well; a "
-                            "fresh piece is made",
-                            state.BlockName, Describe(state.BlockPosition)));
-            return false;
-        }
+        if (!fits)
+            break;
+        const glm::vec3 c = ref->position();
+        fits = c.y > -1.0f && std::abs(c.x - std::floor(c.x) - 0.5f) < 1.0e-3f &&
+               std::abs(c.z - std::floor(c.z) - 0.5f) < 1.0e-3f;
+    }
+    if (!fits) {
+        engine::Destroy(root);
+        mended_.push_back(
+            fmt::format("the stored piece {} at {} does not fit the well; a "
+                        "fresh piece is made",
+                        state.BlockName, Describe(state.BlockPosition)));
+        return false;
     }
 
     piece->BlockCustomizationSetNum = state.BlockCustomizationSetNum;
