@@ -22,7 +22,6 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
-#include "session/UIController.h"
 
 namespace game {
 namespace {
@@ -82,8 +81,8 @@ void SceneRestorer::Load() {
         blockController = binder->blockController();
         generator = binder->generator();
         levelSetting = binder->levelSetting();
-        if (!uiController)
-            uiController = dynamic_cast<UIController*>(binder->uIController());
+        if (!session)
+            session = binder->uIController();
     }
     if (!rig && scene())
         rig = scene()->FindObjectOfType<MainCamera>();
@@ -128,8 +127,9 @@ void SceneRestorer::ClearSaves() {
 void SceneRestorer::Capture(GameState& s, bool withGrid) const {
     const BlockController* bc = blockController.get();
     const PlaneController* field = plane.get();
-    const UIController* ui = uiController.get();
-    s.Score = ui ? ui->TargetScore : 0.0f;
+    const PlaySession::Earnings earned =
+        session ? session->GameEarnings() : PlaySession::Earnings{};
+    s.Score = earned.score;
     s.CameraRot = glm::vec3(0.0f, bc ? bc->targetRotate : 0.0f, 0.0f);
     s.CameraPos = rig ? rig->node()->position() : glm::vec3(0.0f);
     s.SpeedFall = bc ? bc->SpeedFall : 0.0f;
@@ -173,7 +173,7 @@ void SceneRestorer::Capture(GameState& s, bool withGrid) const {
     s.filledLayer = field ? field->filledLayer : 0;
     s.nextBlock =
         generator && generator->tempNextBlock ? *generator->tempNextBlock : SerializableNextBlock();
-    s.moneyReceived = ui ? ui->moneyReceived : 0.0f;
+    s.moneyReceived = earned.money;
     s.blocksLowered = field ? field->blocksLowered : 0;
     s.timeToEnd = field ? field->timeToEnd : 0.0f;
     s.Turbo = false;
@@ -378,10 +378,8 @@ void SceneRestorer::RebuildCounters(const GameState& fresh) {
     atLeastZero(state.blocksLowered, fresh.blocksLowered, "blocksLowered");
     atLeastZero(state.moneyReceived, fresh.moneyReceived, "moneyReceived");
 
-    if (UIController* ui = uiController.get()) {
-        ui->TargetScore = state.Score;
-        ui->moneyReceived = state.moneyReceived;
-    }
+    if (PlaySession* s = session.get())
+        s->RestoreEarnings({state.Score, state.moneyReceived});
     if (BlockController* bc = blockController.get()) {
         bc->SpeedFall = state.SpeedFall;
         bc->stopPosPassed = state.stopPosPassed;

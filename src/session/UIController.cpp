@@ -11,8 +11,6 @@
 #include "core/LevelSetting.h"
 #include "core/PlaneController.h"
 #include "core/SceneBinder.h"
-#include "input/GameControllers.h"
-#include "input/SettingsMenu.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/SceneRestorer.h"
 #include "platform/anim/Animator.h"
@@ -31,12 +29,14 @@
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
+#include "session/GameControllers.h"
 #include "session/GameOverPanel.h"
 #include "session/GameText.h"
 #include "session/LevelRecord.h"
 #include "session/NextPiecePreview.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
+#include "session/SettingsMenu.h"
 #include "session/TutorialLauncher.h"
 
 namespace game {

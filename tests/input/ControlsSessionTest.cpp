@@ -14,7 +14,6 @@
 #include "core/CoreResources.h"
 #include "core/EventManager.h"
 #include "core/PlaneController.h"
-#include "input/SettingsMenu.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
@@ -32,6 +31,7 @@
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
 #include "session/DownMenuPanel.h"
+#include "session/SettingsMenu.h"
 #include "session/UIController.h"
 
 namespace game {

@@ -21,10 +21,10 @@
 #include "session/GameText.h"
 #include "session/Stars.h"
 #include "session/StarsRequired.h"
-#include "session/Tooltips.h"
 #include "session/TutorialLauncher.h"
 #include "session/TutorialStart.h"
 #include "ui/AnimPresets.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 namespace {

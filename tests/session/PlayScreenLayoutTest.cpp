@@ -11,7 +11,6 @@
 #include "core/AuthoredData.h"
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
-#include "input/SettingsMenu.h"
 #include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
@@ -27,8 +26,9 @@
 #include "scenes/LevelScene.h"
 #include "services/ShareController.h"
 #include "services/SponsorScreen.h"
-#include "session/Tooltips.h"
+#include "session/SettingsMenu.h"
 #include "session/UIController.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 namespace {

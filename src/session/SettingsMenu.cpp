@@ -1,6 +1,5 @@
-#include "input/SettingsMenu.h"
+#include "session/SettingsMenu.h"
 
-#include "input/HandedLayout.h"
 #include "persistence/PrefKeys.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
+#include "ui/HandedLayout.h"
 
 namespace game {
 

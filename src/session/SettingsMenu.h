@@ -14,10 +14,10 @@
 #include <functional>
 #include <vector>
 
-#include "input/ControlMode.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
+#include "session/ControlMode.h"
 
 namespace engine {
 class Dropdown;
