@@ -58,6 +58,9 @@ class PlayScreenLayout : public ::testing::TestWithParam<Case> {
     }
     void SetUp() override {
         engine::Prefs::SetStore(nullptr);
+        // A player who has had the tutorial: its pages, registered by an earlier suite of the
+        // same process, would cover the screens checked here.
+        engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
         engine::TimeControl::Reset();
         engine::Input::Reset();
         engine::Canvas::ResetInput();
