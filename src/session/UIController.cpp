@@ -117,7 +117,8 @@ void UIController::Update() {
     using engine::Key;
     if (BackKey::Held() && !pause)
         OpenPauseMenu("the back key");
-    else if (BackKey::Pressed() && settingsMenu && settingsMenu->isOpen())
+    else if (BackKey::Pressed() && settingsMenu && settingsMenu->isOpen() &&
+             !settingsMenu->BackInPage())
         BackToMainMenuBtn();  // back from the settings to the main menu, like its button
     if (Input::GetKey(Key::Home) || BackKey::Held() || Input::GetKey(Key::Menu))
         if (sceneRestorer)
