@@ -288,7 +288,11 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 }
                 break;
             case InputEvent::Type::KeyDown: {
+                // Events may come from a file (a script, a recording): a key beyond the table
+                // is none.
                 int k = static_cast<int>(e.key);
+                if (k < 0 || k >= static_cast<int>(Key::Count))
+                    break;
                 if (!held_[k])
                     down_[k] = true;
                 held_[k] = true;
@@ -297,7 +301,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
             }
             case InputEvent::Type::KeyUp: {
                 int k = static_cast<int>(e.key);
-                if (!held_[k])
+                if (k < 0 || k >= static_cast<int>(Key::Count) || !held_[k])
                     break;
                 if (down_[k]) {
                     // Pressed and released between two frames: held for this frame, so a test

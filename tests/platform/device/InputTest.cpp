@@ -254,6 +254,28 @@ TEST(InputTest, ControllerButtonsDownHeldUpAcrossControllers) {
     EXPECT_FALSE(Input::GetPadButton(PadButton::LeftStickUp));
 }
 
+// Events read back from a file (a recording) may name keys, buttons and axes the tables do not
+// have: they change nothing.
+TEST(InputTest, EventsBeyondTheTablesAreIgnored) {
+    Input::Reset();
+    InputEvent key;
+    key.type = T::KeyDown;
+    key.key = static_cast<engine::Key>(static_cast<int>(engine::Key::Count) + 3);
+    InputEvent keyUp = key;
+    keyUp.type = T::KeyUp;
+    InputEvent button = Pad(T::PadDown, static_cast<PadButton>(-1));
+    InputEvent axis;
+    axis.type = T::PadAxis;
+    axis.axis = static_cast<engine::PadAxis>(static_cast<int>(engine::PadAxis::Count) + 1);
+    axis.value = 1.0f;
+    Input::BeginFrame({key, keyUp, button, axis});
+    Input::BeginFrame({});
+    for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k)
+        EXPECT_FALSE(Input::GetKey(static_cast<engine::Key>(k)));
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        EXPECT_FALSE(Input::GetPadButton(static_cast<PadButton>(b)));
+}
+
 // The stick as four buttons: a dead zone with a gap between engaging and letting go, one
 // direction at a time, a held direction kept on the diagonal until another clearly leads.
 TEST(InputTest, StickDirectionsHaveADeadZoneAndHoldTheirDirection) {
