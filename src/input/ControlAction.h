@@ -37,8 +37,6 @@ struct ControlActionInfo {
     LangKey title;
     // The controller buttons that give it (the second may repeat the first).
     std::array<engine::PadButton, 2> pad;
-    // What the key list shows in the controller column.
-    const char* padLabel;
 };
 
 // Every action, in ControlAction order.

@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/WidgetKit.h"
@@ -68,9 +69,15 @@ std::string ControlsMenu::KeyLabel(Key key) {
         case Key::Down:
             return "\u2193";
         case Key::PageUp:
-            return "Page Up";
+            return "PgUp";
         case Key::PageDown:
-            return "Page Down";
+            return "PgDn";
+        case Key::Backspace:
+            return "Bksp";
+        case Key::Insert:
+            return "Ins";
+        case Key::Delete:
+            return "Del";
         case Key::LeftShift:
             return "L Shift";
         case Key::RightShift:
@@ -106,7 +113,7 @@ std::string ControlsMenu::KeyLabel(Key key) {
         case Key::Grave:
             return "`";
         case Key::KeypadEnter:
-            return "Num Enter";
+            return "Num Ent";
         case Key::KeypadPlus:
             return "Num +";
         case Key::KeypadMinus:
@@ -258,6 +265,8 @@ void ControlsMenu::Refresh() {
         }
         if (keyPlates[i])
             recolour(*keyPlates[i], waiting ? WidgetKit::kGold : WidgetKit::kButton);
+        if (keyIcons[i])
+            recolour(*keyIcons[i], waiting ? WidgetKit::kPanel : WidgetKit::kCyan);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "session/SettingsPage.h"
 
 namespace engine {
+class Graphic;
 class Image;
 class Node;
 class Text;
@@ -58,7 +59,8 @@ class ControlsMenu : public engine::Component, public SettingsPage {
     bool Back() override;
 
     const KeyBindings& bindings() const { return bindings_; }
-    // What a key is called in the list ("A", "Space", an arrow, "Num 5"), localized.
+    // What a key is called on its plate ("A", "Space", an arrow, "Num 5", "PgDn"): short enough
+    // for the plate at a readable size, localized.
     static std::string KeyLabel(engine::Key key);
 
     engine::Ref<engine::Node> panel;
@@ -67,6 +69,8 @@ class ControlsMenu : public engine::Component, public SettingsPage {
     // Per action: the caption and the plate of its key button.
     std::array<engine::Ref<engine::Text>, kControlActionCount> keyTexts;
     std::array<engine::Ref<engine::Image>, kControlActionCount> keyPlates;
+    // Per action: the icon of its direction on the plate.
+    std::array<engine::Ref<engine::Graphic>, kControlActionCount> keyIcons;
     // One line under the list: what to do, or what the last change did.
     engine::Ref<engine::Text> status;
     engine::Ref<DesktopControls> desktopControls;

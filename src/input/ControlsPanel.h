@@ -1,8 +1,8 @@
 #pragma once
-// The key list page of the settings panel (ControlsMenu): a row per action with its key button
-// and its controller button, the fixed back key, a note on the controller, a message line, and
-// "reset to defaults" and back. Sizes are canvas units of the 1080 x 1920 portrait reference
-// screen.
+// The key list page of the settings panel (ControlsMenu): the actions in groups (move, roll,
+// camera, drop and the fixed back key), each with its controller buttons and a key plate per
+// action, a message line, a note on the controller, and "reset to defaults" and back. Sizes are
+// canvas units of the 1080 x 1920 portrait reference screen.
 
 namespace engine {
 class Node;

@@ -35,8 +35,11 @@ struct LangKey {
     X(MenuRotateHere, "Menu", "RotateHere")                                    \
     /* Settings: the key list; {0}, {1}, {2} are filled in */                  \
     X(KeysTitle, "Keys", "Title")                                              \
-    X(KeysKeyboard, "Keys", "Keyboard")                                        \
-    X(KeysGamepad, "Keys", "Gamepad")                                          \
+    X(KeysMove, "Keys", "Move")                                                \
+    X(KeysRoll, "Keys", "Roll")                                                \
+    X(KeysCamera, "Keys", "Camera")                                            \
+    X(KeysPadMove, "Keys", "PadMove")                                          \
+    X(KeysPadRoll, "Keys", "PadRoll")                                          \
     X(KeysMoveRight, "Keys", "MoveRight")                                      \
     X(KeysMoveLeft, "Keys", "MoveLeft")                                        \
     X(KeysMoveUp, "Keys", "MoveUp")                                            \

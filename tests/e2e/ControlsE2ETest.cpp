@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/PlayerData.h"
 #include "platform/storage/Prefs.h"
@@ -131,12 +133,8 @@ TEST_F(ControlsE2E, TouchToPlayBackKeyAndSettingsTakingEffectOnResume) {
     EXPECT_EQ(prefs["Music"]["value"], 0.0);
 }
 
-// The key list: the key button of an action's row (0 move right ... 10 quick drop), 80 of 1920
-// apart.
-constexpr double kKeyX = 0.6157;
-double KeyRowY(int row) {
-    return (1386.0 - 80.0 * row) / 1920.0;
-}
+// The page of keys and gamepad: the quick drop's key plate.
+constexpr const char* kQuickDropKey = "0.2139 0.3958";
 
 // A controller starts play, pauses with Start and resumes with it; a key bound in the key list
 // is stored and starts play as the drop key does.
@@ -150,7 +148,7 @@ TEST_F(ControlsE2E, AControllerAndAKeyBoundInTheSettingsPlay) {
       << "320 pad Start down\n321 pad Start up\n"
       << "380 tap " << kSettingsButton << "\n"
       << "440 tap " << At(kSwitchX, kRowY[6]) << "\n"
-      << "480 tap " << At(kKeyX, KeyRowY(10)) << "\n"
+      << "480 tap " << kQuickDropKey << "\n"
       << "500 key Enter down\n500 key Enter up\n"
       << "540 key Escape down\n540 key Escape up\n"
       << "570 key Escape down\n570 key Escape up\n"
@@ -173,6 +171,37 @@ TEST_F(ControlsE2E, AControllerAndAKeyBoundInTheSettingsPlay) {
     ASSERT_TRUE(prefs.is_object());
     EXPECT_EQ(prefs["KeyQuickDrop"]["value"], "Enter");
     EXPECT_EQ(prefs["KeyMoveRight"]["value"], "Right");
+}
+
+// The stored game's landed cubes, by their x in the well.
+std::vector<double> LandedX(const nlohmann::json& prefs) {
+    std::vector<double> xs;
+    if (!prefs.contains("LevelSaveEarth2"))
+        return xs;
+    const nlohmann::json game =
+        nlohmann::json::parse(prefs["LevelSaveEarth2"]["value"].get<std::string>(), nullptr, false);
+    if (game.is_object() && game["Items"].is_array())
+        for (const nlohmann::json& cube : game["Items"])
+            xs.push_back(cube["placeInArray"]["x"].get<double>());
+    return xs;
+}
+
+// The binary played with controller events alone: a trigger drops the first piece where it
+// appeared; with the left stick held to the right first, the piece lands against the right wall.
+TEST_F(ControlsE2E, AControllerMovesAndDropsThePiece) {
+    const std::string start = "40 pad connect 7\n41 pad A down 7\n41 pad A up 7\n";
+    const std::string drop = "170 axis RightTrigger 1 7\n172 axis RightTrigger 0 7\n";
+    ASSERT_EQ(Run(start + drop, 230), 0);
+    const std::vector<double> dropped = LandedX(Prefs());
+    ASSERT_FALSE(dropped.empty()) << Log();
+
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    game::MarkTutorialSeen(dir);
+    ASSERT_EQ(Run(start + "100 axis LeftX 0.9 7\n160 axis LeftX 0 7\n" + drop, 230), 0);
+    const std::vector<double> moved = LandedX(Prefs());
+    ASSERT_EQ(moved.size(), dropped.size()) << Log();
+    EXPECT_GT(std::ranges::min(moved), std::ranges::max(dropped));
 }
 
 // Settings a damaged store holds out of range are read as their defaults, with a warning.
