@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
 #include "services/GameAnalytics.h"
+#include "session/BackKey.h"
 #include "session/CoinBurst.h"
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
@@ -114,11 +115,12 @@ long long UIController::DisplayValue(float value) {
 void UIController::Update() {
     using engine::Input;
     using engine::Key;
-    if (Input::GetKey(Key::Escape) && !pause)
+    if (BackKey::Held() && !pause)
         OpenPauseMenu("the back key");
-    else if (Input::GetKeyDown(Key::Escape) && settingsMenu && settingsMenu->isOpen())
+    else if (BackKey::Pressed() && settingsMenu && settingsMenu->isOpen() &&
+             !settingsMenu->BackInPage())
         BackToMainMenuBtn();  // back from the settings to the main menu, like its button
-    if (Input::GetKey(Key::Home) || Input::GetKey(Key::Escape) || Input::GetKey(Key::Menu))
+    if (Input::GetKey(Key::Home) || BackKey::Held() || Input::GetKey(Key::Menu))
         if (sceneRestorer)
             sceneRestorer->SaveScene();
 

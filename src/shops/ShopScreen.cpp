@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "persistence/PrefKeys.h"
-#include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "session/BackKey.h"
 #include "session/StartScene.h"
 #include "ui/WidgetKit.h"
 
@@ -59,7 +59,7 @@ void ShopScreen::BackToGame() {
 }
 
 void ShopScreen::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape))
+    if (BackKey::Pressed())
         if (auto* app = engine::Application::instance())
             app->LoadScene(StartScene::LevelToOpen());
 }

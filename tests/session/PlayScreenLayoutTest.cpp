@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/AuthoredData.h"
@@ -165,6 +166,29 @@ TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
     ui->SettingsBtn();
     Settle();
     ExpectTidy("settings");
+
+    // The page of keys and gamepad with the longest key names, waiting for a key, and the
+    // longest messages it gives.
+    Tap("Keys");
+    ExpectTidy("keys and gamepad");
+    const std::pair<const char*, engine::Key> longNames[] = {
+        {"KeyMoveRight", engine::Key::PageDown},
+        {"KeyRollLeft", engine::Key::KeypadEnter},
+        {"KeyCameraRight", engine::Key::RightShift},
+        {"KeyMoveUp", engine::Key::Backspace},
+        {"KeyRollUp", engine::Key::Keypad5}};
+    for (const auto& [plate, key] : longNames) {
+        Tap(plate);
+        Key(key);
+    }
+    ExpectTidy("keys and gamepad, long key names");
+    Tap("KeyCameraLeft");
+    ExpectTidy("keys and gamepad, waiting for a key");
+    Key(engine::Key::RightShift);  // camera right's key: the two swap
+    ExpectTidy("keys and gamepad, a swap");
+    Tap("KeyQuickDrop");
+    Key(engine::Key::F11);
+    ExpectTidy("keys and gamepad, a kept key refused");
 }
 
 TEST_P(PlayScreenLayout, GameOverWithStarsVideoRecordAndRatingPrompt) {
