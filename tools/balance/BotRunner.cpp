@@ -86,9 +86,9 @@ int Spawn(const std::vector<std::string>& args, std::string& out, const std::str
 bool BotRunner::Play(const BotRun& run, std::vector<BotGame>& out,
                      std::vector<std::string>& errors) {
     std::error_code ec;
-    char pattern[] = "/tmp/cubewell-balance-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        errors.push_back("cannot make a temporary folder");
+    std::string pattern = (fs::temp_directory_path(ec) / "cubewell-balance-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+        errors.push_back("cannot make a temporary folder in " + pattern);
         return false;
     }
     const std::string root = pattern;
