@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -31,6 +32,13 @@ struct Batch {
     unsigned seed = 0;
     std::string playerDir;
 };
+
+unsigned NameHash(const std::string& name) {
+    unsigned h = 2166136261u;  // FNV-1a
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
 
 // A player who has had the simple scheme's tutorial, so the first game starts like the others.
 bool PreparePlayer(const std::string& dir, std::string* error) {
@@ -93,17 +101,20 @@ bool BotRunner::Play(const BotRun& run, std::vector<BotGame>& out,
     }
     const std::string root = pattern;
 
-    // Batches in a fixed order; the seed of each follows from its place, so a run repeats.
+    // The seed of a batch follows from its planet, skill and number, so a run repeats, and a run
+    // of fewer planets or skills plays the same games as the whole one.
     std::vector<Batch> batches;
     const int perProcess = std::max(1, run.gamesPerProcess);
     for (const std::string& level : run.levels)
         for (float skill : run.skills)
-            for (int done = 0; done < run.games; done += perProcess) {
+            for (int done = 0, number = 0; done < run.games; done += perProcess, ++number) {
                 Batch b;
                 b.level = level;
                 b.skill = skill;
                 b.games = std::min(perProcess, run.games - done);
-                b.seed = run.seed + 7919u * static_cast<unsigned>(batches.size());
+                b.seed = run.seed + NameHash(level) +
+                         1000003u * static_cast<unsigned>(std::lround(skill * 1000.0f)) +
+                         7919u * static_cast<unsigned>(number);
                 b.playerDir = fmt::format("{}/player{}", root, batches.size());
                 batches.push_back(b);
             }
