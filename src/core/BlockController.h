@@ -88,8 +88,9 @@ class BlockController : public engine::Component {
     void BringNextPiece();
     bool paused() const;
     float CameraY() const;
-    bool resumedGame_ = false;
     void TurnCamera(float deltaTime);
+
+    bool resumedGame_ = false;
 };
 
 }  // namespace game
