@@ -339,7 +339,7 @@ void AutoPlayer::Play(UIController& ui) {
 }
 
 bool AutoPlayer::UseBoost(UIController& ui, const WellModel& well) {
-    BoostController* boosts = ui.boostController.get();
+    auto* boosts = dynamic_cast<BoostController*>(ui.boostController.get());
     BlockController* bc = ui.blockController.get();
     if (!boosts || !bc || !bc->block || bc->block->Type == BlockType::Bomb)
         return false;
@@ -379,7 +379,7 @@ bool AutoPlayer::UseBoost(UIController& ui, const WellModel& well) {
 }
 
 void AutoPlayer::AimBomb(const WellModel& well, std::vector<Placement>& all) const {
-    BoostController* boosts = ui_ ? ui_->boostController.get() : nullptr;
+    auto* boosts = ui_ ? dynamic_cast<BoostController*>(ui_->boostController.get()) : nullptr;
     const int radius = boosts ? boosts->LevelOf(BoostNameConstants::BombUpdater, 1) : 1;
     std::vector<glm::ivec3> cells;
     for (Placement& p : all) {
@@ -391,7 +391,7 @@ void AutoPlayer::AimBomb(const WellModel& well, std::vector<Placement>& all) con
 void AutoPlayer::Shop(UIController& ui, AutoPlayResult& r) {
     r.shop = true;
     r.boostsUsed = boostsUsed_;
-    BoostController* boosts = ui.boostController.get();
+    auto* boosts = dynamic_cast<BoostController*>(ui.boostController.get());
     if (!boosts) {
         r.balance = ui.TargetMoney;
         return;

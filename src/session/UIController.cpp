@@ -39,10 +39,6 @@
 #include "session/ScreenFader.h"
 #include "session/SettingsMenu.h"
 #include "session/TutorialLauncher.h"
-#include "shops/BoostController.h"
-#include "shops/BoostNameConstants.h"
-#include "shops/BoostWithLevels.h"
-#include "shops/BoostsDocument.h"
 
 namespace game {
 namespace {
@@ -93,9 +89,7 @@ void UIController::Start() {
         engine::Prefs::SetString(PrefKeys::LastLoadedLevel, s->name());
     // The boost controller loaded its catalogue in its load step.
     if (engine::Prefs::HasKey(PrefKeys::BoostsSave) && boostController)
-        if (const auto* bonus = BoostsDocument::Get<BoostWithLevels>(
-                boostController->boostItems, BoostNameConstants::MoneyMultiplier))
-            MoneyMultiplier += bonus->divider * static_cast<float>(bonus->currentLevel);
+        MoneyMultiplier += boostController->MoneyMultiplierBonus();
     if (engine::Prefs::HasKey(PrefKeys::Money)) {
         Money = PrefKeys::GetMoney();
     } else {

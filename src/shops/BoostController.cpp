@@ -22,12 +22,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "session/SceneNameConstants.h"
-#include "session/Tooltips.h"
 #include "shops/BoostNameConstants.h"
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
 #include "shops/BuyableBoostItem.h"
 #include "ui/IconImage.h"
+#include "ui/Tooltips.h"
 #include "ui/WidgetKit.h"
 
 namespace game {
@@ -154,6 +154,11 @@ void BoostController::ResetUseCount() {
     UseBoostCountInGame = 0;
     if (loaded_)
         SaveUseCount();
+}
+
+float BoostController::MoneyMultiplierBonus() const {
+    const auto* bonus = BoostsDocument::Get<BoostWithLevels>(boostItems, Names::MoneyMultiplier);
+    return bonus ? bonus->divider * static_cast<float>(bonus->currentLevel) : 0.0f;
 }
 
 std::int32_t BoostController::LevelOf(const char* name, std::int32_t fallback) const {

@@ -15,6 +15,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "session/InGameBoosts.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostItem.h"
 #include "ui/IconPainter.h"
@@ -33,7 +34,7 @@ class IconImage;
 class PlaneController;
 class SceneRestorer;
 
-class BoostController : public engine::Component {
+class BoostController : public engine::Component, public InGameBoosts {
   public:
     // Makes the controller on `node` and `slots` boost buttons in a row under `panel` (the
     // session's boost panel), each pressing BtnBoost with its own index.
@@ -64,8 +65,10 @@ class BoostController : public engine::Component {
     void BtnBoost(int numBtn);
     // The effect of the boost on slot `BtnNum`, chosen by its catalogue position.
     void EventBoost(int BtnNum);
-    // Sets the use count of this game (0 on restart and game over) and stores it.
-    void ResetUseCount();
+    // The use count of this game goes back to 0 (restart, game over) and is stored.
+    void ResetUseCount() override;
+    // divider x level of "MoneyMultiplier".
+    float MoneyMultiplierBonus() const override;
 
     // The level of the levelled boost `name`, or `fallback` when the catalogue lacks it.
     std::int32_t LevelOf(const char* name, std::int32_t fallback) const;
