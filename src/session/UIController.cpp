@@ -87,6 +87,9 @@ void UIController::Start() {
         fader->fadeState = FadeState::Out;
     if (engine::Scene* s = scene())
         engine::Prefs::SetString(PrefKeys::LastLoadedLevel, s->name());
+    // The boost controller loaded its catalogue in its load step.
+    if (engine::Prefs::HasKey(PrefKeys::BoostsSave) && boostController)
+        MoneyMultiplier += boostController->MoneyMultiplierBonus();
     if (engine::Prefs::HasKey(PrefKeys::Money)) {
         Money = PrefKeys::GetMoney();
     } else {
@@ -283,6 +286,8 @@ void UIController::ReloadBtn() {
         sceneRestorer->ClearSaves();
     else
         engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(name));
+    if (boostController)
+        boostController->ResetUseCount();
     if (auto* app = engine::Application::instance())
         app->LoadScene(name);  // no fader; the new scene opens paused
 }
@@ -383,6 +388,8 @@ void UIController::GameOver() {
     SetPause(true);
     const char* recordOutcome = ShowGameOverMenu();
     SetGamesPlayed(engine::SaturatingAdd(GetGamesPlayed(), 1));
+    if (boostController)
+        boostController->ResetUseCount();
     if (downMenu) {
         downMenu->SetMenuMode(MenuMode::GameOver);
         downMenu->Show();

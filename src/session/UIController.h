@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
+#include "session/InGameBoosts.h"
 #include "session/PauseArgs.h"
 
 namespace engine {
@@ -153,6 +154,8 @@ class UIController : public engine::Component, public PlaySession {
     float MoneyMultiplier = 1.0f;
     engine::Ref<engine::Node> ReloadButton;  // its animation controller: bool "StartPlay"
     engine::Ref<engine::Node> BoostsPanel;
+    // The level's in-game boosts: the money multiplier's level and the count of boost uses.
+    engine::Ref<InGameBoosts> boostController;
     engine::Ref<LevelSetting> levelSetting;
     engine::Ref<engine::Text> timeToEndText;
     engine::Ref<engine::Animator> timeToEndAnim;  // on timeToEndText: bool "Alert"

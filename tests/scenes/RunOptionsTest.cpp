@@ -10,39 +10,15 @@ using game::RunOptions;
 TEST(RunOptionsTest, ParsesEveryOption) {
     RunOptions o;
     std::string error;
-    ASSERT_TRUE(ParseRunOptions({"--level",
-                                 "Tower",
-                                 "--seed",
-                                 "42",
-                                 "--data-dir",
-                                 "/tmp/x",
-                                 "--data",
-                                 "/tmp/authored",
-                                 "--window",
-                                 "720x1280",
-                                 "--headless",
-                                 "--dt",
-                                 "0.02",
-                                 "--frames",
-                                 "600",
-                                 "--input",
-                                 "in.txt",
-                                 "--screenshot",
-                                 "30:/tmp/a.png",
-                                 "--autoplay",
-                                 "--bot-skill",
-                                 "0.5",
-                                 "--games",
-                                 "3",
-                                 "--bot-stays",
-                                 "--video",
-                                 "none",
-                                 "--video-end",
-                                 "skip",
-                                 "--bench",
-                                 "--lang",
-                                 "ru",
-                                 "--dump-prefs"},
+    ASSERT_TRUE(ParseRunOptions({"--level",     "Tower",        "--seed",        "42",
+                                 "--data-dir",  "/tmp/x",       "--data",        "/tmp/authored",
+                                 "--window",    "720x1280",     "--headless",    "--dt",
+                                 "0.02",        "--frames",     "600",           "--input",
+                                 "in.txt",      "--screenshot", "30:/tmp/a.png", "--autoplay",
+                                 "--bot-skill", "0.5",          "--games",       "3",
+                                 "--bot-stays", "--bot-shop",   "--video",       "none",
+                                 "--video-end", "skip",         "--bench",       "--lang",
+                                 "ru",          "--dump-prefs"},
                                 o, error))
         << error;
     EXPECT_EQ(*o.level, "Tower");
@@ -60,6 +36,7 @@ TEST(RunOptionsTest, ParsesEveryOption) {
     EXPECT_FLOAT_EQ(o.botSkill, 0.5f);
     EXPECT_EQ(o.games, 3);
     EXPECT_TRUE(o.botStays);
+    EXPECT_TRUE(o.botShop);
     EXPECT_FALSE(o.videoReady);
     EXPECT_EQ(o.videoEnd, RunOptions::VideoEnd::Skip);
     EXPECT_EQ(*o.lang, "ru");
@@ -78,14 +55,27 @@ TEST(RunOptionsTest, DataFoldersHaveTheirOldSpellings) {
 }
 
 TEST(RunOptionsTest, RejectsBadArguments) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--frobnicate"},    {"--level"},           {"--data"},
-        {"--data", ""},      {"--seed", "-1"},      {"--window", "100"},
-        {"--window", "0x0"}, {"--dt", "0"},         {"--dt", "nan"},
-        {"--frames", "ten"}, {"--screenshot", "5"}, {"--bot-skill", "1.5"},
-        {"--games", "0"},    {"--lang", "de"},      {"--headless", "--offscreen"},
-        {"--game-data", ""}, {"--player-data"},      {"--video", "maybe"},
-        {"--video-end"},     {"--video-end", "later"}};
+    const std::vector<std::vector<std::string>> bad = {{"--frobnicate"},
+                                                       {"--level"},
+                                                       {"--data"},
+                                                       {"--data", ""},
+                                                       {"--seed", "-1"},
+                                                       {"--window", "100"},
+                                                       {"--window", "0x0"},
+                                                       {"--dt", "0"},
+                                                       {"--dt", "nan"},
+                                                       {"--frames", "ten"},
+                                                       {"--screenshot", "5"},
+                                                       {"--bot-skill", "1.5"},
+                                                       {"--games", "0"},
+                                                       {"--lang", "de"},
+                                                       {"--headless", "--offscreen"},
+                                                       {"--game-data", ""},
+                                                       {"--player-data"},
+                                                       {"--video", "maybe"},
+                                                       {"--video-end"},
+                                                       {"--video-end", "later"},
+                                                       {"--bot-shop"}};
     for (const auto& args : bad) {
         RunOptions o;
         std::string error;
