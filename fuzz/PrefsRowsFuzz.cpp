@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "FuzzTarget.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SqlitePrefsStore.h"
 #include "platform/text/Json.h"

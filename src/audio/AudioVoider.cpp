@@ -1,7 +1,7 @@
 #include "audio/AudioVoider.h"
 
 #include "audio/AudioResources.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"

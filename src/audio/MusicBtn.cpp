@@ -1,7 +1,7 @@
 #include "audio/MusicBtn.h"
 
 #include "audio/MusicManager.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/storage/Prefs.h"
 

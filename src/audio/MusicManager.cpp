@@ -2,7 +2,7 @@
 
 #include "audio/AudioResources.h"
 #include "audio/AudioVoider.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"

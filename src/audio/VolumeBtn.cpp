@@ -1,6 +1,6 @@
 #include "audio/VolumeBtn.h"
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/sound/AudioListener.h"
 #include "platform/storage/Prefs.h"
 

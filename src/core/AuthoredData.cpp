@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/text/Json.h"

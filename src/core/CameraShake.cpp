@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"

@@ -1,7 +1,7 @@
 #include "input/CameraShakeSettings.h"
 
 #include "core/CameraShake.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Toggle.h"
 

@@ -1,6 +1,6 @@
 #include "input/ControlAction.h"
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "input/DropDownMan.h"
 
+#include "core/PrefKeys.h"
 #include "core/SceneBinder.h"
 #include "lang/AutoLang.h"
 #include "lang/LangKeys.h"
-#include "persistence/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Display.h"

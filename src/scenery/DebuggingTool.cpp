@@ -1,6 +1,6 @@
 #include "scenery/DebuggingTool.h"
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ImmediateGui.h"

@@ -1,9 +1,9 @@
 #include "session/DownMenuButtons.h"
 
 #include "core/CoreAudio.h"
+#include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
 #include "lang/PlanetTitle.h"
-#include "persistence/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/services/GamesService.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "services/PlayGamesScript.h"

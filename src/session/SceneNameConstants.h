@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 
 namespace game {
 

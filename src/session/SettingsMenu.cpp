@@ -1,6 +1,6 @@
 #include "session/SettingsMenu.h"
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
 #include "platform/storage/Prefs.h"

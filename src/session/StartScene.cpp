@@ -3,7 +3,7 @@
 #include "audio/AudioVoider.h"
 #include "audio/MusicManager.h"
 #include "core/AuthoredData.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"

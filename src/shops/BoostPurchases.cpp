@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
 #include "shops/BoostNameConstants.h"

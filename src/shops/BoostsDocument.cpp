@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/text/Json.h"

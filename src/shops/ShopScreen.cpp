@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"

@@ -10,7 +10,7 @@
 #include "audio/MusicBtn.h"
 #include "audio/MusicManager.h"
 #include "audio/VolumeBtn.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/sound/AudioClip.h"

@@ -1,7 +1,7 @@
 // The camera rig following the stack height, and the shake.
 
 #include "CoreFixture.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 
 namespace game::test {
 namespace {

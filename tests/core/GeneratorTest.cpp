@@ -3,7 +3,7 @@
 
 #include "CoreFixture.h"
 #include "core/BlockColor.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace game::test {

@@ -12,7 +12,7 @@
 
 #include "audio/AudioResources.h"
 #include "core/AuthoredData.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Resources.h"
 #include "services/PlayGamesScript.h"
 

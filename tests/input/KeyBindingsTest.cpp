@@ -5,8 +5,8 @@
 
 #include <set>
 
+#include "core/PrefKeys.h"
 #include "input/KeyBindings.h"
-#include "persistence/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
 

@@ -17,7 +17,7 @@
 #include "core/LevelSetting.h"
 #include "core/MainCamera.h"
 #include "core/PlaneController.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "persistence/SceneRestorer.h"
 #include "persistence/Serializator.h"
 #include "platform/device/ScriptedInput.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "persistence/Serializator.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"

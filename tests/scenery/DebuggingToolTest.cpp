@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "core/PrefKeys.h"
 #include "core/SceneBinder.h"
-#include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Gui.h"

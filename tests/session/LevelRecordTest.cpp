@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/AuthoredData.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/services/GamesService.h"
 #include "platform/storage/Prefs.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
 #include "lang/NumberText.h"
-#include "persistence/PrefKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"

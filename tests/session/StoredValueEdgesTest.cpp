@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "core/LevelSetting.h"
+#include "core/PrefKeys.h"
 #include "core/SceneBinder.h"
-#include "persistence/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"

@@ -12,7 +12,7 @@
 #include "core/CoreResources.h"
 #include "core/Generator.h"
 #include "core/PlaneController.h"
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "persistence/SceneRestorer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/storage/Prefs.h"
 #include "shops/BoostPurchases.h"
 #include "shops/BoostWithLevels.h"

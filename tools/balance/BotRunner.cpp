@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/storage/SqlitePrefsStore.h"
 
 extern char** environ;

@@ -1,4 +1,4 @@
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 
 #include <cmath>
 

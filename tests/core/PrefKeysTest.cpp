@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "persistence/PrefKeys.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
 
