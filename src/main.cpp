@@ -44,10 +44,11 @@
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveHealth.h"
 #include "platform/storage/SqlitePrefsStore.h"
+#include "scenery/DevelopmentBuild.h"
 #include "scenes/RunOptions.h"
 #include "scenes/Scenes.h"
 #include "services/SponsorScreen.h"
-#include "scenery/DevelopmentBuild.h"
+#include "session/LeaderboardScreen.h"
 #include "session/SceneNameConstants.h"
 #include "session/StartScene.h"
 
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
 
     auto games = std::make_unique<engine::LocalGamesService>(dataDir + "/leaderboards.json");
     games->SetSignInSucceeds(!options.signInFails);
+    LeaderboardScreen::Install(*games);
     engine::GamesService::Set(std::move(games));
     engine::Analytics::Set(std::make_unique<engine::LocalAnalytics>(dataDir + "/analytics.log"));
     {

@@ -94,6 +94,12 @@ struct LangKey {
     X(MenuVideoSlogan, "Menu", "VideoSlogan")                                  \
     /* Planet shop: star scores panel */                                       \
     X(MenuStarScores, "Menu", "StarScores")                                    \
+    /* Leaderboard screen */                                                   \
+    X(MenuLeaderboard, "Menu", "Leaderboard")                                  \
+    X(MenuYourBest, "Menu", "YourBest")                                        \
+    X(MenuNoRecordYet, "Menu", "NoRecordYet")                                  \
+    X(MenuKeptOnDevice, "Menu", "KeptOnDevice")                                \
+    X(MenuClose, "Menu", "Close")                                              \
     /* Status texts */                                                         \
     X(GamePause, "Game", "Pause")                                              \
     X(GameGameOver, "Game", "GameOver")                                        \

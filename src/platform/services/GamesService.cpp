@@ -71,6 +71,16 @@ void LocalGamesService::ReportScore(const std::string& leaderboardId, int64_t sc
 
 void LocalGamesService::ShowLeaderboard(const std::string& leaderboardId) {
     Log::Info("Leaderboard {}: best {}", leaderboardId, Best(leaderboardId));
+    if (presenter_)
+        presenter_(View(leaderboardId));
+}
+
+LeaderboardView LocalGamesService::View(const std::string& leaderboardId) const {
+    LeaderboardView view;
+    view.leaderboardId = leaderboardId;
+    if (auto it = best_.find(leaderboardId); it != best_.end())
+        view.entries.push_back({it->second});
+    return view;
 }
 
 int64_t LocalGamesService::Best(const std::string& leaderboardId) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The online games service (sign-in and leaderboards) behind an interface. The local stand-in
 // signs in unless configured to fail and keeps each leaderboard's best score in a JSON file in
-// the data folder. Results arrive later on the main thread (Application::Post).
+// the data folder; its leaderboard screen is drawn by the game (its presenter), which gets the
+// leaderboard's data from it. Results arrive later on the main thread (Application::Post).
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,16 @@
 #include <vector>
 
 namespace engine {
+
+// What a leaderboard screen shows of one leaderboard: the player's own entries on it.
+struct LeaderboardView {
+    struct Entry {
+        int64_t score = 0;
+    };
+    std::string leaderboardId;
+    // The player's best first; empty when nothing was reported to this leaderboard yet.
+    std::vector<Entry> entries;
+};
 
 class GamesService {
   public:
@@ -58,7 +69,13 @@ class LocalGamesService : public GamesService {
     void Authenticate(std::function<void(bool success)> done) override;
     void ReportScore(const std::string& leaderboardId, int64_t score,
                      std::function<void(bool)> done) override;
+    // Hands the leaderboard's view to the presenter; without one it is only logged.
     void ShowLeaderboard(const std::string& leaderboardId) override;
+
+    // Draws a leaderboard screen (the game installs it; the service holds no screens).
+    using Presenter = std::function<void(const LeaderboardView& view)>;
+    void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
+    LeaderboardView View(const std::string& leaderboardId) const;
 
     int authenticateCalls() const { return authenticateCalls_; }
     const std::vector<Report>& reports() const { return reports_; }
@@ -77,6 +94,7 @@ class LocalGamesService : public GamesService {
     bool authenticated_ = false;
     int authenticateCalls_ = 0;
     std::vector<Report> reports_;
+    Presenter presenter_;
     std::map<std::string, int64_t> best_;
 };
 

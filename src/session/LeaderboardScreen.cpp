@@ -1,0 +1,166 @@
+#include "session/LeaderboardScreen.h"
+
+#include <fmt/format.h>
+
+#include "core/CoreAudio.h"
+#include "lang/LangKeys.h"
+#include "lang/PlanetTitle.h"
+#include "platform/anim/Animator.h"
+#include "platform/device/Input.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "services/PlayGamesScript.h"
+#include "session/UIController.h"
+#include "ui/AnimPresets.h"
+#include "ui/IconImage.h"
+#include "ui/WidgetKit.h"
+
+namespace game {
+
+namespace {
+
+using engine::Image;
+using engine::Node;
+using engine::Text;
+using engine::TextAlign;
+using glm::vec4;
+using Kit = WidgetKit;
+
+// In front of the play screen and its menus, behind the sponsor screen.
+constexpr int kSortingOrder = 50;
+const vec4 kDimText{1.0f, 1.0f, 1.0f, 0.7f};
+
+}  // namespace
+
+std::string LeaderboardScreen::PlanetOfLeaderboard(const std::string& leaderboardId) {
+    for (const auto& [scene, board] : PlayGamesScript::LevelsId())
+        if (board == leaderboardId)
+            return PlanetTitle(scene);
+    return leaderboardId;
+}
+
+LeaderboardScreen* LeaderboardScreen::Open() {
+    engine::Application* app = engine::Application::instance();
+    engine::Scene* scene = app ? app->scene() : nullptr;
+    if (!scene)
+        return nullptr;
+    for (LeaderboardScreen* screen : scene->FindObjectsOfType<LeaderboardScreen>())
+        if (!screen->closing_)
+            return screen;
+    return nullptr;
+}
+
+LeaderboardScreen* LeaderboardScreen::Present(const engine::LeaderboardView& view) {
+    engine::Application* app = engine::Application::instance();
+    engine::Scene* scene = app ? app->scene() : nullptr;
+    if (!scene) {
+        engine::Log::Warning("Leaderboard {}: no scene to show it in", view.leaderboardId);
+        return nullptr;
+    }
+    // A second answer of the service (two taps before a slow sign-in came back) replaces the
+    // first screen rather than stacking another one on it.
+    if (LeaderboardScreen* open = Open())
+        engine::Destroy(open->node());
+    // Play stops behind the screen; over a paused level it changes nothing.
+    if (auto* ui = scene->FindObjectOfType<UIController>())
+        ui->PauseBehindScreen("the leaderboard opened");
+
+    Node* root = scene->CreateNode("Leaderboard");
+    root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
+    Node* screenNode = Kit::Stretched(root, "Screen", true);
+    AnimPresets::PrepareFade(screenNode);
+    screenNode->GetComponent<engine::CanvasGroup>()->alpha = 0.0f;
+
+    // The backdrop takes every touch, so nothing under the screen can be pressed.
+    Node* back = Kit::Stretched(screenNode, "Backdrop", true);
+    Kit::Panel(back, vec4(0.02f, 0.03f, 0.08f, 0.85f), Image::Shape::Rect);
+
+    Node* dialog = Kit::Box(screenNode, "Dialog", Kit::kCentre, {0, 0}, {900, 1060});
+    Kit::Panel(dialog, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 48);
+    Kit::AddIcon(dialog, "Trophy", Icon::Trophy, Kit::kGold, Kit::kTop, {0, -40}, {140, 140});
+    Kit::Label(dialog, "Title", 64, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -200}, {840, 90},
+               LangKeys::MenuLeaderboard);
+    Text* planet = Kit::Label(dialog, "Planet", 52, Kit::kGold, TextAlign::Center, Kit::kTop,
+                              {0, -300}, {840, 76});
+    planet->SetText(PlanetOfLeaderboard(view.leaderboardId));
+
+    Kit::Label(dialog, "YourBest", 42, kDimText, TextAlign::Center, Kit::kTop, {0, -440}, {800, 60},
+               LangKeys::MenuYourBest);
+    Text* best = Kit::Label(dialog, "BestScore", 130, Kit::kCyan, TextAlign::Center, Kit::kTop,
+                            {0, -510}, {840, 150});
+    Text* none = Kit::Label(dialog, "NoRecord", 42, Kit::kWhite, TextAlign::Center, Kit::kTop,
+                            {0, -520}, {780, 130}, LangKeys::MenuNoRecordYet);
+    none->wrap = true;
+    if (view.entries.empty()) {
+        best->node()->SetActive(false);
+    } else {
+        best->SetText(fmt::format("{}", view.entries.front().score));
+        none->node()->SetActive(false);
+    }
+
+    Kit::Label(dialog, "KeptOnDevice", 34, kDimText, TextAlign::Center, Kit::kBottom, {0, 200},
+               {800, 50}, LangKeys::MenuKeptOnDevice);
+
+    auto* screen = root->AddComponent<LeaderboardScreen>();
+    Kit::TextButton(dialog, "CloseBtn", LangKeys::MenuClose, Kit::kButton, Kit::kBottom, {0, 50},
+                    {600, 130}, 52, [s = engine::Ref<LeaderboardScreen>(screen)] {
+                        if (s)
+                            s->Close();
+                    });
+
+    ShowHideStyle style;
+    style.duration = kFadeSeconds;
+    style.slide = {0, -60};
+    style.slidePath = "Dialog";
+    style.switchInteractable = false;  // Close lets touches through at once
+    auto* anim = screenNode->AddComponent<engine::Animator>(
+        AnimPresets::ShowHideByBool("Open", false, style));
+    anim->SetBool("Open", true);
+
+    screen->leaderboardId = view.leaderboardId;
+    screen->planetTitle = planet;
+    screen->bestScore = best;
+    screen->noRecord = none->node();
+    screen->group = screenNode->GetComponent<engine::CanvasGroup>();
+    screen->animator_ = anim;
+    engine::Log::Info("Leaderboard screen: {} ({}), {}", view.leaderboardId, planet->text(),
+                      view.entries.empty() ? std::string("no score yet")
+                                           : fmt::format("best {}", view.entries.front().score));
+    return screen;
+}
+
+void LeaderboardScreen::Install(engine::LocalGamesService& service) {
+    service.SetPresenter([](const engine::LeaderboardView& view) { Present(view); });
+}
+
+void LeaderboardScreen::Update() {
+    if (!closing_ && engine::Input::GetKeyDown(engine::Key::Escape))
+        Close();
+}
+
+void LeaderboardScreen::Close() {
+    if (closing_)
+        return;
+    closing_ = true;
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
+    // The screen under it takes touches again at once, while this one fades.
+    if (group)
+        group->blocksRaycasts = false;
+    if (animator_)
+        animator_->SetBool("Open", false);
+    engine::Log::Info("Leaderboard screen closed: {}", leaderboardId);
+    StartSequence(RemoveAfterFade());
+}
+
+engine::Sequence LeaderboardScreen::RemoveAfterFade() {
+    // Real time: the fade runs the same whatever the game's clock does.
+    co_await engine::RealSeconds(kFadeSeconds);
+    engine::Destroy(node());
+}
+
+}  // namespace game
