@@ -98,6 +98,10 @@ struct LangKey {
     X(MenuLeaderboard, "Menu", "Leaderboard")                                  \
     X(MenuYourBest, "Menu", "YourBest")                                        \
     X(MenuNoRecordYet, "Menu", "NoRecordYet")                                  \
+    /* {0} a day, written as DateFormat says ({0} day, {1} month, {2} year) */ \
+    X(MenuReachedOn, "Menu", "ReachedOn")                                      \
+    X(MenuEarlierBests, "Menu", "EarlierBests")                                \
+    X(MenuDateFormat, "Menu", "DateFormat")                                    \
     X(MenuKeptOnDevice, "Menu", "KeptOnDevice")                                \
     X(MenuClose, "Menu", "Close")                                              \
     /* Status texts */                                                         \

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/CoreAudio.h"
+#include "lang/AutoLang.h"
 #include "lang/LangKeys.h"
 #include "lang/PlanetTitle.h"
 #include "platform/anim/Animator.h"
@@ -34,8 +35,33 @@ using Kit = WidgetKit;
 // In front of the play screen and its menus, behind the sponsor screen.
 constexpr int kSortingOrder = 50;
 const vec4 kDimText{1.0f, 1.0f, 1.0f, 0.7f};
+// Rows of earlier bests under the best.
+constexpr size_t kEarlierRows = 4;
+
+// `format` with each {i} replaced by values[i]; the format comes from the language file, so it is
+// filled by plain replacement, never used as a format string.
+std::string Fill(const std::string& format, const std::vector<std::string>& values) {
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
+            format[i + 1] >= '0' && static_cast<size_t>(format[i + 1] - '0') < values.size()) {
+            out += values[static_cast<size_t>(format[i + 1] - '0')];
+            i += 2;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
 
 }  // namespace
+
+std::string LeaderboardScreen::FormatDay(const std::string& day) {
+    if (day.size() != 10)
+        return {};
+    return Fill(AutoLang::getText(LangKeys::MenuDateFormat),
+                {day.substr(8, 2), day.substr(5, 2), day.substr(0, 4)});
+}
 
 std::string LeaderboardScreen::PlanetOfLeaderboard(const std::string& leaderboardId) {
     for (const auto& [scene, board] : PlayGamesScript::LevelsId())
@@ -80,7 +106,10 @@ LeaderboardScreen* LeaderboardScreen::Present(const engine::LeaderboardView& vie
     Node* back = Kit::Stretched(screenNode, "Backdrop", true);
     Kit::Panel(back, vec4(0.02f, 0.03f, 0.08f, 0.85f), Image::Shape::Rect);
 
-    Node* dialog = Kit::Box(screenNode, "Dialog", Kit::kCentre, {0, 0}, {900, 1060});
+    // Taller when it lists earlier bests.
+    const size_t earlierCount = view.entries.empty() ? 0 : view.entries.size() - 1;
+    Node* dialog =
+        Kit::Box(screenNode, "Dialog", Kit::kCentre, {0, 0}, {900, earlierCount ? 1400 : 1060});
     Kit::Panel(dialog, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 48);
     Kit::AddIcon(dialog, "Trophy", Icon::Trophy, Kit::kGold, Kit::kTop, {0, -40}, {140, 140});
     Kit::Label(dialog, "Title", 64, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -200}, {840, 90},
@@ -89,18 +118,54 @@ LeaderboardScreen* LeaderboardScreen::Present(const engine::LeaderboardView& vie
                               {0, -300}, {840, 76});
     planet->SetText(PlanetOfLeaderboard(view.leaderboardId));
 
-    Kit::Label(dialog, "YourBest", 42, kDimText, TextAlign::Center, Kit::kTop, {0, -440}, {800, 60},
-               LangKeys::MenuYourBest);
+    Text* yourBest = Kit::Label(dialog, "YourBest", 42, kDimText, TextAlign::Center, Kit::kTop,
+                                {0, -440}, {800, 60}, LangKeys::MenuYourBest);
     Text* best = Kit::Label(dialog, "BestScore", 130, Kit::kCyan, TextAlign::Center, Kit::kTop,
                             {0, -510}, {840, 150});
     Text* none = Kit::Label(dialog, "NoRecord", 42, Kit::kWhite, TextAlign::Center, Kit::kTop,
                             {0, -520}, {780, 130}, LangKeys::MenuNoRecordYet);
     none->wrap = true;
+    Text* reached = Kit::Label(dialog, "ReachedOn", 38, kDimText, TextAlign::Center, Kit::kTop,
+                               {0, -660}, {800, 54});
+
+    // The earlier bests the best beat, one row each: the score, the day it was reached.
+    Node* earlier = Kit::Box(dialog, "EarlierBests", Kit::kTop, {0, -750}, {800, 330});
+    Kit::Label(earlier, "Title", 42, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, 0}, {800, 60},
+               LangKeys::MenuEarlierBests);
+    std::vector<engine::Ref<Text>> rows;
+    for (size_t i = 0; i < kEarlierRows; ++i) {
+        const float y = -74.0f - 64.0f * static_cast<float>(i);
+        const std::string name = fmt::format("Row{}", i);
+        Node* row = Kit::Box(earlier, name.c_str(), Kit::kTop, {0, y}, {760, 60});
+        Kit::Panel(row, vec4(1, 1, 1, 0.06f), Image::Shape::RoundedRect, 20)->raycastTarget = false;
+        Text* score = Kit::Label(row, "Score", 44, Kit::kCyan, TextAlign::Left, Kit::kLeft, {20, 0},
+                                 {400, 60});
+        Text* day = Kit::Label(row, "Day", 38, kDimText, TextAlign::Right, Kit::kRight, {-20, 0},
+                               {300, 60});
+        if (i < earlierCount) {
+            const engine::LeaderboardView::Entry& e = view.entries[i + 1];
+            score->SetText(fmt::format("{}", e.score));
+            day->SetText(FormatDay(e.date));
+        } else {
+            row->SetActive(false);
+        }
+        rows.push_back(score);
+    }
+    earlier->SetActive(earlierCount > 0);
+
     if (view.entries.empty()) {
+        yourBest->node()->SetActive(false);
         best->node()->SetActive(false);
+        reached->node()->SetActive(false);
     } else {
-        best->SetText(fmt::format("{}", view.entries.front().score));
+        const engine::LeaderboardView::Entry& top = view.entries.front();
+        best->SetText(fmt::format("{}", top.score));
         none->node()->SetActive(false);
+        const std::string day = FormatDay(top.date);
+        if (day.empty())
+            reached->node()->SetActive(false);
+        else
+            reached->SetText(Fill(AutoLang::getText(LangKeys::MenuReachedOn), {day}));
     }
 
     Kit::Label(dialog, "KeptOnDevice", 34, kDimText, TextAlign::Center, Kit::kBottom, {0, 200},
@@ -125,6 +190,8 @@ LeaderboardScreen* LeaderboardScreen::Present(const engine::LeaderboardView& vie
     screen->leaderboardId = view.leaderboardId;
     screen->planetTitle = planet;
     screen->bestScore = best;
+    screen->reachedOn = reached;
+    screen->earlierBests = std::move(rows);
     screen->noRecord = none->node();
     screen->group = screenNode->GetComponent<engine::CanvasGroup>();
     screen->animator_ = anim;

@@ -1,5 +1,6 @@
 // The records button of a level opens the local games service's leaderboard screen over the
-// play screen: it shows the planet and the best score the service keeps, takes every touch while
+// play screen: it shows the planet, the best score the service keeps with its day and the earlier
+// bests, takes every touch while
 // it is open, and its close button or the back key hand the screen under it back to the player.
 // Signed out, the button signs in first; a failed sign-in tells the player.
 
@@ -53,6 +54,7 @@ class LeaderboardScreenTest : public ::testing::Test {
         engine::Input::SetScreenSize(720, 1280);
         auto service = std::make_unique<engine::LocalGamesService>();
         games = service.get();
+        games->SetToday([this] { return today; });
         LeaderboardScreen::Install(*games);
         engine::GamesService::Set(std::move(service));
         app.AddInputSource(&script);
@@ -99,10 +101,13 @@ class LeaderboardScreenTest : public ::testing::Test {
     engine::LocalGamesService* games = nullptr;
     UIController* ui = nullptr;
     std::string board;
+    std::string today = "2026-12-20";
 };
 
 TEST_F(LeaderboardScreenTest, RecordsShowsTheStoredBestAndClosingHandsThePauseMenuBack) {
     SignIn();
+    games->ReportScore(board, 150, nullptr);
+    today = "2026-12-24";
     games->ReportScore(board, 388, nullptr);
     engine::Prefs::SetInt(PrefKeys::RecordKey("Earth2"), 388);
     Open();
@@ -117,6 +122,11 @@ TEST_F(LeaderboardScreenTest, RecordsShowsTheStoredBestAndClosingHandsThePauseMe
         LeaderboardScreen* screen = Screen();
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->bestScore->text(), "388");
+        EXPECT_EQ(screen->reachedOn->text(), "Reached on 2026-12-24");
+        ASSERT_EQ(screen->earlierBests.size(), 4u);
+        EXPECT_EQ(screen->earlierBests[0]->text(), "150");
+        EXPECT_TRUE(screen->earlierBests[0]->node()->activeInHierarchy());
+        EXPECT_FALSE(screen->earlierBests[1]->node()->activeInHierarchy());
         EXPECT_TRUE(screen->bestScore->node()->activeInHierarchy());
         EXPECT_FALSE(screen->noRecord->activeInHierarchy());
         EXPECT_EQ(screen->planetTitle->text(), PlanetTitle("Earth2"));
@@ -152,9 +162,18 @@ TEST_F(LeaderboardScreenTest, ALateAnswerStopsRunningPlayAndReplacesAnOpenScreen
     EXPECT_TRUE(ui->Pause());
     EXPECT_TRUE(Screen()->noRecord->activeInHierarchy()) << "nothing reported yet";
     EXPECT_FALSE(Screen()->bestScore->node()->activeInHierarchy());
+    EXPECT_FALSE(Screen()->reachedOn->node()->activeInHierarchy());
+    EXPECT_FALSE(app.scene()->FindNode("EarlierBests")->activeInHierarchy());
     Tap("CloseBtn");
     EXPECT_TRUE(ui->Pause()) << "closing leaves the pause menu the answer opened";
     EXPECT_TRUE(app.scene()->FindNode("DownMenu")->activeInHierarchy());
+}
+
+TEST_F(LeaderboardScreenTest, DaysAreWrittenAsTheLanguageWritesThem) {
+    EXPECT_EQ(LeaderboardScreen::FormatDay("2026-12-24"), "2026-12-24");
+    AutoLang::SetLanguage(AutoLang::GameLanguage::Russian);
+    EXPECT_EQ(LeaderboardScreen::FormatDay("2026-12-24"), "24.12.2026");
+    EXPECT_EQ(LeaderboardScreen::FormatDay(""), "");
 }
 
 TEST_F(LeaderboardScreenTest, SignedOutTheButtonSignsInFirst) {

@@ -236,11 +236,13 @@ TEST_P(PlayScreenLayout, LeaderboardWithAndWithoutAScore) {
     ExpectTidy("leaderboard without a score");
     Tap("CloseBtn");
 
-    games->ReportScore(PlayGamesScript::LeaderboardOf("Earth2"), 9876543210, nullptr);
+    // Every row of earlier bests, long scores.
+    for (int64_t score : {9876543205, 9876543206, 9876543207, 9876543208, 9876543210})
+        games->ReportScore(PlayGamesScript::LeaderboardOf("Earth2"), score, nullptr);
     ui->GameOver();
     Settle(150);
     Tap("RecordsBtn");
-    ASSERT_TRUE(Shown("Leaderboard") && Shown("BestScore"));
+    ASSERT_TRUE(Shown("Leaderboard") && Shown("BestScore") && Shown("ReachedOn") && Shown("Row3"));
     ExpectTidy("leaderboard over the game-over screen, a long score");
 }
 
