@@ -7,7 +7,6 @@
 #include "lang/LangKeys.h"
 #include "lang/PlanetTitle.h"
 #include "platform/anim/Animator.h"
-#include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "services/PlayGamesScript.h"
+#include "session/BackKey.h"
 #include "session/UIController.h"
 #include "ui/AnimPresets.h"
 #include "ui/IconImage.h"
@@ -206,7 +206,7 @@ void LeaderboardScreen::Install(engine::LocalGamesService& service) {
 }
 
 void LeaderboardScreen::Update() {
-    if (!closing_ && engine::Input::GetKeyDown(engine::Key::Escape))
+    if (!closing_ && BackKey::Pressed())
         Close();
 }
 
