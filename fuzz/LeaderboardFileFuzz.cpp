@@ -1,4 +1,5 @@
-// The local games service's leaderboard file: best scores, or a refusal that says why.
+// The local games service's leaderboard file: the bests of each leaderboard, highest first and
+// no more than are kept, or a refusal that says why.
 
 #include <map>
 
@@ -6,8 +7,16 @@
 #include "platform/services/GamesService.h"
 
 CUBEWELL_FUZZ_TARGET(LeaderboardFile) {
-    std::map<std::string, int64_t> best;
+    using engine::LocalGamesService;
+    std::map<std::string, LocalGamesService::Entries> boards;
     std::string error;
-    if (!engine::LocalGamesService::ParseFile(data, "leaderboards.json", best, &error))
-        FUZZ_CHECK(!error.empty() && best.empty());
+    if (!LocalGamesService::ParseFile(data, "leaderboards.json", boards, &error)) {
+        FUZZ_CHECK(!error.empty() && boards.empty());
+        return;
+    }
+    for (const auto& [id, bests] : boards) {
+        FUZZ_CHECK(!bests.empty() && bests.size() <= LocalGamesService::kKeptBests);
+        for (size_t i = 1; i < bests.size(); ++i)
+            FUZZ_CHECK(bests[i - 1].score > bests[i].score);
+    }
 }

@@ -48,6 +48,7 @@
 #include "scenes/RunOptions.h"
 #include "scenes/Scenes.h"
 #include "services/SponsorScreen.h"
+#include "session/LeaderboardScreen.h"
 #include "session/SceneNameConstants.h"
 #include "session/StartScene.h"
 #include "shops/BoostCatalogue.h"
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
 
     auto games = std::make_unique<engine::LocalGamesService>(dataDir + "/leaderboards.json");
     games->SetSignInSucceeds(!options.signInFails);
+    LeaderboardScreen::Install(*games);
     engine::GamesService::Set(std::move(games));
     engine::Analytics::Set(std::make_unique<engine::LocalAnalytics>(dataDir + "/analytics.log"));
     {

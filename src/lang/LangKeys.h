@@ -94,6 +94,16 @@ struct LangKey {
     X(MenuVideoSlogan, "Menu", "VideoSlogan")                                  \
     /* Planet shop: star scores panel */                                       \
     X(MenuStarScores, "Menu", "StarScores")                                    \
+    /* Leaderboard screen */                                                   \
+    X(MenuLeaderboard, "Menu", "Leaderboard")                                  \
+    X(MenuYourBest, "Menu", "YourBest")                                        \
+    X(MenuNoRecordYet, "Menu", "NoRecordYet")                                  \
+    /* {0} a day, written as DateFormat says ({0} day, {1} month, {2} year) */ \
+    X(MenuReachedOn, "Menu", "ReachedOn")                                      \
+    X(MenuEarlierBests, "Menu", "EarlierBests")                                \
+    X(MenuDateFormat, "Menu", "DateFormat")                                    \
+    X(MenuKeptOnDevice, "Menu", "KeptOnDevice")                                \
+    X(MenuClose, "Menu", "Close")                                              \
     /* Status texts */                                                         \
     X(GamePause, "Game", "Pause")                                              \
     X(GameGameOver, "Game", "GameOver")                                        \

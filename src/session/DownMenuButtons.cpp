@@ -31,8 +31,12 @@ void DownMenuButtons::RecordsBtn() {
         return;
     }
     // The answer comes later, maybe after this scene has gone.
-    games.Authenticate([board](bool success) {
+    games.Authenticate([board, record = LevelRecord(SceneName())](bool success) {
         if (success) {
+            // A record kept while signed out would otherwise wait for the next sign-in at
+            // start: the leaderboard shows the player's real best now.
+            if (record.Exists())
+                PlayGamesScript::AddScoreToLeaderboard(board, record.Stored());
             PlayGamesScript::ShowLeaderboadsUI(board);
             CoreAudio::PlayAudio(SoundEffect::Click, false);
             engine::Prefs::SetInt(PrefKeys::UsePlayGames, 1);

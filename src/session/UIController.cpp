@@ -163,6 +163,11 @@ void UIController::OnApplicationPause(bool paused) {
         OpenPauseMenu("the app went to the background");
 }
 
+void UIController::PauseBehindScreen(const char* why) {
+    if (!pause && !gameOver_)
+        OpenPauseMenu(why);
+}
+
 void UIController::OpenPauseMenu(const char* why) {
     engine::Log::Info("Pause menu: {}", why);
     if (downMenu)

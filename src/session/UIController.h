@@ -60,6 +60,9 @@ class UIController : public engine::Component, public PlaySession {
     bool Pause() const override { return pause; }
     // Stores the flag and raises "Pause" with a PauseArgs, on every call.
     void SetPause(bool value);
+    // A screen opened over the level (the leaderboard) stops running play behind it: the pause
+    // menu opens as with the back key. Nothing changes while paused or after game over.
+    void PauseBehindScreen(const char* why);
 
     // --- counters ---
     void AddScore(float scoradd) override;

@@ -123,7 +123,7 @@ TEST_F(PlanetsE2E, AFourthPlanetFromItsLevelFilePlaysToGameOver) {
     EXPECT_EQ(prefs["RecordMoonScore"]["value"], game["score"]);
     const nlohmann::json boards =
         nlohmann::json::parse(ReadText(root / "player" / "leaderboards.json"), nullptr, false);
-    EXPECT_EQ(boards["leaderboard_moon"], game["score"]);
+    EXPECT_EQ(boards["leaderboard_moon"]["bests"][0]["score"], game["score"]);
 
     // The next boot reopens it.
     ASSERT_EQ(Run("--headless --frames 30").status, 0);

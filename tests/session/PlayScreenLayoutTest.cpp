@@ -20,13 +20,16 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Fonts.h"
+#include "platform/services/GamesService.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
+#include "services/PlayGamesScript.h"
 #include "services/ShareController.h"
 #include "services/SponsorScreen.h"
+#include "session/LeaderboardScreen.h"
 #include "session/SettingsMenu.h"
 #include "session/UIController.h"
 #include "ui/Tooltips.h"
@@ -228,6 +231,30 @@ TEST_P(PlayScreenLayout, GameOverWithStarsVideoRecordAndRatingPrompt) {
     Settle(150);  // past the moment the skip button comes
     ASSERT_TRUE(Shown("SponsorScreen") && Shown("SkipBtn"));
     ExpectTidy("sponsor screen");
+}
+
+TEST_P(PlayScreenLayout, LeaderboardWithAndWithoutAScore) {
+    auto service = std::make_unique<engine::LocalGamesService>();
+    engine::LocalGamesService* games = service.get();
+    LeaderboardScreen::Install(*games);
+    engine::GamesService::Set(std::move(service));
+    games->Authenticate(nullptr);
+    Open();
+    ASSERT_TRUE(games->IsAuthenticated());
+
+    Tap("RecordsBtn");
+    ASSERT_TRUE(Shown("Leaderboard") && Shown("NoRecord"));
+    ExpectTidy("leaderboard without a score");
+    Tap("CloseBtn");
+
+    // Every row of earlier bests, long scores.
+    for (int64_t score : {9876543205, 9876543206, 9876543207, 9876543208, 9876543210})
+        games->ReportScore(PlayGamesScript::LeaderboardOf("Earth2"), score, nullptr);
+    ui->GameOver();
+    Settle(150);
+    Tap("RecordsBtn");
+    ASSERT_TRUE(Shown("Leaderboard") && Shown("BestScore") && Shown("ReachedOn") && Shown("Row3"));
+    ExpectTidy("leaderboard over the game-over screen, a long score");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayout,

@@ -1,7 +1,9 @@
 #pragma once
 // The online games service (sign-in and leaderboards) behind an interface. The local stand-in
-// signs in unless configured to fail and keeps each leaderboard's best score in a JSON file in
-// the data folder. Results arrive later on the main thread (Application::Post).
+// signs in unless configured to fail and keeps each leaderboard's best scores, with the day each
+// was reached, in a JSON file in the data folder; its leaderboard screen is drawn by the game (its
+// presenter), which gets the leaderboard's data from it. Results arrive later on the main thread
+// (Application::Post).
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,20 @@
 #include <vector>
 
 namespace engine {
+
+// What a leaderboard screen shows of one leaderboard: the player's own entries on it.
+struct LeaderboardView {
+    struct Entry {
+        int64_t score = 0;
+        // The local day the score was reached, "YYYY-MM-DD"; empty when it is not known.
+        std::string date;
+        bool operator==(const Entry&) const = default;
+    };
+    std::string leaderboardId;
+    // The player's best first, then the earlier bests it beat, each lower than the one before;
+    // empty when nothing was reported to this leaderboard yet.
+    std::vector<Entry> entries;
+};
 
 class GamesService {
   public:
@@ -45,20 +61,36 @@ class LocalGamesService : public GamesService {
     LocalGamesService(const LocalGamesService&) = delete;
     LocalGamesService& operator=(const LocalGamesService&) = delete;
 
-    // The best score per leaderboard from the file's text: {"<id>": <score>, ...}. False with
-    // the reason in `error` when the text is not such an object; entries that are not whole
-    // numbers a 64-bit score holds are skipped with a warning naming `file`.
+    using Entries = std::vector<LeaderboardView::Entry>;
+    // How many bests a leaderboard keeps: the best and the earlier ones it beat.
+    static constexpr size_t kKeptBests = 5;
+
+    // The bests per leaderboard from the file's text:
+    //   {"<id>": {"bests": [{"score": <score>, "date": "YYYY-MM-DD"}, ...]}, ...}
+    // or, as files of earlier versions hold it, {"<id>": <score>} (no date). False with the
+    // reason in `error` when the text is not one object. A score that is no whole number a
+    // 64-bit score holds and a leaderboard with no such score are skipped with a warning naming
+    // `file`; a date of another form is dropped. Bests come out highest first, at most
+    // kKeptBests of them.
     static bool ParseFile(std::string_view text, const std::string& file,
-                          std::map<std::string, int64_t>& best, std::string* error);
+                          std::map<std::string, Entries>& boards, std::string* error);
 
     void SetSignInSucceeds(bool succeeds) { signInSucceeds_ = succeeds; }
+    // The day a report is dated with ("YYYY-MM-DD"); the local calendar day unless replaced.
+    void SetToday(std::function<std::string()> today) { today_ = std::move(today); }
     void Initialize() override { initialized_ = true; }
     bool initialized() const { return initialized_; }
     bool IsAuthenticated() const override { return authenticated_; }
     void Authenticate(std::function<void(bool success)> done) override;
     void ReportScore(const std::string& leaderboardId, int64_t score,
                      std::function<void(bool)> done) override;
+    // Hands the leaderboard's view to the presenter; without one it is only logged.
     void ShowLeaderboard(const std::string& leaderboardId) override;
+
+    // Draws a leaderboard screen (the game installs it; the service holds no screens).
+    using Presenter = std::function<void(const LeaderboardView& view)>;
+    void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
+    LeaderboardView View(const std::string& leaderboardId) const;
 
     int authenticateCalls() const { return authenticateCalls_; }
     const std::vector<Report>& reports() const { return reports_; }
@@ -77,7 +109,9 @@ class LocalGamesService : public GamesService {
     bool authenticated_ = false;
     int authenticateCalls_ = 0;
     std::vector<Report> reports_;
-    std::map<std::string, int64_t> best_;
+    Presenter presenter_;
+    std::function<std::string()> today_;
+    std::map<std::string, Entries> boards_;
 };
 
 }  // namespace engine

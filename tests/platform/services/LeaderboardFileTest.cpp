@@ -1,5 +1,6 @@
 // The local games service's leaderboard file: replaced whole or not at all, a damaged file kept
-// aside, scores read without wrapping.
+// aside, scores read without wrapping, the bests kept with their days, files of earlier versions
+// read.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ class LeaderboardFile : public testing::Test {
     // A signed-in service on `file`.
     std::unique_ptr<LocalGamesService> SignedIn(const std::string& file) {
         auto games = std::make_unique<LocalGamesService>(file);
+        games->SetToday([] { return std::string("2026-12-24"); });
         games->Authenticate(nullptr);
         app.RunFrame();  // the answer arrives on the next frame
         EXPECT_TRUE(games->IsAuthenticated());
@@ -78,7 +80,9 @@ TEST_F(LeaderboardFile, FullDiskKeepsTheOldFileAndRetries) {
     disk.Unfill();
     SaveHealth::Retry();
     EXPECT_TRUE(SaveHealth::ok());
-    EXPECT_EQ(ReadBytes(file), R"({"city":90,"tower":250})");
+    EXPECT_EQ(ReadBytes(file),
+              R"({"city":{"bests":[{"score":90}]},)"
+              R"("tower":{"bests":[{"date":"2026-12-24","score":250},{"score":150}]}})");
 }
 
 TEST_F(LeaderboardFile, DamagedFileIsKeptAsideNotOverwritten) {
@@ -103,18 +107,56 @@ TEST_F(LeaderboardFile, DamagedFileIsKeptAsideNotOverwritten) {
                 aside.push_back(e.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0]), damaged);
-        EXPECT_EQ(ReadBytes(file), R"({"tower":40})");
+        EXPECT_EQ(ReadBytes(file), R"({"tower":{"bests":[{"date":"2026-12-24","score":40}]}})");
     }
 }
 
 TEST_F(LeaderboardFile, ScoresThatAreNoWholeNumbersOf64BitsAreSkipped) {
-    std::map<std::string, int64_t> best;
+    std::map<std::string, LocalGamesService::Entries> boards;
     LogCapture cap;
     ASSERT_TRUE(LocalGamesService::ParseFile(
-        R"({"a": 9223372036854775807, "b": 9223372036854775808, "c": 1.5, "d": "7", "e": -3})",
-        "lb.json", best, nullptr));
-    EXPECT_EQ(best, (std::map<std::string, int64_t>{{"a", 9223372036854775807}, {"e", -3}}));
-    EXPECT_EQ(cap.Count(LogLevel::Warning, "lb.json: the score of"), 3);
+        R"({"a": 9223372036854775807, "b": 9223372036854775808, "c": 1.5, "d": "7", "e": -3,
+            "f": {"bests": [{"score": 1.5}, {"score": 9223372036854775808}, {"date": "x"}, 4]},
+            "g": {"bests": [{"score": 2.5}, {"score": 7}]}})",
+        "lb.json", boards, nullptr));
+    using Entries = LocalGamesService::Entries;
+    EXPECT_EQ(boards,
+              (std::map<std::string, Entries>{
+                  {"a", {{9223372036854775807, ""}}}, {"e", {{-3, ""}}}, {"g", {{7, ""}}}}));
+    EXPECT_EQ(cap.Count(LogLevel::Warning, "lb.json: the score of"), 4);
+    EXPECT_EQ(cap.Count(LogLevel::Warning, "lb.json: a best of"), 5);
+}
+
+TEST_F(LeaderboardFile, BestsAreKeptHighestFirstWithTheirDays) {
+    // As read: sorted, each score once, a day of another form dropped, no more than are kept.
+    std::map<std::string, LocalGamesService::Entries> boards;
+    ASSERT_TRUE(LocalGamesService::ParseFile(
+        R"({"t": {"bests": [{"score": 10, "date": "2026-01-02"}, {"score": 30, "date": "2026-13-01"},
+                            {"score": 20, "date": 5}, {"score": 30, "date": "2026-03-04"},
+                            {"score": 5}, {"score": 1}, {"score": 2}, {"score": 3}],
+                  "unknown": true}})",
+        "lb.json", boards, nullptr));
+    EXPECT_EQ(boards["t"], (LocalGamesService::Entries{
+                               {30, ""}, {20, ""}, {10, "2026-01-02"}, {5, ""}, {3, ""}}));
+
+    // As reported: a new best goes first with its day, a lower or equal score changes nothing,
+    // the oldest best goes when more are reached than are kept.
+    TempDir dir;
+    const std::string file = dir.File("leaderboards.json");
+    {
+        auto games = SignedIn(file);
+        for (int64_t score : {100, 90, 100, 150, 200, 250, 300, 350})
+            games->ReportScore("t", score, nullptr);
+        const auto view = games->View("t");
+        EXPECT_EQ(view.leaderboardId, "t");
+        ASSERT_EQ(view.entries.size(), LocalGamesService::kKeptBests);
+        EXPECT_EQ(view.entries.front(), (engine::LeaderboardView::Entry{350, "2026-12-24"}));
+        EXPECT_EQ(view.entries.back().score, 150);
+        EXPECT_TRUE(games->View("none").entries.empty());
+    }
+    LocalGamesService again(file);
+    EXPECT_EQ(again.View("t").entries.size(), LocalGamesService::kKeptBests) << "kept in the file";
+    EXPECT_EQ(again.Best("t"), 350);
 }
 
 TEST(AtomicFileTest, ReplacesWholeOrLeavesTheFile) {
