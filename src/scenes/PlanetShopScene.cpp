@@ -145,6 +145,15 @@ void BuildPlanetShopScene(engine::Scene& scene) {
         "PlanetShow", AnimPresets::RevealClip("PlanetShow", alphaPaths, {"Underline"}, 0.35f)));
 
     const engine::Ref<LevelShop> s(shop);
+    // Arrows beside the globe, for those who would rather press than swipe.
+    Kit::RoundButton(root, "PreviousBtn", Icon::ArrowLeft, Kit::kBottomLeft, {30, 1240}, 140, [s] {
+        if (s)
+            s->MoveToPrevious();
+    });
+    Kit::RoundButton(root, "NextBtn", Icon::ArrowRight, Kit::kBottomRight, {-30, 1240}, 140, [s] {
+        if (s)
+            s->MoveToNext();
+    });
     ShopScreen::NavButton(frame, "BlockShopBtn", LangKeys::MenuBlocks, Icon::Chest, 0, 3, [s] {
         if (s)
             s->BlockShop();
