@@ -44,12 +44,13 @@
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveHealth.h"
 #include "platform/storage/SqlitePrefsStore.h"
+#include "scenery/DevelopmentBuild.h"
 #include "scenes/RunOptions.h"
 #include "scenes/Scenes.h"
 #include "services/SponsorScreen.h"
-#include "scenery/DevelopmentBuild.h"
 #include "session/SceneNameConstants.h"
 #include "session/StartScene.h"
+#include "shops/BoostCatalogue.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
 
     // Authored data is checked before anything runs: a bad file stops here with its reason.
     engine::Log::Info("Authored data: {} ({})", authored.dir, authored.origin);
-    if (!LoadAuthoredData(&error))
+    if (!LoadAuthoredData(&error) || !BoostCatalogue::Load(&error))
         return Fail(error, 1);
     RegisterCoreResources();
     if (!RegisterAllScenes(&error))
