@@ -85,6 +85,7 @@ struct LangKey {
     X(BoostsBuy, "Boosts", "Buy")                                              \
     X(BoostsMaxlvl, "Boosts", "Maxlvl")                                        \
     X(BoostsNotAvailable, "Boosts", "NotAvailable")                            \
+    X(BoostsTapToSelect, "Boosts", "TapToSelect")                              \
     X(BoostsBomb, "Boosts", "Bomb")                                            \
     X(BoostsBombDesc, "Boosts", "BombDesc")                                    \
     X(BoostsBombUpdate, "Boosts", "BombUpdate")                                \

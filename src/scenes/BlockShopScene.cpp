@@ -155,6 +155,7 @@ void BuildBlockShopScene(engine::Scene& scene) {
         if (s)
             s->BackToGame();
     });
+    ShopScreen::AddTooltips(frame);
 }
 
 }  // namespace game

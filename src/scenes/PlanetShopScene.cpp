@@ -166,6 +166,7 @@ void BuildPlanetShopScene(engine::Scene& scene) {
         if (s)
             s->BackToGame();
     });
+    ShopScreen::AddTooltips(frame);
 }
 
 }  // namespace game

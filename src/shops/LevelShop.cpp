@@ -264,8 +264,10 @@ void LevelShop::BuyBtn() {
             return;
         case BuyButtonState::Buy: {
             const float price = static_cast<float>(planet.price);
-            if (!ShopScreen::CanPay(TargetMoney, price) || SelectPlanetNum != LastOpenedPlanet + 1)
+            if (!ShopScreen::CanPay(TargetMoney, price)) {
+                ShopScreen::SayNotEnoughMoney();
                 break;
+            }
             // Stored first: the opened planet, then what it cost.
             Prefs::SetString(PrefKeys::LastOpenedPlanet, planet.sceneName);
             TargetMoney -= price;

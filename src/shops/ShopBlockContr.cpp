@@ -234,6 +234,7 @@ void ShopBlockContr::BuyBtn() {
     const float price = static_cast<float>(set.price);
     if (!ShopScreen::CanPay(TargetMoney, price)) {
         CoreAudio::PlayAudio(SoundEffect::NoMoney, false);
+        ShopScreen::SayNotEnoughMoney();
         return;
     }
     // Stored first: the purchase, then what it cost.

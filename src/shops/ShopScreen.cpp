@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
@@ -11,7 +12,9 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "session/PlayScreen.h"
 #include "session/StartScene.h"
+#include "session/Tooltips.h"
 #include "ui/WidgetKit.h"
 
 namespace game {
@@ -40,6 +43,14 @@ engine::Node* ShopScreen::NavButton(const Frame& frame, const char* name, const 
     return Kit::BarButton(frame.navBar, name, title, icon, {x, 0}, {width - 30.0f, 160},
                           std::move(onClick))
         .node;
+}
+
+void ShopScreen::AddTooltips(const Frame& frame) {
+    BuildTooltips(frame.root, 190.0f)->rows = 1;
+}
+
+void ShopScreen::SayNotEnoughMoney() {
+    Tooltips::Say(AutoLang::getText(LangKeys::TooltipsNotEnoughMoney), 1.5f);
 }
 
 float ShopScreen::ReadBalance() {

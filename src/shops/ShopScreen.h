@@ -31,9 +31,14 @@ class ShopScreen {
     };
     // The canvas on `root`, the balance box at the top and an empty button bar at the bottom.
     static Frame Build(engine::Node* root);
+    // The message row under the balance (a refusal says why there); built last, over the rest.
+    static void AddTooltips(const Frame& frame);
     // Button `slot` of `slots` in the bottom bar: an icon above a localized title.
     static engine::Node* NavButton(const Frame& frame, const char* name, const LangKey& title,
                                    Icon icon, int slot, int slots, std::function<void()> onClick);
+
+    // A refused purchase: the refusal tells the player the money is short.
+    static void SayNotEnoughMoney();
 
     // The balance a shop starts with: "Money", written with 0 when absent. A stored balance that
     // is negative, not a number or infinite counts as 0 (logged), so nothing can be bought with it.
