@@ -64,8 +64,9 @@ BoostPanel* BuildPanel(Node* content, const std::shared_ptr<const BoostItemSO>& 
     panel->Icon =
         Kit::AddIcon(badge, "Icon", asset ? IconPainter::FromName(asset->icon.c_str()) : Icon::None,
                      Kit::kWhite, Kit::kCentre, {0, 0}, {92, 92});
-    Node* mark = Kit::AddIcon(badge, "Selected", Icon::Check, Kit::kGreen, Kit::kTopRight, {16, 16},
-                              {56, 56})
+    // The mark of a boost in play sits on the icon's corner.
+    Node* mark = Kit::AddIcon(panel->Icon->node(), "Selected", Icon::Check, Kit::kGreen,
+                              Kit::kTopRight, {38, 38}, {56, 56})
                      ->node();
     mark->SetActive(false);
     panel->SelectedMark = mark;
@@ -79,7 +80,7 @@ BoostPanel* BuildPanel(Node* content, const std::shared_ptr<const BoostItemSO>& 
         ->node()
         ->AddComponent<LangText>(LangGroupConstants::Boosts, name);
     Text* desc = Kit::Label(node, "Desc", 30, vec4(1, 1, 1, 0.78f), TextAlign::Left, Kit::kTopLeft,
-                            {200, -80}, {490, 84});
+                            {200, -80}, {490, 112});
     desc->wrap = true;
     desc->bestFit = false;
     desc->valign = engine::VerticalAlign::Top;
