@@ -42,9 +42,9 @@ void BoostShopController::Start() {
     if (content)
         collect(content.get());
 
+    started_ = true;
     if (!BoostsDocument::LoadInto(items_))
         Save();  // the first opening stores the catalogue as authored
-    started_ = true;
     ReCalculate();
     InitBoostLevels();
 }

@@ -51,7 +51,10 @@ class ShopFixture : public ::testing::Test {
     void Tap(const char* name) {
         engine::Node* n = Node(name);
         ASSERT_NE(n, nullptr) << name;
-        ASSERT_TRUE(engine::UiTesting::Tap(script, app.frame() + 1, n)) << name;
+        Tap(n);
+    }
+    void Tap(engine::Node* n) {
+        ASSERT_TRUE(engine::UiTesting::Tap(script, app.frame() + 1, n)) << n->name();
         Frames(3);
     }
     // A swipe across the middle of the screen: left (towards the next) or right.
