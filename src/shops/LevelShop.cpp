@@ -273,9 +273,9 @@ void LevelShop::BuyBtn() {
             TargetMoney -= price;
             ShopScreen::StoreBalance(TargetMoney);
             LastOpenedPlanet = SelectPlanetNum;
+            CoreAudio::PlayAudio(SoundEffect::PlanetBought, false);
             engine::Log::Info("Opened the planet {} for {}; money left {}", planet.sceneName,
                               planet.price, TargetMoney);
-            CoreAudio::PlayAudio(SoundEffect::PlanetBought, false);
             SetButton(AutoLang::getText(LangKeys::PlanetShopGo), BuyButtonState::Go);
             return;
         }

@@ -245,9 +245,9 @@ void ShopBlockContr::BuyBtn() {
     Prefs::SetString(PrefKeys::BuyBlocks, GetStringFArrayBool(flags));
     TargetMoney -= price;
     ShopScreen::StoreBalance(TargetMoney);
+    CoreAudio::PlayAudio(SoundEffect::Buy, false);
     engine::Log::Info("Bought the skin set {} for {}; money left {}", set.name, set.price,
                       TargetMoney);
-    CoreAudio::PlayAudio(SoundEffect::Buy, false);
     if (BuyBtnText)
         BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSet));
 }
