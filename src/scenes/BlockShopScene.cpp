@@ -151,7 +151,7 @@ void BuildBlockShopScene(engine::Scene& scene) {
         if (s)
             s->PlanetShop();
     });
-    ShopScreen::NavButton(frame, "BackBtn", LangKeys::MenuBack, Icon::Back, 1, 2, [s] {
+    ShopScreen::NavButton(frame, "BackButton", LangKeys::MenuBack, Icon::Back, 1, 2, [s] {
         if (s)
             s->BackToGame();
     });

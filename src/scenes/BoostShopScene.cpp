@@ -152,7 +152,7 @@ void BuildBoostShopScene(engine::Scene& scene) {
         if (s)
             s->PlanetShop();
     });
-    ShopScreen::NavButton(frame, "BackBtn", LangKeys::MenuBack, Icon::Back, 1, 2, [s] {
+    ShopScreen::NavButton(frame, "BackButton", LangKeys::MenuBack, Icon::Back, 1, 2, [s] {
         if (s)
             s->BackToGame();
     });

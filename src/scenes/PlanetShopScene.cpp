@@ -162,7 +162,7 @@ void BuildPlanetShopScene(engine::Scene& scene) {
         if (s)
             s->BoostShop();
     });
-    ShopScreen::NavButton(frame, "BackBtn", LangKeys::MenuBack, Icon::Back, 2, 3, [s] {
+    ShopScreen::NavButton(frame, "BackButton", LangKeys::MenuBack, Icon::Back, 2, 3, [s] {
         if (s)
             s->BackToGame();
     });

@@ -253,7 +253,9 @@ void LevelShop::CreatedToSelect() {
 
 void LevelShop::BuyBtn() {
     const auto& list = levels().levels;
-    if (list.empty() || leaving_)
+    // While planets slide the shown number is already the incoming planet's, but the button
+    // still has the state of the one leaving: it must not enter or buy the wrong planet.
+    if (list.empty() || leaving_ || CreatedPlanet)
         return;
     const LevelInShop& planet = list[static_cast<size_t>(SelectPlanetNum - 1)];
     switch (buyButtonState) {

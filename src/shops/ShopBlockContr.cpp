@@ -218,7 +218,9 @@ void ShopBlockContr::CreatedToSelect() {
 }
 
 void ShopBlockContr::BuyBtn() {
-    if (SelectBlockNum < 0 || SelectBlockNum >= setCount() || leaving_)
+    // During a swap the shown number is already the next set's, which is not on show yet.
+    if (SelectBlockNum < 0 || SelectBlockNum >= setCount() || leaving_ ||
+        (chestAnim && !chestAnim->GetBool("IsOpen")))
         return;
     BlockSet& set = *blockSettings->blockSets[static_cast<size_t>(SelectBlockNum)];
     if (set.isPurchased) {

@@ -136,6 +136,10 @@ TEST_F(BlockShopTest, SwapsWrapAroundAndASwipeWhileClosingIsIgnored) {
     EXPECT_FALSE(shop->chestAnim->GetBool("IsOpen"));
     shop->MoveToNext();  // the chest is closing
     EXPECT_EQ(shop->SelectBlockNum, 1);
+    Prefs::SetFloat(PrefKeys::Money, 5000.0f);
+    shop->TargetMoney = 5000.0f;
+    shop->BuyBtn();  // the button belongs to the set going away: nothing is bought
+    EXPECT_FALSE(Bought(1));
     Frames(60);
     EXPECT_EQ(shop->SelectBlockNum, 1);
     EXPECT_EQ(shop->blockParent->childCount(), 1);  // the old model is gone
@@ -149,8 +153,8 @@ TEST_F(BlockShopTest, EveryWayOut) {
         const char* scene;
         int framesAfter;
     };
-    for (const Case& c : {Case{"PlanetShopBtn", "PlanetShop", 1}, Case{"BackBtn", "TrappistH", 90},
-                          Case{nullptr, "TrappistH", 2}}) {
+    for (const Case& c : {Case{"PlanetShopBtn", "PlanetShop", 1},
+                          Case{"BackButton", "TrappistH", 90}, Case{nullptr, "TrappistH", 2}}) {
         SCOPED_TRACE(c.scene);
         OpenShop();
         sounds.clear();

@@ -201,8 +201,9 @@ TEST_F(BoostShopTest, EveryWayOut) {
         int framesAfter;
         bool clicks;
     };
-    for (const Case& c : {Case{"PlanetShopBtn", "PlanetShop", 1, true},
-                          Case{"BackBtn", "Tower", 90, true}, Case{nullptr, "Tower", 2, false}}) {
+    for (const Case& c :
+         {Case{"PlanetShopBtn", "PlanetShop", 1, true}, Case{"BackButton", "Tower", 90, true},
+          Case{nullptr, "Tower", 2, false}}) {
         SCOPED_TRACE(c.scene);
         OpenShop();
         sounds.clear();

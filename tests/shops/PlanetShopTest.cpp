@@ -198,6 +198,17 @@ TEST_F(PlanetShopTest, ASecondSwipeDuringAMoveIsIgnored) {
     EXPECT_EQ(app.scene()->FindObjectsOfType<PlanetScr>().size(), 1u);
 }
 
+TEST_F(PlanetShopTest, TheButtonDoesNothingWhilePlanetsSlide) {
+    OpenShop();
+    shop->MoveToNext();  // planet 2, not open; the button still says "Go" of planet 1
+    Frames(5);
+    sounds.clear();
+    shop->BuyBtn();
+    Frames(2);
+    EXPECT_EQ(app.sceneName(), "PlanetShop");
+    EXPECT_TRUE(sounds.empty());
+}
+
 TEST_F(PlanetShopTest, EveryWayOut) {
     struct Case {
         const char* button;  // nullptr: the back key
@@ -208,7 +219,7 @@ TEST_F(PlanetShopTest, EveryWayOut) {
     Prefs::SetString(PrefKeys::LastLoadedLevel, "Tower");
     for (const Case& c :
          {Case{"BlockShopBtn", "BlockShop", 1, true}, Case{"BoostShopBtn", "BoostShop", 1, true},
-          Case{"BackBtn", "Tower", 90, true}, Case{nullptr, "Tower", 2, false}}) {
+          Case{"BackButton", "Tower", 90, true}, Case{nullptr, "Tower", 2, false}}) {
         SCOPED_TRACE(c.scene);
         OpenShop();
         sounds.clear();
