@@ -36,6 +36,17 @@ TEST(BuyBlocksFlags, WriteAndReadTheFlagList) {
         EXPECT_EQ(ShopBlockContr::GetArrayBoolFString(r.text), r.flags) << "'" << r.text << "'";
 }
 
+TEST(SkinTitles, EverySkinSetHasItsTitleInBothLanguages) {
+    std::string error;
+    ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
+    for (auto language : {AutoLang::GameLanguage::English, AutoLang::GameLanguage::Russian}) {
+        ASSERT_TRUE(AutoLang::Initialize(language));
+        for (const SkinSetData& set : AuthoredData::Skins().sets)
+            EXPECT_NE(AutoLang::getText("Skins", set.name), AutoLang::kNotTranslated)
+                << set.name << " in " << AutoLang::currentLangCode();
+    }
+}
+
 class BlockShopTest : public ShopFixture {
   protected:
     ShopBlockContr* OpenShop() {

@@ -24,6 +24,19 @@ namespace {
 
 using engine::Prefs;
 
+TEST(BoostTexts, EveryBoostOfTheCatalogueHasItsNameAndDescriptionInBothLanguages) {
+    ASSERT_TRUE(BoostCatalogue::EnsureLoaded());
+    for (auto language : {AutoLang::GameLanguage::English, AutoLang::GameLanguage::Russian}) {
+        ASSERT_TRUE(AutoLang::Initialize(language));
+        for (const auto& asset : BoostCatalogue::Assets()) {
+            const std::string name = asset->CloneItem()->uniqName;
+            for (const std::string& id : {name, name + "Desc"})
+                EXPECT_NE(AutoLang::getText("Boosts", id), AutoLang::kNotTranslated)
+                    << id << " in " << AutoLang::currentLangCode();
+        }
+    }
+}
+
 class BoostShopTest : public ShopFixture {
   protected:
     void SetUp() override {
