@@ -155,7 +155,7 @@ void BuildBlockShopScene(engine::Scene& scene) {
         if (s)
             s->BackToGame();
     });
-    ShopScreen::AddTooltips(frame);
+    AddShopTooltips(frame.root);
 }
 
 }  // namespace game

@@ -156,7 +156,7 @@ void BuildBoostShopScene(engine::Scene& scene) {
         if (s)
             s->BackToGame();
     });
-    ShopScreen::AddTooltips(frame);
+    AddShopTooltips(frame.root);
 }
 
 }  // namespace game

@@ -166,7 +166,7 @@ void BuildPlanetShopScene(engine::Scene& scene) {
         if (s)
             s->BackToGame();
     });
-    ShopScreen::AddTooltips(frame);
+    AddShopTooltips(frame.root);
 }
 
 }  // namespace game

@@ -27,6 +27,9 @@ void BuildShopStage(engine::Scene& scene, const ShopStage& stage);
 // The node of the shop's controller with the scene's fader, which uncovers the scene on start.
 engine::Node* BuildShopControllerNode(engine::Scene& scene, ScreenFader** fader);
 
+// The message row under the balance (a refusal says why there); built last, over the rest.
+void AddShopTooltips(engine::Node* root);
+
 void BuildPlanetShopScene(engine::Scene& scene);
 void BuildBlockShopScene(engine::Scene& scene);
 void BuildBoostShopScene(engine::Scene& scene);

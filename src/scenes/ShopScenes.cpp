@@ -12,8 +12,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShopSceneParts.h"
+#include "session/PlayScreen.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
+#include "session/Tooltips.h"
 
 namespace game {
 
@@ -60,6 +62,10 @@ engine::Node* BuildShopControllerNode(engine::Scene& scene, ScreenFader** fader)
     if (fader)
         *fader = f;
     return root;
+}
+
+void AddShopTooltips(engine::Node* root) {
+    BuildTooltips(root, 190.0f)->rows = 1;
 }
 
 void RegisterShopScenes() {

@@ -12,7 +12,6 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "session/PlayScreen.h"
 #include "session/StartScene.h"
 #include "session/Tooltips.h"
 #include "ui/WidgetKit.h"
@@ -43,10 +42,6 @@ engine::Node* ShopScreen::NavButton(const Frame& frame, const char* name, const 
     return Kit::BarButton(frame.navBar, name, title, icon, {x, 0}, {width - 30.0f, 160},
                           std::move(onClick))
         .node;
-}
-
-void ShopScreen::AddTooltips(const Frame& frame) {
-    BuildTooltips(frame.root, 190.0f)->rows = 1;
 }
 
 void ShopScreen::SayNotEnoughMoney() {

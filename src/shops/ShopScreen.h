@@ -31,8 +31,6 @@ class ShopScreen {
     };
     // The canvas on `root`, the balance box at the top and an empty button bar at the bottom.
     static Frame Build(engine::Node* root);
-    // The message row under the balance (a refusal says why there); built last, over the rest.
-    static void AddTooltips(const Frame& frame);
     // Button `slot` of `slots` in the bottom bar: an icon above a localized title.
     static engine::Node* NavButton(const Frame& frame, const char* name, const LangKey& title,
                                    Icon icon, int slot, int slots, std::function<void()> onClick);
