@@ -86,6 +86,7 @@ struct LangKey {
     X(BoostsMaxlvl, "Boosts", "Maxlvl")                                        \
     X(BoostsNotAvailable, "Boosts", "NotAvailable")                            \
     X(BoostsTapToSelect, "Boosts", "TapToSelect")                              \
+    X(BoostsInPlay, "Boosts", "InPlay")                                        \
     X(BoostsBomb, "Boosts", "Bomb")                                            \
     X(BoostsBombDesc, "Boosts", "BombDesc")                                    \
     X(BoostsBombUpdate, "Boosts", "BombUpdate")                                \

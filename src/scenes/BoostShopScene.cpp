@@ -89,8 +89,8 @@ BoostPanel* BuildPanel(Node* content, const std::shared_ptr<const BoostItemSO>& 
 
     // Level pips, or the hint of a consumable.
     if (consumable) {
-        Kit::Label(node, "Hint", 30, vec4(1, 1, 1, 0.6f), TextAlign::Left, Kit::kBottomLeft,
-                   {200, 16}, {490, 46}, LangKeys::BoostsTapToSelect);
+        panel->Hint = Kit::Label(node, "Hint", 30, vec4(1, 1, 1, 0.6f), TextAlign::Left,
+                                 Kit::kBottomLeft, {200, 16}, {490, 46});
     } else {
         Node* pips = Kit::Box(node, "Levels", Kit::kBottomLeft, {200, 20}, {490, 44});
         Node* pip = Kit::Box(pips, "Pip", Kit::kLeft, {0, 0}, {44, 44});

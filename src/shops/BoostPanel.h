@@ -33,6 +33,8 @@ class BoostPanel : public engine::Component {
     engine::Ref<engine::Node> LevelPanel;
     // Shown while a consumable is selected for play.
     engine::Ref<engine::Node> SelectedMark;
+    // Under a consumable's description: what a tap on the panel does.
+    engine::Ref<engine::Text> Hint;
     std::shared_ptr<const BoostItemSO> boostItem;
     std::shared_ptr<BoostItem> item;
 

@@ -165,6 +165,9 @@ void BoostShopController::RecalculateOne(BoostPanel* panel) {
         setColor(panel->Background, consumable->isSelected ? selectedColor : normalBackColor);
         if (panel->SelectedMark)
             panel->SelectedMark->SetActive(consumable->isSelected);
+        setText(panel->Hint,
+                AutoLang::getText(consumable->isSelected ? LangKeys::BoostsInPlay
+                                                         : LangKeys::BoostsTapToSelect));
     }
 }
 

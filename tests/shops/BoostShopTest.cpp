@@ -162,6 +162,8 @@ TEST_F(BoostShopTest, SelectingKeepsWithinTheAllowedKinds) {
     EXPECT_FALSE(Item<BuyableBoostItem>("Bomb").isSelected);
     EXPECT_EQ(Panel("Bomb")->Background->color, shop->normalBackColor);
     EXPECT_EQ(Panel("Magnet")->Background->color, shop->selectedColor);
+    EXPECT_EQ(Panel("Magnet")->Hint->text(), AutoLang::getText(LangKeys::BoostsInPlay));
+    EXPECT_EQ(Panel("Bomb")->Hint->text(), AutoLang::getText(LangKeys::BoostsTapToSelect));
     EXPECT_TRUE(Stored<BuyableBoostItem>("Magnet")->isSelected);
     EXPECT_FALSE(Stored<BuyableBoostItem>("Bomb")->isSelected);
     // Tapping the selected one leaves it out; with two kinds allowed both stay in.
