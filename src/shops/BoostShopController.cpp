@@ -87,11 +87,13 @@ void BoostShopController::BuyBoostBtn(BoostPanel* panel) {
     switch (BoostPurchases::Buy(items_, static_cast<size_t>(index), TargetMoney)) {
         case BoostPurchases::Result::Bought:
             CoreAudio::PlayAudio(SoundEffect::Coin, {1.0f, 1.0f}, 0.7f);
+            ShopScreen::SpendCoins();
             // The selection rule may have deselected another boost.
             ReCalculate();
             return;
         case BoostPurchases::Result::Upgraded:
             CoreAudio::PlayAudio(SoundEffect::LevelUp, false);
+            ShopScreen::SpendCoins();
             RecalculateOne(panel);
             if (auto* levelled = dynamic_cast<BoostWithLevels*>(panel->item.get()))
                 BoostLevelController::SetItemLevel(panel->LevelPanel.get(), levelled->currentLevel);

@@ -276,6 +276,7 @@ void LevelShop::BuyBtn() {
             ShopScreen::StoreBalance(TargetMoney);
             LastOpenedPlanet = SelectPlanetNum;
             CoreAudio::PlayAudio(SoundEffect::PlanetBought, false);
+            ShopScreen::SpendCoins();
             engine::Log::Info("Opened the planet {} for {}; money left {}", planet.sceneName,
                               planet.price, TargetMoney);
             SetButton(AutoLang::getText(LangKeys::PlanetShopGo), BuyButtonState::Go);

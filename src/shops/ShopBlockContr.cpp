@@ -248,6 +248,7 @@ void ShopBlockContr::BuyBtn() {
     TargetMoney -= price;
     ShopScreen::StoreBalance(TargetMoney);
     CoreAudio::PlayAudio(SoundEffect::Buy, false);
+    ShopScreen::SpendCoins();
     engine::Log::Info("Bought the skin set {} for {}; money left {}", set.name, set.price,
                       TargetMoney);
     if (BuyBtnText)

@@ -11,9 +11,12 @@
 #include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "session/CoinBurst.h"
 #include "session/StartScene.h"
 #include "session/Tooltips.h"
+#include "ui/IconImage.h"
 #include "ui/WidgetKit.h"
 
 namespace game {
@@ -26,7 +29,10 @@ ShopScreen::Frame ShopScreen::Build(engine::Node* root) {
     root->AddComponent<engine::Canvas>();
     engine::Node* money = Kit::Box(root, "Money", Kit::kTop, {0, -40}, {560, 130});
     Kit::Panel(money, Kit::kPanel, engine::Image::Shape::RoundedRect, 44);
-    Kit::AddIcon(money, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {44, 0}, {76, 76});
+    Kit::AddIcon(money, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {44, 0}, {76, 76})
+        ->node()
+        ->AddComponent<CoinBurst>()
+        ->emissionRate = 36.0f;
     f.money = Kit::Label(money, "TextMoney", 56, Kit::kGold, engine::TextAlign::Center,
                          Kit::kCentre, {40, 0}, {400, 100});
     f.money->SetText("0");
@@ -46,6 +52,17 @@ engine::Node* ShopScreen::NavButton(const Frame& frame, const char* name, const 
 
 void ShopScreen::SayNotEnoughMoney() {
     Tooltips::Say(AutoLang::getText(LangKeys::TooltipsNotEnoughMoney), 1.5f);
+}
+
+void ShopScreen::SpendCoins() {
+    auto* burst = engine::FindObjectOfType<CoinBurst>();
+    const auto* rt = burst ? engine::RectTransform::Of(burst->node()) : nullptr;
+    if (!rt || engine::Input::screenWidth() <= 0 || engine::Input::screenHeight() <= 0)
+        return;
+    const glm::vec2 at = rt->ScreenRect().centre();
+    burst->origin = {at.x / static_cast<float>(engine::Input::screenWidth()),
+                     1.0f - at.y / static_cast<float>(engine::Input::screenHeight())};
+    burst->Play();
 }
 
 float ShopScreen::ReadBalance() {

@@ -37,6 +37,8 @@ class ShopScreen {
 
     // A refused purchase: the refusal tells the player the money is short.
     static void SayNotEnoughMoney();
+    // A purchase: coins fly out of the balance's coin.
+    static void SpendCoins();
 
     // The balance a shop starts with: "Money", written with 0 when absent. A stored balance that
     // is negative, not a number or infinite counts as 0 (logged), so nothing can be bought with it.
