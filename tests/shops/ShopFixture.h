@@ -19,6 +19,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTesting.h"
+#include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
 
 namespace game {
@@ -35,7 +36,11 @@ class ShopFixture : public ::testing::Test {
         CoreAudio::SetSink([this](const CoreAudio::Request& r) { sounds.push_back(r.number); });
         app.AddInputSource(&script);
     }
-    void TearDown() override { CoreAudio::SetSink(nullptr); }
+    // The level scenes are the real ones again for the tests that come next.
+    void TearDown() override {
+        CoreAudio::SetSink(nullptr);
+        RegisterLevelScenes();
+    }
 
     // Loads the scene; its start steps run with the first frame.
     void Open(const char* scene) { app.LoadSceneNow(scene); }
