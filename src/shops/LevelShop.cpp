@@ -63,17 +63,17 @@ void LevelShop::Start() {
     const std::optional<std::string> lastLoaded = Prefs::GetString(PrefKeys::LastLoadedLevel);
     CurrentPlanet = SelectPlanetNum = getLevelIdByName(lastLoaded.value_or("")) + 1;
 
-    if (const std::optional<std::string> opened = Prefs::GetString(PrefKeys::LastOpenedPlanet)) {
+    const std::optional<std::string> opened = Prefs::GetString(PrefKeys::LastOpenedPlanet);
+    if (opened && levels()[*opened]) {
         LastOpenedPlanet = getLevelIdByName(*opened) + 1;
-        if (!levels()[*opened]) {
-            // A damaged store, or a planet whose level file is gone. The planet played last was
-            // open, so the player keeps at least that one.
-            const bool played = lastLoaded && levels()[*lastLoaded];
-            LastOpenedPlanet = played ? CurrentPlanet : 1;
-            engine::Log::Warning(
-                "LastOpenedPlanet names no planet ('{}'); counting planets 1 to {} as open",
-                *opened, LastOpenedPlanet);
-        }
+    } else if (Prefs::HasKey(PrefKeys::LastOpenedPlanet)) {
+        // A damaged store, or a planet whose level file is gone. The planet played last was
+        // open, so the player keeps at least that one.
+        const bool played = lastLoaded && levels()[*lastLoaded];
+        LastOpenedPlanet = played ? CurrentPlanet : 1;
+        engine::Log::Warning(
+            "LastOpenedPlanet names no planet ('{}'); counting planets 1 to {} as open",
+            opened.value_or("not a text"), LastOpenedPlanet);
     } else {
         LastOpenedPlanet = 1;
         Prefs::SetString(PrefKeys::LastOpenedPlanet, list.front().sceneName);

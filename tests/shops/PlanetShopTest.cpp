@@ -73,11 +73,18 @@ TEST_F(PlanetShopTest, StoredNamesThatNameNoPlanetCountAsPlanetOne) {
 }
 
 TEST_F(PlanetShopTest, ADamagedOpenedPlanetStillKeepsThePlanetPlayedLast) {
-    Prefs::SetString(PrefKeys::LastLoadedLevel, "Tower");
-    Prefs::SetString(PrefKeys::LastOpenedPlanet, "");
-    OpenShop();
-    EXPECT_EQ(shop->SelectPlanetNum, 2);
-    EXPECT_EQ(shop->LastOpenedPlanet, 2);
+    for (bool wrongType : {false, true}) {
+        SCOPED_TRACE(wrongType ? "an integer" : "an empty text");
+        Prefs::DeleteAll();
+        Prefs::SetString(PrefKeys::LastLoadedLevel, "Tower");
+        if (wrongType)
+            Prefs::SetInt(PrefKeys::LastOpenedPlanet, 3);
+        else
+            Prefs::SetString(PrefKeys::LastOpenedPlanet, "");
+        OpenShop();
+        EXPECT_EQ(shop->SelectPlanetNum, 2);
+        EXPECT_EQ(shop->LastOpenedPlanet, 2);
+    }
 }
 
 TEST_F(PlanetShopTest, SwipesWrapAroundAndShowEachPlanetsState) {
