@@ -31,10 +31,13 @@ constexpr const char* kShopMenu = "0.383 0.0625";  // the pause menu bar's shop 
 constexpr const char* kToPlanets = "0.187 0.161";  // its sub-menu
 constexpr const char* kToBlocks = "0.383 0.161";
 constexpr const char* kToBoosts = "0.578 0.161";
-constexpr const char* kPlanetAction = "0.5 0.173";  // the planet shop's action button
-constexpr const char* kSkinAction = "0.5 0.178";    // the skin shop's action button
-constexpr const char* kSkinBack = "0.741 0.065";    // the skin shop's back button
-constexpr const char* kBombBuy = "0.818 0.763";     // the buy button of the first boost panel
+constexpr const char* kPlanetAction = "0.5 0.173";     // the planet shop's action button
+constexpr const char* kSkinAction = "0.5 0.178";       // the skin shop's action button
+constexpr const char* kSkinBack = "0.741 0.065";       // the skin shop's back button
+constexpr const char* kBombBuy = "0.818 0.763";        // the buy button of the first boost panel
+constexpr const char* kBombRadiusBuy = "0.818 0.612";  // ... of the second (BombUpdate)
+constexpr const char* kMagnetPanel = "0.3 0.31";       // the fourth panel (Magnet), off its button
+constexpr const char* kMagnetBuy = "0.818 0.31";
 
 // A swipe to the left (towards the next planet or skin set) starting at `frame`.
 std::string SwipeLeft(int frame) {
@@ -153,6 +156,32 @@ TEST_F(ShopsE2E, BuyASkinSetChooseItAndTheNextPieceInPlayUsesIt) {
         nlohmann::json::parse(prefs["LevelSaveEarth2"]["value"].get<std::string>());
     EXPECT_EQ(game["BlockCustomizationSetNum"], 1) << "the falling piece";
     EXPECT_EQ(game["nextBlock"]["BlockCustomizationSetNum"], 1) << "the piece after it";
+}
+
+TEST_F(ShopsE2E, BuyABoostAndAnUpgradeSelectWithinTheKindsAndBeRefusedForMoney) {
+    Given([] { engine::Prefs::SetFloat("Money", 400.0f); });
+    const std::string script = Tap(30, kShopMenu) + Tap(60, kToBoosts) +
+                               Tap(150, kBombBuy) +        // a bomb: 50, and it is in play
+                               Tap(170, kBombRadiusBuy) +  // radius 2: 300
+                               Tap(190, kMagnetPanel) +    // one kind allowed: the magnet only
+                               Tap(210, kMagnetBuy) +      // 80 of the 50 left: refused
+                               "240 key Escape down\n242 key Escape up\n300 quit\n";
+    ASSERT_EQ(Run("--level Earth2 --input " + Script(script)), 0);
+    const nlohmann::json prefs = Prefs();
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_EQ(prefs["Money"]["value"].get<float>(), 50.0f);
+    const nlohmann::json doc =
+        nlohmann::json::parse(prefs["BoostsSave"]["value"].get<std::string>());
+    const nlohmann::json& items = doc["$values"];
+    EXPECT_EQ(items[0]["uniqName"], "Bomb");
+    EXPECT_EQ(items[0]["count"], 1);
+    EXPECT_EQ(items[0]["isSelected"], false);
+    EXPECT_EQ(items[1]["uniqName"], "BombUpdate");
+    EXPECT_EQ(items[1]["currentLevel"], 2);
+    EXPECT_EQ(items[3]["uniqName"], "Magnet");
+    EXPECT_EQ(items[3]["count"], 0);
+    EXPECT_EQ(items[3]["isSelected"], true);
+    EXPECT_EQ(Scenes(), (std::vector<std::string>{"0", "Earth2", "BoostShop", "Earth2"}));
 }
 
 TEST_F(ShopsE2E, APurchaseKilledRightAfterItsSoundIsKept) {
