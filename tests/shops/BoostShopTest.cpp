@@ -180,6 +180,21 @@ TEST_F(BoostShopTest, SelectingKeepsWithinTheAllowedKinds) {
     EXPECT_EQ(LastSound(), Number(SoundEffect::Refuse));
 }
 
+TEST_F(BoostShopTest, ALevelledBoostWithNoLevelsShowsOneEmptyPipAndTheMaximum) {
+    OpenShop();
+    auto& radius = Item<BoostWithLevels>("BombUpdate");
+    radius.boostLevels.clear();
+    radius.currentLevel = 0;
+    shop->ReCalculate();
+    shop->InitBoostLevels();
+    EXPECT_EQ(Panel("BombUpdate")->LevelPanel->childCount(), 1);
+    EXPECT_EQ(FilledPips("BombUpdate"), 0);
+    EXPECT_EQ(Panel("BombUpdate")->BtnText->text(), AutoLang::getText("Boosts", "Maxlvl"));
+    sounds.clear();
+    TapBuy("BombUpdate");
+    EXPECT_EQ(LastSound(), Number(SoundEffect::Refuse));
+}
+
 TEST_F(BoostShopTest, ABoostNotOfferedIsShownAsNotAvailableAndRefused) {
     Prefs::SetFloat(PrefKeys::Money, 1000.0f);
     OpenShop();
