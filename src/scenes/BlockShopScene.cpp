@@ -138,11 +138,13 @@ void BuildBlockShopScene(engine::Scene& scene) {
         "PlanetShow",
         AnimPresets::RevealClip("PlanetShow", {"Title", "BuyBtn", "BuyBtn/Text"}, {"Underline"})));
 
-    Kit::RoundButton(root, "PreviousBtn", Icon::ArrowLeft, Kit::kBottomLeft, {30, 500}, 140, [s] {
+    // At the screen's own edges: on a landscape window they stand clear of the middle column.
+    Node* sides = Kit::Stretched(root, "Sides", true);
+    Kit::RoundButton(sides, "PreviousBtn", Icon::ArrowLeft, Kit::kBottomLeft, {30, 500}, 140, [s] {
         if (s)
             s->MoveToPrevious();
     });
-    Kit::RoundButton(root, "NextBtn", Icon::ArrowRight, Kit::kBottomRight, {-30, 500}, 140, [s] {
+    Kit::RoundButton(sides, "NextBtn", Icon::ArrowRight, Kit::kBottomRight, {-30, 500}, 140, [s] {
         if (s)
             s->MoveToNext();
     });

@@ -7,6 +7,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -112,6 +113,7 @@ void BuildPlanetShopScene(engine::Scene& scene) {
     shop->fader = fader;
     shop->TextMoney = frame.money;
     shop->PlanetPrefab = PlanetPicture();
+    shop->stageCamera = scene.FindObjectOfType<engine::Camera>();
     shop->PreviousCoord = kLeft;
     shop->PreviousSize = kSideSize;
     shop->NextCoord = kRight;
@@ -146,11 +148,13 @@ void BuildPlanetShopScene(engine::Scene& scene) {
 
     const engine::Ref<LevelShop> s(shop);
     // Arrows beside the globe, for those who would rather press than swipe.
-    Kit::RoundButton(root, "PreviousBtn", Icon::ArrowLeft, Kit::kBottomLeft, {30, 1240}, 140, [s] {
+    // At the screen's own edges: on a landscape window they stand clear of the middle column.
+    Node* sides = Kit::Stretched(root, "Sides", true);
+    Kit::RoundButton(sides, "PreviousBtn", Icon::ArrowLeft, Kit::kBottomLeft, {30, 1240}, 140, [s] {
         if (s)
             s->MoveToPrevious();
     });
-    Kit::RoundButton(root, "NextBtn", Icon::ArrowRight, Kit::kBottomRight, {-30, 1240}, 140, [s] {
+    Kit::RoundButton(sides, "NextBtn", Icon::ArrowRight, Kit::kBottomRight, {-30, 1240}, 140, [s] {
         if (s)
             s->MoveToNext();
     });

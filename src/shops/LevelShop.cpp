@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "core/AuthoredData.h"
 #include "core/CoreAudio.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -126,9 +129,23 @@ void LevelShop::MoveToPrevious() {
     StartMove(false);
 }
 
+float LevelShop::SideDistance() const {
+    const float authored = std::max(std::fabs(PreviousCoord.x), std::fabs(NextCoord.x));
+    const int w = engine::Input::screenWidth(), h = engine::Input::screenHeight();
+    if (!stageCamera || stageCamera->orthographic || w <= 0 || h <= 0)
+        return authored;
+    const float depth = std::fabs(NextCoord.z - stageCamera->node()->position().z);
+    const float halfWidth = std::tan(glm::radians(stageCamera->fieldOfView) * 0.5f) * depth *
+                            static_cast<float>(w) / static_cast<float>(h);
+    return std::max(authored, halfWidth + sideMargin);
+}
+
 void LevelShop::StartMove(bool next) {
     if (CreatedPlanet || !PlanetPrefab || planetCount() == 0 || leaving_)
         return;
+    const float side = SideDistance();
+    PreviousCoord.x = -side;
+    NextCoord.x = side;
     engine::Node* created =
         engine::Instantiate(PlanetPrefab, node()->parent(), next ? NextCoord : PreviousCoord);
     created->SetLocalPosition(next ? NextCoord : PreviousCoord);
@@ -136,6 +153,11 @@ void LevelShop::StartMove(bool next) {
     CreatedPlanet = created;
     auto* incoming = created->GetComponent<PlanetScr>();
     PlanetScr* outgoing = SelectPlanet ? SelectPlanet->GetComponent<PlanetScr>() : nullptr;
+    for (PlanetScr* scr : {incoming, outgoing})
+        if (scr) {
+            scr->PreviousCoord.x = -side;
+            scr->NextCoord.x = side;
+        }
     if (incoming) {
         incoming->SetPlanetController(this);
         next ? incoming->FromRightToCenter() : incoming->FromLeftToCenter();

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Animator;
+class Camera;
 class Image;
 class Node;
 class Text;
@@ -38,6 +39,11 @@ class LevelShop : public engine::Component {
     // Where a planet coming from the left / the right is made, and its scale there.
     glm::vec3 PreviousCoord{-14.0f, 4.0f, 0.0f}, PreviousSize{0.35f};
     glm::vec3 NextCoord{14.0f, 4.0f, 0.0f}, NextSize{0.35f};
+    // The camera the planets are seen with: on a screen wider than the authored one the side
+    // places move out past its edges, so that planets come in and leave out of sight.
+    engine::Ref<engine::Camera> stageCamera;
+    // Half the width of a planet picture at its side places, in world units.
+    float sideMargin = 2.5f;
     // The planet picture (carries a PlanetScr).
     engine::Prefab PlanetPrefab;
     engine::Ref<engine::Node> CreatedPlanet;
@@ -85,6 +91,8 @@ class LevelShop : public engine::Component {
   private:
     const Levels& levels() const;
     void StartMove(bool next);
+    // The side places' distance from the centre for the screen as it is now.
+    float SideDistance() const;
     void HideInfo();
     void SetButton(const std::string& text, BuyButtonState state);
     bool leaving_ = false;
