@@ -19,7 +19,6 @@
 #include "input/DesktopControls.h"
 #include "lang/AutoLang.h"
 #include "lang/LangGroupConstants.h"
-#include "persistence/SceneRestorer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
@@ -33,6 +32,7 @@
 #include "session/NextPiecePreview.h"
 #include "session/PlayScreen.h"
 #include "session/SceneNameConstants.h"
+#include "persistence/SceneRestorer.h"
 #include "session/ScreenFader.h"
 #include "session/UIController.h"
 
