@@ -42,6 +42,8 @@ bool Same(const PieceModel& a, const PieceModel& b) {
 }
 
 constexpr int kMaxReplans = 3;
+// Seconds the bot waits for a video's bonus before it gives up on it.
+constexpr float kVideoPatience = 40.0f;
 
 // The first empty layer of column (i, k) above its highest cube.
 int ColumnTop(const WellModel& w, int i, int k) {
@@ -87,8 +89,8 @@ std::string AutoPlayResult::ToJson() const {
         std::string list;
         for (const std::string& b : bought)
             list += fmt::format("{}\"{}\"", list.empty() ? "" : ",", b);
-        shopPart =
-            fmt::format(",\"boosts\":{},\"bought\":[{}],\"balance\":{}", boostsUsed, list, balance);
+        shopPart = fmt::format(",\"boosts\":{},\"video\":{},\"bought\":[{}],\"balance\":{}",
+                               boostsUsed, video, list, balance);
     }
     return fmt::format(
         "{{\"level\":\"{}\",\"score\":{},\"layers\":{},\"money\":{},\"pieces\":{},"
@@ -108,6 +110,8 @@ void AutoPlayer::Reset() {
     planned_ = false;
     dropped_ = false;
     reported_ = false;
+    captured_ = false;
+    watching_ = false;
     wait_ = 0.0f;
     replans_ = 0;
     boostsUsed_ = 0;
@@ -157,21 +161,40 @@ void AutoPlayer::Update() {
 
 void AutoPlayer::FinishGame(UIController& ui) {
     if (!reported_) {
+        if (!captured_) {
+            captured_ = true;
+            AutoPlayResult& r = pending_;
+            r = AutoPlayResult();
+            if (engine::Scene* s = ui.scene())
+                r.level = s->name();
+            r.score = static_cast<int>(ui.TargetScore);
+            r.money = ui.moneyReceived;
+            r.seconds = engine::Time::timeSinceLevelLoad();
+            r.end = "overflow";
+            if (PlaneController* plane = ui.planeController.get()) {
+                r.layers = plane->filledLayer;
+                r.pieces = plane->blocksLowered;
+                if (plane->timeToEnd <= 0.0f)
+                    r.end = "time";
+            }
+            // A player after money takes the video's bonus when it is offered.
+            if (config_.shop && ui.CheckBonus() > 0) {
+                watching_ = true;
+                videoFrom_ = ui.moneyReceived;
+                wait_ = 0.0f;
+                ui.ShowRewardedAds();
+            }
+        }
+        if (watching_) {
+            wait_ += engine::Time::unscaledDeltaTime();
+            if (ui.moneyReceived <= videoFrom_ && wait_ < kVideoPatience)
+                return;
+            watching_ = false;
+            pending_.video = ui.moneyReceived - videoFrom_;
+        }
         reported_ = true;
         wait_ = 0.0f;
-        AutoPlayResult r;
-        if (engine::Scene* s = ui.scene())
-            r.level = s->name();
-        r.score = static_cast<int>(ui.TargetScore);
-        r.money = ui.moneyReceived;
-        r.seconds = engine::Time::timeSinceLevelLoad();
-        r.end = "overflow";
-        if (PlaneController* plane = ui.planeController.get()) {
-            r.layers = plane->filledLayer;
-            r.pieces = plane->blocksLowered;
-            if (plane->timeToEnd <= 0.0f)
-                r.end = "time";
-        }
+        AutoPlayResult r = pending_;
         if (config_.shop)
             Shop(ui, r);
         results_.push_back(r);

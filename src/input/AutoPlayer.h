@@ -47,6 +47,7 @@ struct AutoPlayResult {
     // With the shop: boosts used in the game, what was bought after it and the balance left.
     bool shop = false;
     int boostsUsed = 0;
+    float video = 0.0f;  // the video's bonus, when one was watched
     std::vector<std::string> bought;
     float balance = 0.0f;
 
@@ -96,6 +97,11 @@ class AutoPlayer : public engine::Component {
     float wait_ = 0.0f;
     int replans_ = 0;
     int boostsUsed_ = 0;
+    // The game over seen, its result held while a video plays.
+    bool captured_ = false;
+    bool watching_ = false;
+    float videoFrom_ = 0.0f;
+    AutoPlayResult pending_;
 };
 
 // Puts a bot on a node that survives scene loads, when `config.enabled`.

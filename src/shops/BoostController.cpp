@@ -54,11 +54,12 @@ BoostController* BoostController::Build(engine::Node* node, engine::Node* panel,
                 if (b)
                     b->BtnBoost(s);
             }));
+        // The icon above, the units left below it.
         boosts->BoostBtnsImg.push_back(
-            Kit::AddIcon(slot, "Icon", Icon::None, Kit::kWhite, Kit::kCentre, {-12, 8}, {96, 96}));
-        boosts->BoostText.push_back(Kit::Label(slot, "Count", 44, Kit::kGold,
-                                               engine::TextAlign::Right, Kit::kBottomRight,
-                                               {-10, 6}, {90, 56}));
+            Kit::AddIcon(slot, "Icon", Icon::None, Kit::kWhite, Kit::kTop, {0, -10}, {80, 80}));
+        boosts->BoostText.push_back(Kit::Label(slot, "Count", 40, Kit::kGold,
+                                               engine::TextAlign::Center, Kit::kBottom, {0, 6},
+                                               {120, 42}));
         slot->SetActive(false);
     }
     return boosts;

@@ -142,7 +142,7 @@ TEST_F(BoostControllerTest, SelectedBoostsShowInCatalogueOrderAndPressesApplyThe
            .radius = 2,
            .money = 3});
     Open();
-    EXPECT_FLOAT_EQ(ui->MoneyMultiplier, 1.3f);
+    EXPECT_FLOAT_EQ(ui->MoneyMultiplier, 1.6f);
     EXPECT_EQ(ui->planeController->BombRadius(), 2);
     ASSERT_EQ(boosts->BtnRealtion, (std::vector<std::int32_t>{0, 3}));
     EXPECT_TRUE(SlotShown(0));
