@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Time.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -248,8 +249,9 @@ void BoostController::BtnBoost(int numBtn) {
     if (static_cast<size_t>(numBtn) < BoostText.size() && BoostText[static_cast<size_t>(numBtn)])
         BoostText[static_cast<size_t>(numBtn)]->SetText(fmt::format("{}", item->count));
     UseBoostCountInGame += 1;
-    engine::Log::Info("Boost \"{}\" used: {} left, {} of {} uses this game", item->uniqName,
-                      item->count, UseBoostCountInGame, limit);
+    engine::Log::Info("Boost \"{}\" used at frame {}: {} left, {} of {} uses this game",
+                      item->uniqName, engine::Time::frameCount(), item->count, UseBoostCountInGame,
+                      limit);
     StoreAll();
 }
 
