@@ -345,6 +345,7 @@ int main(int argc, char** argv) {
             bot.skill = options.botSkill;
             bot.games = options.games;
             bot.quitWhenDone = !options.botStays;
+            bot.shop = options.botShop;
             InstallAutoPlayer(app, bot);
         }
 

@@ -52,6 +52,7 @@ void BlockController::Start() {
                 "starts and the stored one is kept",
                 saveKey);
     }
+    resumedGame_ = resumed;
     if (resumed) {
         RegisterPiece(block.get());
     } else if (generator) {

@@ -49,6 +49,9 @@ class BlockController : public engine::Component {
 
     // trunc(targetRotate / 90) modulo 4; a target of 360 counts as quarter 0.
     int Quarter() const;
+    // Whether the start step resumed a stored game (false before it has run, and for a new
+    // game).
+    bool resumedGame() const { return resumedGame_; }
 
     // Move action by quarter (row) and move code (column).
     std::int32_t Directions[4][4] = {{0, 1, 2, 3}, {3, 2, 0, 1}, {1, 0, 3, 2}, {2, 3, 1, 0}};
@@ -85,6 +88,7 @@ class BlockController : public engine::Component {
     void BringNextPiece();
     bool paused() const;
     float CameraY() const;
+    bool resumedGame_ = false;
     void TurnCamera(float deltaTime);
 };
 

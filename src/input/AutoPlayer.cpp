@@ -16,6 +16,12 @@
 #include "session/ElementUI.h"
 #include "session/TutorialPage.h"
 #include "session/UIController.h"
+#include "shops/BoostController.h"
+#include "shops/BoostNameConstants.h"
+#include "shops/BoostPurchases.h"
+#include "shops/BoostWithLevels.h"
+#include "shops/BoostsDocument.h"
+#include "shops/BuyableBoostItem.h"
 
 namespace game {
 
@@ -36,14 +42,60 @@ bool Same(const PieceModel& a, const PieceModel& b) {
 }
 
 constexpr int kMaxReplans = 3;
+// Seconds the bot waits for a video's bonus before it gives up on it.
+constexpr float kVideoPatience = 40.0f;
+
+// The first empty layer of column (i, k) above its highest cube.
+int ColumnTop(const WellModel& w, int i, int k) {
+    for (int j = w.Y() - 1; j >= 0; --j)
+        if (w.Occupied(i, j, k))
+            return j + 1;
+    return 0;
+}
+
+int StackHeight(const WellModel& w) {
+    int top = 0;
+    for (int i = 0; i < w.X(); ++i)
+        for (int k = 0; k < w.Z(); ++k)
+            top = std::max(top, ColumnTop(w, i, k));
+    return top;
+}
+
+// Cubes a bomb of radius r resting at cell c would blast.
+int BlastCount(const WellModel& w, glm::ivec3 c, int r) {
+    int n = 0;
+    for (int i = c.x - r; i <= c.x + r; ++i)
+        for (int j = c.y - r; j <= c.y + r; ++j)
+            for (int k = c.z - r; k <= c.z + r; ++k)
+                if (w.InBounds(i, j, k) && w.Occupied(i, j, k))
+                    ++n;
+    return n;
+}
+
+// The most a bomb dropped straight down a column would blast.
+int BestBlast(const WellModel& w, int r) {
+    int best = 0;
+    for (int i = 0; i < w.X(); ++i)
+        for (int k = 0; k < w.Z(); ++k)
+            best = std::max(best, BlastCount(w, {i, ColumnTop(w, i, k), k}, r));
+    return best;
+}
 
 }  // namespace
 
 std::string AutoPlayResult::ToJson() const {
+    std::string shopPart;
+    if (shop) {
+        std::string list;
+        for (const std::string& b : bought)
+            list += fmt::format("{}\"{}\"", list.empty() ? "" : ",", b);
+        shopPart = fmt::format(",\"boosts\":{},\"video\":{},\"bought\":[{}],\"balance\":{}",
+                               boostsUsed, video, list, balance);
+    }
     return fmt::format(
         "{{\"level\":\"{}\",\"score\":{},\"layers\":{},\"money\":{},\"pieces\":{},"
-        "\"seconds\":{:.2f},\"end\":\"{}\"}}",
-        level, score, layers, money, pieces, seconds, end);
+        "\"seconds\":{:.2f},\"end\":\"{}\"{}}}",
+        level, score, layers, money, pieces, seconds, end, shopPart);
 }
 
 AutoPlayer::AutoPlayer(AutoPlayConfig config) : config_(config) {
@@ -58,8 +110,11 @@ void AutoPlayer::Reset() {
     planned_ = false;
     dropped_ = false;
     reported_ = false;
+    captured_ = false;
+    watching_ = false;
     wait_ = 0.0f;
     replans_ = 0;
+    boostsUsed_ = 0;
 }
 
 // Counts down the reaction time; true once it has passed (and starts the next one).
@@ -106,21 +161,42 @@ void AutoPlayer::Update() {
 
 void AutoPlayer::FinishGame(UIController& ui) {
     if (!reported_) {
+        if (!captured_) {
+            captured_ = true;
+            AutoPlayResult& r = pending_;
+            r = AutoPlayResult();
+            if (engine::Scene* s = ui.scene())
+                r.level = s->name();
+            r.score = static_cast<int>(ui.TargetScore);
+            r.money = ui.moneyReceived;
+            r.seconds = engine::Time::timeSinceLevelLoad();
+            r.end = "overflow";
+            if (PlaneController* plane = ui.planeController.get()) {
+                r.layers = plane->filledLayer;
+                r.pieces = plane->blocksLowered;
+                if (plane->timeToEnd <= 0.0f)
+                    r.end = "time";
+            }
+            // A player after money takes the video's bonus when it is offered.
+            if (config_.shop && ui.CheckBonus() > 0) {
+                watching_ = true;
+                videoFrom_ = ui.moneyReceived;
+                wait_ = 0.0f;
+                ui.ShowRewardedAds();
+            }
+        }
+        if (watching_) {
+            wait_ += engine::Time::unscaledDeltaTime();
+            if (ui.moneyReceived <= videoFrom_ && wait_ < kVideoPatience)
+                return;
+            watching_ = false;
+            pending_.video = ui.moneyReceived - videoFrom_;
+        }
         reported_ = true;
         wait_ = 0.0f;
-        AutoPlayResult r;
-        if (engine::Scene* s = ui.scene())
-            r.level = s->name();
-        r.score = static_cast<int>(ui.TargetScore);
-        r.money = ui.moneyReceived;
-        r.seconds = engine::Time::timeSinceLevelLoad();
-        r.end = "overflow";
-        if (PlaneController* plane = ui.planeController.get()) {
-            r.layers = plane->filledLayer;
-            r.pieces = plane->blocksLowered;
-            if (plane->timeToEnd <= 0.0f)
-                r.end = "time";
-        }
+        AutoPlayResult r = pending_;
+        if (config_.shop)
+            Shop(ui, r);
         results_.push_back(r);
         if (onGameOver) {
             onGameOver(r);
@@ -187,6 +263,14 @@ bool AutoPlayer::Plan(const WellModel& well, const PieceModel& piece) {
         if (all[pick].overflow)
             pick = order[0];
     }
+    if (ui_ && ui_->blockController && ui_->blockController->block &&
+        ui_->blockController->block->Type == BlockType::Bomb) {
+        AimBomb(well, all);
+        pick = 0;
+        for (size_t i = 1; i < all.size(); ++i)
+            if (all[i].score > all[pick].score)
+                pick = i;
+    }
     plan_ = PlacementSearch::PathTo(all, pick);
     step_ = 0;
     expected_ = piece;
@@ -213,6 +297,11 @@ void AutoPlayer::Play(UIController& ui) {
     if (!planned_) {
         WellModel well;
         PieceModel piece;
+        if (!ReadWell(well))
+            return;
+        // A bomb replaces the piece (planned for on the next frame); the magnet changes the well.
+        if (config_.shop && UseBoost(ui, well) && (!bc->block || bc->block.get() != piece_.get()))
+            return;
         if (!ReadWell(well) || !ReadPiece(piece) || !Plan(well, piece))
             return;
     }
@@ -249,13 +338,131 @@ void AutoPlayer::Play(UIController& ui) {
     }
 }
 
+bool AutoPlayer::UseBoost(UIController& ui, const WellModel& well) {
+    BoostController* boosts = ui.boostController.get();
+    BlockController* bc = ui.blockController.get();
+    if (!boosts || !bc || !bc->block || bc->block->Type == BlockType::Bomb)
+        return false;
+    if (boosts->UseBoostCountInGame >= boosts->LevelOf(BoostNameConstants::BoostCountInGame, 0))
+        return false;
+    const int height = StackHeight(well);
+    const int radius = boosts->LevelOf(BoostNameConstants::BombUpdater, 1);
+    const float timeLeft = ui.planeController ? ui.planeController->timeToEnd : 1000.0f;
+    const bool lastSeconds = timeLeft < 15.0f;
+    for (size_t n = 0; n < boosts->BtnRealtion.size(); ++n) {
+        const std::int32_t j = boosts->BtnRealtion[n];
+        const auto* item = dynamic_cast<const BuyableBoostItem*>(
+            j >= 0 && j < static_cast<std::int32_t>(boosts->boostItems.size())
+                ? boosts->boostItems[static_cast<size_t>(j)].get()
+                : nullptr);
+        if (!item || item->count < 1)
+            continue;
+        bool use = false;
+        if (item->uniqName == BoostNameConstants::Magnet)
+            use = height * 2 >= well.Y() || (lastSeconds && height >= 2);
+        else if (item->uniqName == BoostNameConstants::Bomb) {
+            const int blast = BestBlast(well, radius);
+            const int side = 2 * radius + 1;
+            use =
+                (height * 3 >= well.Y() && blast * 2 >= side * side) || (lastSeconds && blast >= 4);
+        }
+        if (!use)
+            continue;
+        const int before = boosts->UseBoostCountInGame;
+        boosts->BtnBoost(static_cast<int>(n));
+        if (boosts->UseBoostCountInGame > before) {
+            ++boostsUsed_;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoPlayer::AimBomb(const WellModel& well, std::vector<Placement>& all) const {
+    BoostController* boosts = ui_ ? ui_->boostController.get() : nullptr;
+    const int radius = boosts ? boosts->LevelOf(BoostNameConstants::BombUpdater, 1) : 1;
+    std::vector<glm::ivec3> cells;
+    for (Placement& p : all) {
+        PlacementSearch::LandingCells(well, p.piece, cells);
+        p.score = cells.empty() ? -1.0f : static_cast<float>(BlastCount(well, cells[0], radius));
+    }
+}
+
+void AutoPlayer::Shop(UIController& ui, AutoPlayResult& r) {
+    r.shop = true;
+    r.boostsUsed = boostsUsed_;
+    BoostController* boosts = ui.boostController.get();
+    if (!boosts) {
+        r.balance = ui.TargetMoney;
+        return;
+    }
+    BoostItemList& items = boosts->boostItems;
+    auto index = [&](const char* name) -> size_t {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i] && items[i]->uniqName == name)
+                return i;
+        return items.size();
+    };
+    auto count = [&](const char* name) {
+        const auto* c = BoostsDocument::Get<BuyableBoostItem>(items, name);
+        return c ? c->count : 0;
+    };
+    auto level = [&](const char* name) { return boosts->LevelOf(name, 0); };
+    using N = BoostNameConstants;
+    float money = ui.TargetMoney;
+    // Each round buys the first thing of the wish list that is wanted and affordable; a player
+    // first makes sure of a bomb for every use of a game, then makes the uses, the bomb and the
+    // earnings grow, and takes the magnet along once two kinds fit in a game.
+    for (int round = 0; round < 50; ++round) {
+        const int uses = std::max(1, level(N::BoostCountInGame));
+        const bool twoKinds = BoostPurchases::KindsAllowed(items) >= 2;
+        const char* wish[] = {
+            count(N::Bomb) < uses ? N::Bomb : nullptr,
+            N::BoostCountInGame,
+            N::BombUpdater,
+            N::MoneyMultiplier,
+            N::BoostsTypeInGame,
+            twoKinds && count(N::Magnet) < uses ? N::Magnet : nullptr,
+            twoKinds ? N::MagnetUpdate : nullptr,
+        };
+        bool bought = false;
+        for (const char* name : wish) {
+            if (!name)
+                continue;
+            const size_t i = index(name);
+            const std::int32_t price = BoostPurchases::PriceAt(items, i);
+            if (price < 0 || !BoostPurchases::Affordable(money, price))
+                continue;
+            const BoostPurchases::Result result = BoostPurchases::Buy(items, i, money);
+            if (result == BoostPurchases::Result::Bought ||
+                result == BoostPurchases::Result::Upgraded) {
+                r.bought.push_back(name);
+                bought = true;
+                break;
+            }
+        }
+        if (!bought)
+            break;
+    }
+    // The bomb stays the boost in play when only one kind fits.
+    if (BoostPurchases::KindsAllowed(items) < 2) {
+        auto* bomb = BoostsDocument::Get<BuyableBoostItem>(items, N::Bomb);
+        if (bomb && !bomb->isSelected)
+            BoostPurchases::Select(items, index(N::Bomb));
+    }
+    // The session's balance is the one the game goes on with (and stores on each change).
+    ui.TargetMoney = money;
+    r.balance = money;
+}
+
 AutoPlayer* InstallAutoPlayer(engine::Application& app, const AutoPlayConfig& config) {
     if (!config.enabled)
         return nullptr;
     engine::Node* node = app.persistent().CreateNode("AutoPlayer");
     auto* bot = node->AddComponent<AutoPlayer>(config);
-    engine::Log::Info("Autoplay: skill {}, reaction {} s, games {}", config.skill, config.reaction,
-                      config.games);
+    engine::Log::Info("Autoplay: skill {}, reaction {} s, games {}{}", config.skill,
+                      config.reaction, config.games,
+                      config.shop ? ", buying and using boosts" : "");
     return bot;
 }
 

@@ -30,6 +30,9 @@ struct AutoPlayConfig {
     float reaction = 0.25f;    // game seconds before each command
     int games = 1;             // games to play before quitting; 0 or less: no limit
     bool quitWhenDone = true;  // false: stay on the last game-over screen instead of quitting
+    // Buys boosts between games as a sensible player would (through the catalogue's purchases,
+    // with the money earned) and uses the selected ones in play when the well calls for it.
+    bool shop = false;
 };
 
 // What the bot reports for one finished game.
@@ -41,6 +44,12 @@ struct AutoPlayResult {
     int pieces = 0;
     float seconds = 0.0f;
     std::string end;  // "time" or "overflow"
+    // With the shop: boosts used in the game, what was bought after it and the balance left.
+    bool shop = false;
+    int boostsUsed = 0;
+    float video = 0.0f;  // the video's bonus, when one was watched
+    std::vector<std::string> bought;
+    float balance = 0.0f;
 
     std::string ToJson() const;
 };
@@ -66,6 +75,13 @@ class AutoPlayer : public engine::Component {
     bool ReadPiece(PieceModel& piece) const;
     bool Plan(const WellModel& well, const PieceModel& piece);
     void FinishGame(UIController& ui);
+    // Uses a boost when the well calls for it: the magnet on a high stack, the bomb where it
+    // blasts many cubes, whatever is left in the last seconds. True when one was used.
+    bool UseBoost(UIController& ui, const WellModel& well);
+    // The bomb's plan: the reachable placement whose blast takes the most cubes.
+    void AimBomb(const WellModel& well, std::vector<Placement>& all) const;
+    // Buys what the money allows, in the order a sensible player would.
+    void Shop(UIController& ui, AutoPlayResult& r);
 
     AutoPlayConfig config_;
     std::vector<AutoPlayResult> results_;
@@ -80,6 +96,12 @@ class AutoPlayer : public engine::Component {
     bool quitting_ = false;
     float wait_ = 0.0f;
     int replans_ = 0;
+    int boostsUsed_ = 0;
+    // The game over seen, its result held while a video plays.
+    bool captured_ = false;
+    bool watching_ = false;
+    float videoFrom_ = 0.0f;
+    AutoPlayResult pending_;
 };
 
 // Puts a bot on a node that survives scene loads, when `config.enabled`.

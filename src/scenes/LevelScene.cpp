@@ -19,6 +19,7 @@
 #include "input/DesktopControls.h"
 #include "lang/AutoLang.h"
 #include "lang/LangGroupConstants.h"
+#include "persistence/SceneRestorer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
@@ -32,9 +33,10 @@
 #include "session/NextPiecePreview.h"
 #include "session/PlayScreen.h"
 #include "session/SceneNameConstants.h"
-#include "persistence/SceneRestorer.h"
 #include "session/ScreenFader.h"
 #include "session/UIController.h"
+#include "shops/BoostCatalogue.h"
+#include "shops/BoostController.h"
 
 namespace game {
 
@@ -99,6 +101,15 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     ui->blockController = core.blockController;
     ui->planeController = core.plane;
     ui->levelSetting = core.levelSetting;
+
+    // The in-game boosts, with a button slot for every kind that may be in play at once.
+    BoostCatalogue::EnsureLoaded();
+    const BoostAssetList& boostAssets = BoostCatalogue::Assets();
+    auto* boosts =
+        BoostController::Build(scene.CreateNode("BoostController"), ui->BoostsPanel.get(),
+                               BoostCatalogue::SlotCount(boostAssets));
+    boosts->boostItemsSo = boostAssets;
+    ui->boostController = boosts;
 
     // Light and sky of the planet, and its world around the well.
     ApplyMood(scene, planet.mood);

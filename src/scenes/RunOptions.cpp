@@ -50,6 +50,8 @@ const char* RunOptionsHelp() {
            "  --games N             games the bot plays before the app quits (default 1)\n"
            "  --bot-stays           after its last game the bot leaves the game-over screen to\n"
            "                        the player (or the input script) instead of quitting\n"
+           "  --bot-shop            between games the bot buys boosts with its money, and it\n"
+           "                        uses them in play\n"
            "  --bench               print frame-time statistics and peak memory at exit\n"
            "  --lang en|ru          language of the texts\n"
            "  --sign-in ok|fail     answer of the local games-service stand-in (default ok)\n"
@@ -163,6 +165,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
                 return bad(v);
         } else if (a == "--bot-stays") {
             o.botStays = true;
+        } else if (a == "--bot-shop") {
+            o.botShop = true;
         } else if (a == "--bench") {
             o.bench = true;
         } else if (a == "--lang") {
@@ -204,6 +208,10 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             error = fmt::format("unknown argument '{}' (see --help)", a);
             return false;
         }
+    }
+    if (o.botShop && !o.autoplay) {
+        error = "--bot-shop needs --autoplay";
+        return false;
     }
     if (o.headless && o.offscreen) {
         error = "--headless and --offscreen exclude each other";

@@ -32,6 +32,7 @@ struct RunOptions {
     float botSkill = 0.7f;
     int games = 1;
     bool botStays = false;
+    bool botShop = false;
     bool bench = false;
     std::optional<std::string> lang;
     bool dumpPrefs = false;

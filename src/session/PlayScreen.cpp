@@ -115,8 +115,8 @@ void BuildPlayControls(Node* root, UIController* ui) {
     ui->LeftCam->SetActive(false);
     ui->RightCam->SetActive(false);
     BuildControlSchemes(root, ui);
-    // One slot per boost in play; the in-game boosts fill it.
-    ui->BoostsPanel = Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {30, 230}, {560, 140});
+    // One slot per boost in play (up to four of 140 with gaps of 20); the in-game boosts fill it.
+    ui->BoostsPanel = Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {30, 230}, {620, 140});
     ui->BoostsPanel->SetActive(false);
 }
 

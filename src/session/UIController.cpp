@@ -38,6 +38,10 @@
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
 #include "session/TutorialLauncher.h"
+#include "shops/BoostController.h"
+#include "shops/BoostNameConstants.h"
+#include "shops/BoostWithLevels.h"
+#include "shops/BoostsDocument.h"
 
 namespace game {
 namespace {
@@ -86,6 +90,11 @@ void UIController::Start() {
         fader->fadeState = FadeState::Out;
     if (engine::Scene* s = scene())
         engine::Prefs::SetString(PrefKeys::LastLoadedLevel, s->name());
+    // The boost controller loaded its catalogue in its load step.
+    if (engine::Prefs::HasKey(PrefKeys::BoostsSave) && boostController)
+        if (const auto* bonus = BoostsDocument::Get<BoostWithLevels>(
+                boostController->boostItems, BoostNameConstants::MoneyMultiplier))
+            MoneyMultiplier += bonus->divider * static_cast<float>(bonus->currentLevel);
     if (engine::Prefs::HasKey(PrefKeys::Money)) {
         Money = PrefKeys::GetMoney();
     } else {
@@ -281,6 +290,8 @@ void UIController::ReloadBtn() {
         sceneRestorer->ClearSaves();
     else
         engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(name));
+    if (boostController)
+        boostController->ResetUseCount();
     if (auto* app = engine::Application::instance())
         app->LoadScene(name);  // no fader; the new scene opens paused
 }
@@ -381,6 +392,8 @@ void UIController::GameOver() {
     SetPause(true);
     const char* recordOutcome = ShowGameOverMenu();
     SetGamesPlayed(engine::SaturatingAdd(GetGamesPlayed(), 1));
+    if (boostController)
+        boostController->ResetUseCount();
     if (downMenu) {
         downMenu->SetMenuMode(MenuMode::GameOver);
         downMenu->Show();

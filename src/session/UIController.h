@@ -27,6 +27,7 @@ namespace game {
 
 class AdsController;
 class BlockController;
+class BoostController;
 class CoinBurst;
 class DownMenuButtons;
 class DownMenuPanel;
@@ -148,6 +149,8 @@ class UIController : public engine::Component, public PlaySession {
     float MoneyMultiplier = 1.0f;
     engine::Ref<engine::Node> ReloadButton;  // its animation controller: bool "StartPlay"
     engine::Ref<engine::Node> BoostsPanel;
+    // The level's in-game boosts: the money multiplier's level and the count of boost uses.
+    engine::Ref<BoostController> boostController;
     engine::Ref<LevelSetting> levelSetting;
     engine::Ref<engine::Text> timeToEndText;
     engine::Ref<engine::Animator> timeToEndAnim;  // on timeToEndText: bool "Alert"

@@ -120,6 +120,16 @@ class PlayScreenLayout : public ::testing::TestWithParam<Case> {
 };
 
 TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
+    // The bomb and the magnet in play, with three-digit counts: two boost slots are shown.
+    engine::Prefs::SetString(
+        PrefKeys::BoostsSave,
+        R"({"$type":"BoostItem[], Cubewell","$values":[)"
+        R"({"$type":"BuyableBoostItem, Cubewell","count":120,"isSelected":true,"uniqName":"Bomb"},)"
+        R"({"$type":"BoostWithLevels, Cubewell","currentLevel":1,"uniqName":"BombUpdate"},)"
+        R"({"$type":"BoostWithLevels, Cubewell","currentLevel":1,"uniqName":"BoostCountInGame"},)"
+        R"({"$type":"BuyableBoostItem, Cubewell","count":999,"isSelected":true,"uniqName":"Magnet"},)"
+        R"({"$type":"BoostWithLevels, Cubewell","currentLevel":1,"uniqName":"MagnetUpdate"},)"
+        R"({"$type":"BoostWithLevels, Cubewell","currentLevel":2,"uniqName":"BoostsTypeInGame"}]})");
     Open();
     ExpectTidy("waiting for the first touch");
     Tooltips::Say(AutoLang::getText(LangKeys::TooltipsNoRecords), 5.0f);
@@ -129,6 +139,7 @@ TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
 
     Tap("TouchToPlay");
     Settle();
+    ASSERT_TRUE(Shown("BoostSlot1"));
     ExpectTidy("playing");
     Tooltips::Say(AutoLang::getText(LangKeys::TooltipsMaximumBoosts), 5.0f);
     Settle(30);

@@ -1,0 +1,103 @@
+#pragma once
+// The in-game boosts of a level scene. When the scene loads it builds the level's working copy of
+// the boost catalogue and overlays the player's stored progress; at the start it shows one
+// button per selected consumable with the units left; a press spends a unit and applies the
+// boost to the running game (the bomb replaces the falling piece, the magnet lifts the top
+// cubes), within the per-game limit of uses ("BoostCountInGame"). The field reads the bomb's
+// radius from "BombUpdate" here, the session reads "MoneyMultiplier" and resets the use count.
+//
+// What is spent is stored at once as well as when the scene closes: a game killed in the
+// background (its saved game already holds the blast) never gives a spent unit or use back.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "shops/BoostCatalogue.h"
+#include "shops/BoostItem.h"
+#include "ui/IconPainter.h"
+
+namespace engine {
+class Button;
+class Node;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class BlockController;
+class Generator;
+class IconImage;
+class PlaneController;
+class SceneRestorer;
+
+class BoostController : public engine::Component {
+  public:
+    // Makes the controller on `node` and `slots` boost buttons in a row under `panel` (the
+    // session's boost panel), each pressing BtnBoost with its own index.
+    static BoostController* Build(engine::Node* node, engine::Node* panel, int slots);
+
+    // Takes its references, builds the working copy of the catalogue (from the loaded catalogue
+    // when the scene set no assets), merges the stored progress and gives the field the bomb's
+    // radius.
+    void Load() override;
+    // Reads the use count of this level's game, then shows the selected boosts.
+    void Start() override;
+    // The scene closes: stores the catalogue and the use count.
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // Merges "BoostsSave" into boostItems when it exists.
+    void LoadBoosts();
+    // Stores boostItems as "BoostsSave".
+    void SaveBoosts();
+    // Stores UseBoostCountInGame under "UseBoostCountInGame" + the scene's name.
+    void SaveUseCount();
+    // Shows a slot per selected consumable, in catalogue order, with its icon and count.
+    void ShowActiveBoosts();
+    // The first index i with Relations[i] == k, or 0.
+    std::int32_t SearchRelations(std::int32_t k) const;
+    // The press of slot `numBtn`.
+    void BtnBoost(int numBtn);
+    // The effect of the boost on slot `BtnNum`, chosen by its catalogue position.
+    void EventBoost(int BtnNum);
+    // Sets the use count of this game (0 on restart and game over) and stores it.
+    void ResetUseCount();
+
+    // The level of the levelled boost `name`, or `fallback` when the catalogue lacks it.
+    std::int32_t LevelOf(const char* name, std::int32_t fallback) const;
+
+    // --- fields ---
+    // Icons of the consumables: Icons[i] is the icon of the consumable at position Relations[i].
+    std::vector<Icon> Icons;
+    std::vector<std::int32_t> Relations;
+    // The slots, in slot order: the button, its icon and its number.
+    std::vector<engine::Ref<engine::Button>> BoostBtns;
+    std::vector<engine::Ref<IconImage>> BoostBtnsImg;
+    std::vector<engine::Ref<engine::Text>> BoostText;
+    // For each shown slot, the catalogue position of its boost.
+    std::vector<std::int32_t> BtnRealtion;
+    BoostAssetList boostItemsSo;
+    BoostItemList boostItems;
+    engine::Ref<SceneRestorer> sceneRestorer;
+    engine::Ref<Generator> generator;
+    engine::Ref<PlaneController> planeController;
+    engine::Ref<BlockController> blockController;
+    // Boosts used in the current game of this level.
+    std::int32_t UseBoostCountInGame = 0;
+
+  private:
+    std::string SceneName() const;
+    void ShowSlot(size_t slot, bool shown);
+    void StoreAll();
+    // Whether the effect of the boost at `position` can be applied now; refusals say why in
+    // the log.
+    bool CanApplyNow(std::int32_t position) const;
+
+    bool loaded_ = false;
+};
+
+}  // namespace game
