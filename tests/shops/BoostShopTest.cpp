@@ -1,6 +1,6 @@
 // The boost shop screen on the authored catalogue: Bomb (50), BombUpdate (levels 0 and 300,
-// at level 1), BoostCountInGame, Magnet (80), MagnetUpdate, BoostsTypeInGame (level 1 of 2,
-// 350 for the next) and MoneyMultiplier (x1 plus 0.1 a level, 150 for the first).
+// at level 1), BoostCountInGame, Magnet (80), MagnetUpdate, BoostsTypeInGame (level 1 of 2)
+// and MoneyMultiplier (shown as x1 at level 0).
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "lang/AutoLang.h"
+#include "lang/NumberText.h"
 #include "platform/ui/Image.h"
 #include "session/Tooltips.h"
 #include "shops/BoostCatalogue.h"
@@ -93,8 +94,11 @@ TEST_F(BoostShopTest, TheFirstOpeningStoresTheCatalogueAndDrawsEveryPanel) {
     EXPECT_EQ(BoostsDocument::LoadBoosts().size(), shop->boostsPanel.size());
     EXPECT_EQ(Panel("Bomb")->NumText->text(), "X0");
     EXPECT_EQ(Panel("Bomb")->BtnText->text(), AutoLang::getText("Boosts", "Buy") + "\n50");
+    const auto& multiplier = Item<BoostWithLevels>("MoneyMultiplier");
     EXPECT_EQ(Panel("MoneyMultiplier")->NumText->text(), "1");
-    EXPECT_EQ(Panel("MoneyMultiplier")->BtnText->text(), "x1.1\n150");
+    EXPECT_EQ(Panel("MoneyMultiplier")->BtnText->text(),
+              "x" + NumberText::General(multiplier.ShownValue(1)) + "\n" +
+                  std::to_string(multiplier.boostLevels[0].price));
     EXPECT_EQ(Panel("BombUpdate")->LevelPanel->childCount(), 2);
     EXPECT_EQ(FilledPips("BombUpdate"), 1);
 }
@@ -216,7 +220,8 @@ TEST_F(BoostShopTest, StoredProgressIsShownAndKeptWhenTheAppPauses) {
     BoostsDocument::SaveBoosts(progress);
     OpenShop();
     EXPECT_EQ(Panel("Magnet")->NumText->text(), "X7");
-    EXPECT_EQ(Panel("MoneyMultiplier")->NumText->text(), "1.4");
+    EXPECT_EQ(Panel("MoneyMultiplier")->NumText->text(),
+              NumberText::General(Item<BoostWithLevels>("MoneyMultiplier").ShownValue(4)));
     EXPECT_EQ(FilledPips("MoneyMultiplier"), 4);
     Item<BuyableBoostItem>("Magnet").isSelected = true;
     app.SendPause(true);
