@@ -65,6 +65,9 @@ void LevelShop::Start() {
     }
     const std::optional<std::string> lastLoaded = Prefs::GetString(PrefKeys::LastLoadedLevel);
     CurrentPlanet = SelectPlanetNum = getLevelIdByName(lastLoaded.value_or("")) + 1;
+    if (lastLoaded && !levels()[*lastLoaded])
+        engine::Log::Warning("LastLoadedLevel names no planet ('{}'); showing planet 1",
+                             *lastLoaded);
 
     const std::optional<std::string> opened = Prefs::GetString(PrefKeys::LastOpenedPlanet);
     if (opened && levels()[*opened]) {

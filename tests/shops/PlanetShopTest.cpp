@@ -70,6 +70,7 @@ TEST_F(PlanetShopTest, StoredNamesThatNameNoPlanetCountAsPlanetOne) {
     EXPECT_EQ(shop->SelectPlanetNum, 1);
     EXPECT_EQ(shop->LastOpenedPlanet, 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Pluto"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Mars"), 1);
 }
 
 TEST_F(PlanetShopTest, ADamagedOpenedPlanetStillKeepsThePlanetPlayedLast) {
