@@ -1,4 +1,5 @@
-// Input scripts (--input): events in frame order, or a refusal that names the line.
+// Input scripts (--input): events in frame order, or a refusal that names the line; the events
+// read into a frame's input state without harm.
 
 #include <limits>
 #include <vector>
@@ -17,4 +18,10 @@ CUBEWELL_FUZZ_TARGET(InputScript) {
     std::vector<engine::InputEvent> events;
     script.Poll(std::numeric_limits<long>::max(), events);
     FUZZ_CHECK(script.finished());
+    engine::Input::Reset();
+    engine::Input::BeginFrame(events);
+    engine::Input::BeginFrame({});
+    for (int b = 0; b < static_cast<int>(engine::PadButton::Count); ++b)
+        FUZZ_CHECK(!engine::Input::GetPadButtonDown(static_cast<engine::PadButton>(b)));
+    engine::Input::Reset();
 }

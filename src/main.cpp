@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
             app.SetClock(std::make_unique<engine::FixedClock>(options.dt));
         std::unique_ptr<engine::SdlInput> sdlInput;
         if (display) {
-            sdlInput = std::make_unique<engine::SdlInput>(display->window());
+            sdlInput = std::make_unique<engine::SdlInput>(display->window(), !display->offscreen());
             app.SetInputSource(sdlInput.get());
         }
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the well asks of the game session around it: whether play is paused, the score and money
 // it earns, the clock it shows, the end of the game, the next-piece preview, and where floating
-// texts hang. Core owns this interface so that the field, the falling piece and the generator
-// never depend on the session's screens; the level's session controller implements it and the
-// scene registry hands it out. Tests use a small double.
+// texts hang; and what a saved game keeps of the session (its earnings). Core owns this interface
+// so that the field, the falling piece and the generator never depend on the session's screens; the
+// level's session controller implements it and the scene registry hands it out. Tests use a small
+// double.
 
 #include <memory>
 #include <string>
@@ -39,6 +40,16 @@ class PlaySession {
                            std::shared_ptr<engine::Material> mat, const std::string& mesh) = 0;
     // The node floating texts over the well are made under (the play screen's canvas).
     virtual engine::Node* FloatingTextParent() = 0;
+
+    // What a game has earned so far, as a saved game keeps it: the score the counter runs
+    // towards and the money of this game.
+    struct Earnings {
+        float score = 0.0f;
+        float money = 0.0f;
+    };
+    virtual Earnings GameEarnings() const = 0;
+    // Puts back the earnings of a saved game being resumed.
+    virtual void RestoreEarnings(const Earnings& earned) = 0;
 };
 
 }  // namespace game

@@ -2,14 +2,14 @@
 
 #include "input/AdvancedController.h"
 #include "input/DragController.h"
-#include "input/GameControllers.h"
-#include "input/HandedLayout.h"
 #include "input/SimpleController.h"
 #include "lang/LangKeys.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "session/GameControllers.h"
 #include "session/UIController.h"
+#include "ui/HandedLayout.h"
 #include "ui/WidgetKit.h"
 
 namespace game {

@@ -4,56 +4,77 @@
 
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
 #include "session/ElementUI.h"
+#include "session/GameOverPanel.h"
 #include "session/UIController.h"
 
 namespace game {
 
 namespace {
 using engine::Input;
-using engine::Key;
-
-constexpr Key kArrows[4] = {Key::Right, Key::Left, Key::Up, Key::Down};
+using engine::PadButton;
 }  // namespace
+
+void DesktopControls::Load() {
+    keys = KeyBindings::Load();
+}
 
 void DesktopControls::Start() {
     if (!uiController)
         uiController = engine::FindObjectOfType<UIController>();
 }
 
+bool DesktopControls::Pressed(ControlAction action) const {
+    const ControlActionInfo& info = InfoOf(action);
+    return Input::GetKeyDown(keys.key(action)) || Input::GetPadButtonDown(info.pad[0]) ||
+           Input::GetPadButtonDown(info.pad[1]);
+}
+
+bool DesktopControls::Held(ControlAction action) const {
+    const ControlActionInfo& info = InfoOf(action);
+    return Input::GetKey(keys.key(action)) || Input::GetPadButton(info.pad[0]) ||
+           Input::GetPadButton(info.pad[1]);
+}
+
 void DesktopControls::Update() {
     UIController* ui = uiController.get();
     if (!ui)
         return;
+    const bool pausedBefore = std::exchange(pausedBefore_, ui->Pause());
     if (ui->Pause()) {
         repeat.Clear();
-        HandleTouchToPlay();
+        // The frame that paused belongs to play: what it pressed paused, it does not resume.
+        if (pausedBefore)
+            HandleWaiting(*ui);
+        else
+            resumeOnStartUp_ = false;
         return;
     }
-    HandleArrows(*ui);
+    resumeOnStartUp_ = false;
+    gameOverFor_ = 0.0f;
+    HandleMoves(*ui);
 
-    if (Input::GetKeyDown(Key::W))
-        ui->RotateBlock(0);
-    if (Input::GetKeyDown(Key::S))
-        ui->RotateBlock(1);
-    if (Input::GetKeyDown(Key::D))
-        ui->RotateBlock(2);
-    if (Input::GetKeyDown(Key::A))
-        ui->RotateBlock(3);
-    if (Input::GetKeyDown(Key::Q))
+    for (ControlAction roll : {ControlAction::RollUp, ControlAction::RollDown,
+                               ControlAction::RollRight, ControlAction::RollLeft})
+        if (Pressed(roll))
+            ui->RotateBlock(RotationCode(roll));
+    if (Pressed(ControlAction::CameraLeft))
         ui->RotateCamera(true);
-    if (Input::GetKeyDown(Key::E))
+    if (Pressed(ControlAction::CameraRight))
         ui->RotateCamera(false);
-    if (Input::GetKeyDown(Key::Space))
+    if (Pressed(ControlAction::QuickDrop))
         ui->AcceleratedFall();
 }
 
-void DesktopControls::HandleArrows(UIController& ui) {
+void DesktopControls::HandleMoves(UIController& ui) {
     bool pressed[4] = {}, held[4] = {};
-    for (int code = 0; code < 4; ++code) {
-        pressed[code] = Input::GetKeyDown(kArrows[code]);
-        held[code] = Input::GetKey(kArrows[code]);
+    for (ControlAction move : {ControlAction::MoveRight, ControlAction::MoveLeft,
+                               ControlAction::MoveUp, ControlAction::MoveDown}) {
+        const int code = MoveCode(move);
+        pressed[code] = Pressed(move);
+        held[code] = Held(move);
         if (pressed[code])
             ui.MoveBlock(code);
     }
@@ -77,7 +98,7 @@ int DesktopControls::ArrowRepeat::Frame(const bool (&pressed)[4], const bool (&h
     if (held_.empty())
         return -1;
     if (anyPressed || held_.back() != repeating) {
-        // A new press, or the repeat handed back to an arrow still held: the delay first.
+        // A new press, or the repeat handed back to a move still held: the delay first.
         untilRepeat_ = delay;
         return -1;
     }
@@ -92,14 +113,36 @@ int DesktopControls::ArrowRepeat::Frame(const bool (&pressed)[4], const bool (&h
     return held_.back();
 }
 
-void DesktopControls::HandleTouchToPlay() {
-    UIController* ui = uiController.get();
-    // Space stands in for a tap on the touch-to-play screen (the button itself takes taps); the
-    // settings menu and the game-over screen hide that button.
-    if (ui->isGameOver() || !ui->TouchToPlayUIBtn || !ui->TouchToPlayUIBtn->visible())
+void DesktopControls::HandleWaiting(UIController& ui) {
+    if (ui.isGameOver()) {
+        // The rating prompt over the panel takes its answer by touch.
+        GameOverPanel* panel = ui.gameOverPanel.get();
+        const bool prompt = panel && panel->doYouLike && panel->doYouLike->activeInHierarchy();
+        gameOverFor_ += engine::Time::unscaledDeltaTime();
+        if (!prompt && !playAgainSent_ && gameOverFor_ >= kPlayAgainDelay &&
+            Input::GetPadButtonDown(PadButton::A)) {
+            playAgainSent_ = true;
+            ui.AgainBtn();
+        }
         return;
-    if (Input::GetKeyDown(Key::Space))
-        ui->TouchToPlayBtn();
+    }
+    // The touch-to-play button itself takes taps; the settings menu hides it.
+    const bool waiting = ui.TouchToPlayUIBtn && ui.TouchToPlayUIBtn->visible();
+    if (!waiting) {
+        resumeOnStartUp_ = false;
+        return;
+    }
+    if (Input::GetKeyDown(keys.key(ControlAction::QuickDrop)) ||
+        Input::GetPadButtonDown(PadButton::A)) {
+        ui.TouchToPlayBtn();
+        return;
+    }
+    if (Input::GetPadButtonDown(PadButton::Start))
+        resumeOnStartUp_ = true;
+    if (resumeOnStartUp_ && Input::GetPadButtonUp(PadButton::Start)) {
+        resumeOnStartUp_ = false;
+        ui.TouchToPlayBtn();
+    }
 }
 
 }  // namespace game

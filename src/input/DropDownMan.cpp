@@ -1,8 +1,6 @@
 #include "input/DropDownMan.h"
 
 #include "core/SceneBinder.h"
-#include "input/ControlMode.h"
-#include "input/SettingsMenu.h"
 #include "lang/AutoLang.h"
 #include "lang/LangKeys.h"
 #include "persistence/PrefKeys.h"
@@ -13,6 +11,8 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
+#include "session/ControlMode.h"
+#include "session/SettingsMenu.h"
 #include "session/UIController.h"
 
 namespace game {

@@ -40,7 +40,7 @@ struct SearchWeights {
 
 class PlacementSearch {
   public:
-    static SearchWeights& weights() { return weights_; }
+    static const SearchWeights& weights() { return weights_; }
 
     // One step by the well's rules; false (piece unchanged) when the rules refuse it.
     static bool Apply(const WellModel& w, PieceModel& p, const PlanStep& step);
@@ -63,7 +63,7 @@ class PlacementSearch {
     static std::vector<PlanStep> PathTo(const std::vector<Placement>& all, size_t index);
 
   private:
-    static inline SearchWeights weights_;
+    static constexpr SearchWeights weights_{};
 };
 
 }  // namespace game

@@ -7,17 +7,19 @@
 #include "audio/MusicBtn.h"
 #include "audio/VolumeBtn.h"
 #include "input/CameraShakeSettings.h"
+#include "input/ControlsMenu.h"
+#include "input/ControlsPanel.h"
 #include "input/DropDownMan.h"
-#include "input/GameControllers.h"
-#include "input/HandedLayout.h"
-#include "input/SettingsMenu.h"
 #include "lang/LangKeys.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "session/GameControllers.h"
+#include "session/SettingsMenu.h"
 #include "session/UIController.h"
+#include "ui/HandedLayout.h"
 #include "ui/IconImage.h"
 #include "ui/WidgetKit.h"
 
@@ -34,8 +36,8 @@ using Kit = WidgetKit;
 
 constexpr vec2 kPanelSize{940, 1430};
 constexpr float kRowHeight = 120.0f;
-constexpr float kFirstRow = -200.0f;  // from the panel's top
-constexpr float kRowStep = 165.0f;
+constexpr float kFirstRow = -195.0f;  // from the panel's top
+constexpr float kRowStep = 150.0f;
 constexpr float kInset = 60.0f;
 constexpr float kLabelWidth = 430.0f;
 constexpr float kControlWidth = 390.0f;
@@ -122,20 +124,31 @@ SettingsMenu* BuildSettingsPanel(Node* root, UIController* ui) {
     Node* panel = Kit::Box(menuNode, "SettingsPanel", Kit::kCentre, {0, -165}, kPanelSize);
     // Opaque: the fade brings every graphic of the panel to full alpha.
     Kit::Panel(panel, Kit::WithAlpha(Kit::kPanel, 1.0f), engine::Image::Shape::RoundedRect, 48);
-    Kit::AddIcon(panel, "Gear", Icon::Gear, Kit::kCyan, Kit::kTop, {-300, -55}, {90, 90});
-    Kit::Label(panel, "Title", 80, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -40}, {500, 120},
+    // The panel's own content, which the key list page stands in for while it is open.
+    Node* rows = Kit::Stretched(panel, "SettingsRows");
+    Kit::AddIcon(rows, "Gear", Icon::Gear, Kit::kCyan, Kit::kTop, {-300, -55}, {90, 90});
+    Kit::Label(rows, "Title", 80, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -40}, {500, 120},
                LangKeys::MenuSettings);
 
-    AddDropdown(panel, "ControlMode", 0, DropDownMan::TypeDrop::ControlMode, menu, ui);
-    AddDropdown(panel, "Graphics", 1, DropDownMan::TypeDrop::GraphisSetting, menu, ui);
-    AddDropdown(panel, "Hand", 2, DropDownMan::TypeDrop::HandMode, menu, ui);
-    AddShakeToggle(panel, 3);
-    AddSoundButton<VolumeBtn>(panel, "Sound", LangKeys::MenuSound, Icon::SoundOn, 4);
-    AddSoundButton<MusicBtn>(panel, "Music", LangKeys::MenuMusic, Icon::MusicOn, 5);
+    AddDropdown(rows, "ControlMode", 0, DropDownMan::TypeDrop::ControlMode, menu, ui);
+    AddDropdown(rows, "Graphics", 1, DropDownMan::TypeDrop::GraphisSetting, menu, ui);
+    AddDropdown(rows, "Hand", 2, DropDownMan::TypeDrop::HandMode, menu, ui);
+    AddShakeToggle(rows, 3);
+    AddSoundButton<VolumeBtn>(rows, "Sound", LangKeys::MenuSound, Icon::SoundOn, 4);
+    AddSoundButton<MusicBtn>(rows, "Music", LangKeys::MenuMusic, Icon::MusicOn, 5);
+    RowLabel(rows, "Keys", 6, LangKeys::KeysTitle);
+    const Ref<SettingsMenu> owner = menu;
+    Node* keys = Kit::RoundButton(rows, "Keys", Icon::Gamepad, Kit::kTopRight, {-kInset, RowY(6)},
+                                  kRowHeight, [owner] {
+                                      if (owner)
+                                          owner->OpenPage();
+                                  });
+    keys->GetComponent<engine::Image>()->color = Kit::kButton;
 
     Kit::TextButton(
-        panel, "BackToMainMenu", LangKeys::MenuBack, Kit::kGreen, Kit::kBottom, {0, 55}, {600, 140},
+        rows, "BackToMainMenu", LangKeys::MenuBack, Kit::kGreen, Kit::kBottom, {0, 55}, {600, 140},
         60, [ui] { ui->BackToMainMenuBtn(); }, 40);
+    menu->page = BuildControlsPanel(panel, rows);
     panel->SetActive(false);
     menu->panel = panel;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The settings panel of a level, over the play screen: the control scheme, graphics quality
-// and hand dropdowns, the camera-shake switch, the sound and music buttons, and the way back to
-// the main menu. It starts closed and fully transparent. Sizes are canvas units of the
-// 1080 x 1920 portrait reference screen.
+// and hand dropdowns, the camera-shake switch, the sound and music buttons, the page of keys
+// and gamepad (ControlsPanel), and the way back to the main menu. It starts closed and fully
+// transparent. Sizes are canvas units of the 1080 x 1920 portrait reference screen.
 
 namespace engine {
 class Node;

@@ -33,6 +33,35 @@ struct LangKey {
     X(MenuSettings, "Menu", "Settings")                                        \
     X(MenuBack, "Menu", "Back")                                                \
     X(MenuRotateHere, "Menu", "RotateHere")                                    \
+    /* Settings: the key list; {0}, {1}, {2} are filled in */                  \
+    X(KeysTitle, "Keys", "Title")                                              \
+    X(KeysMove, "Keys", "Move")                                                \
+    X(KeysRoll, "Keys", "Roll")                                                \
+    X(KeysCamera, "Keys", "Camera")                                            \
+    X(KeysPadMove, "Keys", "PadMove")                                          \
+    X(KeysPadRoll, "Keys", "PadRoll")                                          \
+    X(KeysMoveRight, "Keys", "MoveRight")                                      \
+    X(KeysMoveLeft, "Keys", "MoveLeft")                                        \
+    X(KeysMoveUp, "Keys", "MoveUp")                                            \
+    X(KeysMoveDown, "Keys", "MoveDown")                                        \
+    X(KeysRollUp, "Keys", "RollUp")                                            \
+    X(KeysRollDown, "Keys", "RollDown")                                        \
+    X(KeysRollRight, "Keys", "RollRight")                                      \
+    X(KeysRollLeft, "Keys", "RollLeft")                                        \
+    X(KeysCameraLeft, "Keys", "CameraLeft")                                    \
+    X(KeysCameraRight, "Keys", "CameraRight")                                  \
+    X(KeysQuickDrop, "Keys", "QuickDrop")                                      \
+    X(KeysPauseBack, "Keys", "PauseBack")                                      \
+    X(KeysEscape, "Keys", "Escape")                                            \
+    X(KeysSpace, "Keys", "Space")                                              \
+    X(KeysHint, "Keys", "Hint")                                                \
+    X(KeysPadNote, "Keys", "PadNote")                                          \
+    X(KeysPressKey, "Keys", "PressKey")                                        \
+    X(KeysAssigned, "Keys", "Assigned")                                        \
+    X(KeysSwapped, "Keys", "Swapped")                                          \
+    X(KeysReserved, "Keys", "Reserved")                                        \
+    X(KeysResetDone, "Keys", "ResetDone")                                      \
+    X(KeysReset, "Keys", "Reset")                                              \
     /* Share text: {0} record, {1} planet name, {2} store page address */      \
     X(MenuMyRecordIs, "Menu", "MyRecordIs")                                    \
     /* Play screen and pause menu bar */                                       \

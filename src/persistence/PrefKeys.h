@@ -45,6 +45,18 @@ class PrefKeys {
     static constexpr std::string_view SimpleTutorial = "SimpleTutorial";
     static constexpr std::string_view FPSenabled = "FPSenabled";
     static constexpr std::string_view Hand = "Hand";
+    // The key of each action in play, by key name.
+    static constexpr std::string_view KeyMoveRight = "KeyMoveRight";
+    static constexpr std::string_view KeyMoveLeft = "KeyMoveLeft";
+    static constexpr std::string_view KeyMoveUp = "KeyMoveUp";
+    static constexpr std::string_view KeyMoveDown = "KeyMoveDown";
+    static constexpr std::string_view KeyRollUp = "KeyRollUp";
+    static constexpr std::string_view KeyRollDown = "KeyRollDown";
+    static constexpr std::string_view KeyRollRight = "KeyRollRight";
+    static constexpr std::string_view KeyRollLeft = "KeyRollLeft";
+    static constexpr std::string_view KeyCameraLeft = "KeyCameraLeft";
+    static constexpr std::string_view KeyCameraRight = "KeyCameraRight";
+    static constexpr std::string_view KeyQuickDrop = "KeyQuickDrop";
 
     // The level a new player starts on: the boot opens it when no level was played yet, and a
     // missing "LastLoadedLevel" reads as it. Its level file must exist and come first in the

@@ -14,6 +14,7 @@
 #include "core/MainCamera.h"
 #include "core/PlaneController.h"
 #include "core/SceneBinder.h"
+#include "core/WellRules.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/Serializator.h"
 #include "platform/engine/Application.h"
@@ -21,7 +22,6 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
-#include "session/UIController.h"
 
 namespace game {
 namespace {
@@ -81,8 +81,8 @@ void SceneRestorer::Load() {
         blockController = binder->blockController();
         generator = binder->generator();
         levelSetting = binder->levelSetting();
-        if (!uiController)
-            uiController = dynamic_cast<UIController*>(binder->uIController());
+        if (!session)
+            session = binder->uIController();
     }
     if (!rig && scene())
         rig = scene()->FindObjectOfType<MainCamera>();
@@ -127,8 +127,9 @@ void SceneRestorer::ClearSaves() {
 void SceneRestorer::Capture(GameState& s, bool withGrid) const {
     const BlockController* bc = blockController.get();
     const PlaneController* field = plane.get();
-    const UIController* ui = uiController.get();
-    s.Score = ui ? ui->TargetScore : 0.0f;
+    const PlaySession::Earnings earned =
+        session ? session->GameEarnings() : PlaySession::Earnings{};
+    s.Score = earned.score;
     s.CameraRot = glm::vec3(0.0f, bc ? bc->targetRotate : 0.0f, 0.0f);
     s.CameraPos = rig ? rig->node()->position() : glm::vec3(0.0f);
     s.SpeedFall = bc ? bc->SpeedFall : 0.0f;
@@ -172,7 +173,7 @@ void SceneRestorer::Capture(GameState& s, bool withGrid) const {
     s.filledLayer = field ? field->filledLayer : 0;
     s.nextBlock =
         generator && generator->tempNextBlock ? *generator->tempNextBlock : SerializableNextBlock();
-    s.moneyReceived = ui ? ui->moneyReceived : 0.0f;
+    s.moneyReceived = earned.money;
     s.blocksLowered = field ? field->blocksLowered : 0;
     s.timeToEnd = field ? field->timeToEnd : 0.0f;
     s.Turbo = false;
@@ -377,10 +378,8 @@ void SceneRestorer::RebuildCounters(const GameState& fresh) {
     atLeastZero(state.blocksLowered, fresh.blocksLowered, "blocksLowered");
     atLeastZero(state.moneyReceived, fresh.moneyReceived, "moneyReceived");
 
-    if (UIController* ui = uiController.get()) {
-        ui->TargetScore = state.Score;
-        ui->moneyReceived = state.moneyReceived;
-    }
+    if (PlaySession* s = session.get())
+        s->RestoreEarnings({state.Score, state.moneyReceived});
     if (BlockController* bc = blockController.get()) {
         bc->SpeedFall = state.SpeedFall;
         bc->stopPosPassed = state.stopPosPassed;
@@ -421,31 +420,24 @@ bool SceneRestorer::CreateBlock(engine::Ref<engine::Node>& Block, engine::Ref<ga
         return false;
     }
 
-    // Inside the side walls, on cell centres, above the floor and clear of the fixed cubes, as
-    // every falling piece is.
-    const BlockGrid& g = plane->Matr;
+    // Where the field's own move check would let a piece be (inside the side walls, clear of
+    // the fixed cubes), on cell centres and above the floor, as every falling piece is.
+    PieceModel model;
+    bool fits = piece->Model(model) && WellRules::CanMove(plane->Matr, model, 0, 0);
     for (const engine::Ref<engine::Node>& ref : piece->waypoints) {
-        const engine::Node* cube = ref.get();
-        if (!cube)
-            continue;
-        const glm::vec3 c = cube->position();
-        const bool inside = c.x > 0.0f && c.x < static_cast<float>(g.X()) && c.z > 0.0f &&
-                            c.z < static_cast<float>(g.Z()) && c.y > -1.0f;
-        const bool centred = std::abs(c.x - std::floor(c.x) - 0.5f) < 1.0e-3f &&
-                             std::abs(c.z - std::floor(c.z) - 0.5f) < 1.0e-3f;
-        // A falling cube overlaps its own layer and the one above; from the top layer up it
-        // is not tested against the grid.
-        const int i = Trunc(c.x), j = Trunc(c.y), k = Trunc(c.z);
-        const bool clear = !(c.y < static_cast<float>(g.Y() - 1)) ||
-                           (!g.Occupied(i, j, k) && !g.Occupied(i, j + 1, k));
-        if (!inside || !centred || !clear) {
-            engine::Destroy(root);
-            mended_.push_back(
-                fmt::format("the stored piece {} at {} does not fit the well; a "
-                            "fresh piece is made",
-                            state.BlockName, Describe(state.BlockPosition)));
-            return false;
-        }
+        if (!fits)
+            break;
+        const glm::vec3 c = ref->position();
+        fits = c.y > -1.0f && std::abs(c.x - std::floor(c.x) - 0.5f) < 1.0e-3f &&
+               std::abs(c.z - std::floor(c.z) - 0.5f) < 1.0e-3f;
+    }
+    if (!fits) {
+        engine::Destroy(root);
+        mended_.push_back(
+            fmt::format("the stored piece {} at {} does not fit the well; a "
+                        "fresh piece is made",
+                        state.BlockName, Describe(state.BlockPosition)));
+        return false;
     }
 
     piece->BlockCustomizationSetNum = state.BlockCustomizationSetNum;

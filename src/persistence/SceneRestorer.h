@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PlaySession.h"
 #include "persistence/GameState.h"
 #include "persistence/Serializator.h"
 #include "platform/engine/Component.h"
@@ -31,7 +32,6 @@ class Generator;
 class LevelSetting;
 class MainCamera;
 class PlaneController;
-class UIController;
 
 class SceneRestorer : public engine::Component {
   public:
@@ -74,7 +74,8 @@ class SceneRestorer : public engine::Component {
     engine::Ref<PlaneController> plane;
     engine::Ref<BlockController> blockController;
     engine::Ref<engine::Node> roll;
-    engine::Ref<UIController> uiController;
+    // The level's session controller, whose earnings a saved game keeps.
+    engine::Ref<PlaySession> session;
     // Saving is blocked (after game over or play again) for the rest of the scene.
     bool ClearS = false;
     engine::Ref<Generator> generator;

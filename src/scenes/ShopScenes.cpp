@@ -10,12 +10,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/PlayScreen.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShopSceneParts.h"
-#include "session/PlayScreen.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
-#include "session/Tooltips.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "services/GameConstants.h"
-#include "session/Tooltips.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 

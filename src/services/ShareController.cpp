@@ -5,7 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/services/ShareSheet.h"
 #include "services/ScreenMaster.h"
-#include "session/Tooltips.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 

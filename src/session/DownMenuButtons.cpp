@@ -12,7 +12,7 @@
 #include "services/GameConstants.h"
 #include "services/PlayGamesScript.h"
 #include "session/LevelRecord.h"
-#include "session/Tooltips.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 
@@ -53,9 +53,9 @@ void DownMenuButtons::ShareBtn() {
         return;
     }
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    const std::string text = FormatRecordText(AutoLang::getText(LangKeys::MenuMyRecordIs),
-                                              record.Stored(), PlanetTitle(name),
-                                              GameConstants::ApplicationURL);
+    const std::string text =
+        FormatRecordText(AutoLang::getText(LangKeys::MenuMyRecordIs), record.Stored(),
+                         PlanetTitle(name), GameConstants::ApplicationURL);
     shareController.ShareScreenshotWithText(this, text);
 }
 

@@ -11,8 +11,6 @@
 #include "core/LevelSetting.h"
 #include "core/PlaneController.h"
 #include "core/SceneBinder.h"
-#include "input/GameControllers.h"
-#include "input/SettingsMenu.h"
 #include "persistence/PrefKeys.h"
 #include "persistence/SceneRestorer.h"
 #include "platform/anim/Animator.h"
@@ -27,16 +25,19 @@
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
 #include "services/GameAnalytics.h"
+#include "session/BackKey.h"
 #include "session/CoinBurst.h"
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
+#include "session/GameControllers.h"
 #include "session/GameOverPanel.h"
 #include "session/GameText.h"
 #include "session/LevelRecord.h"
 #include "session/NextPiecePreview.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
+#include "session/SettingsMenu.h"
 #include "session/TutorialLauncher.h"
 #include "shops/BoostController.h"
 #include "shops/BoostNameConstants.h"
@@ -123,11 +124,12 @@ long long UIController::DisplayValue(float value) {
 void UIController::Update() {
     using engine::Input;
     using engine::Key;
-    if (Input::GetKey(Key::Escape) && !pause)
+    if (BackKey::Held() && !pause)
         OpenPauseMenu("the back key");
-    else if (Input::GetKeyDown(Key::Escape) && settingsMenu && settingsMenu->isOpen())
+    else if (BackKey::Pressed() && settingsMenu && settingsMenu->isOpen() &&
+             !settingsMenu->BackInPage())
         BackToMainMenuBtn();  // back from the settings to the main menu, like its button
-    if (Input::GetKey(Key::Home) || Input::GetKey(Key::Escape) || Input::GetKey(Key::Menu))
+    if (Input::GetKey(Key::Home) || BackKey::Held() || Input::GetKey(Key::Menu))
         if (sceneRestorer)
             sceneRestorer->SaveScene();
 

@@ -85,6 +85,11 @@ class UIController : public engine::Component, public PlaySession {
                    std::shared_ptr<engine::Material> mat, const std::string& mesh) override;
     // Floating texts hang on the session controller's node (the play screen's canvas).
     engine::Node* FloatingTextParent() override { return node(); }
+    Earnings GameEarnings() const override { return {TargetScore, moneyReceived}; }
+    void RestoreEarnings(const Earnings& earned) override {
+        TargetScore = earned.score;
+        moneyReceived = earned.money;
+    }
 
     // --- buttons of the play screen and the pause menu ---
     void TouchToPlayBtn();

@@ -22,12 +22,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "session/SceneNameConstants.h"
-#include "session/Tooltips.h"
 #include "shops/BoostNameConstants.h"
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
 #include "shops/BuyableBoostItem.h"
 #include "ui/IconImage.h"
+#include "ui/Tooltips.h"
 #include "ui/WidgetKit.h"
 
 namespace game {

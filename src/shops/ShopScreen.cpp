@@ -5,7 +5,6 @@
 
 #include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
-#include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
@@ -13,10 +12,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "session/BackKey.h"
 #include "session/CoinBurst.h"
 #include "session/StartScene.h"
-#include "session/Tooltips.h"
 #include "ui/IconImage.h"
+#include "ui/Tooltips.h"
 #include "ui/WidgetKit.h"
 
 namespace game {
@@ -97,7 +97,7 @@ void ShopScreen::LoadNow(const std::string& scene) {
 }
 
 bool ShopScreen::BackKeyHeld() {
-    return engine::Input::GetKey(engine::Key::Escape);
+    return BackKey::Held();
 }
 
 }  // namespace game

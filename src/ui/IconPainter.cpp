@@ -271,13 +271,13 @@ class LogoPicture {
     glm::vec4 tint_;
 };
 
-constexpr std::array<const char*, 36> kNames = {
-    "None",    "Coin",      "Clock",      "Play",        "Pause",     "Star",
-    "Bomb",    "Magnet",    "Gear",       "Share",       "Trophy",    "Cart",
-    "SoundOn", "SoundOff",  "MusicOn",    "MusicOff",    "ArrowLeft", "ArrowRight",
-    "ArrowUp", "ArrowDown", "RotateLeft", "RotateRight", "Drop",      "Back",
-    "Lock",    "Check",     "Cross",      "Planet",      "Cube",      "Chest",
-    "Plus",    "Video",     "Records",    "Multiplier",  "Layers",    "Logo"};
+constexpr std::array<const char*, 37> kNames = {
+    "None",        "Coin",     "Clock",     "Play",       "Pause",   "Star",       "Bomb",
+    "Magnet",      "Gear",     "Share",     "Trophy",     "Cart",    "SoundOn",    "SoundOff",
+    "MusicOn",     "MusicOff", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",  "RotateLeft",
+    "RotateRight", "Drop",     "Back",      "Lock",       "Check",   "Cross",      "Planet",
+    "Cube",        "Chest",    "Plus",      "Video",      "Records", "Multiplier", "Layers",
+    "Logo",        "Gamepad"};
 }  // namespace
 
 const char* IconPainter::Name(Icon icon) {
@@ -477,6 +477,16 @@ void IconPainter::Draw(Icon icon, const GuiRect& r, const glm::vec4& color) {
             break;
         case Icon::Logo:
             LogoPicture(p, color).Draw();
+            break;
+        case Icon::Gamepad:
+            // A body with two grips, the d-pad on the left and two buttons on the right.
+            p.Box(0.10f, 0.28f, 0.80f, 0.36f, 0.16f);
+            p.Disc(0.24f, 0.62f, 0.16f);
+            p.Disc(0.76f, 0.62f, 0.16f);
+            d.Box(0.17f, 0.42f, 0.20f, 0.07f, 0.01f);
+            d.Box(0.235f, 0.355f, 0.07f, 0.20f, 0.01f);
+            d.Disc(0.66f, 0.50f, 0.05f);
+            d.Disc(0.78f, 0.40f, 0.05f);
             break;
     }
 }

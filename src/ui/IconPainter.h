@@ -47,6 +47,8 @@ enum class Icon {
     // The game's own picture (app icon): a well of bevelled cubes with a piece falling in, in
     // its own colours on a sky tile that fills the square; the colour tints it.
     Logo,
+    // A game controller (the settings' keys and gamepad).
+    Gamepad,
 };
 
 class IconPainter {

@@ -31,6 +31,11 @@ class SessionDouble : public engine::Component, public PlaySession {
         previewColorizable = colorizable;
     }
     engine::Node* FloatingTextParent() override { return node(); }
+    Earnings GameEarnings() const override { return {score, money}; }
+    void RestoreEarnings(const Earnings& earned) override {
+        score = earned.score;
+        money = earned.money;
+    }
 
     bool isGameOver() const { return gameOvers > 0; }
 

@@ -1,12 +1,14 @@
 // The real binary driven by an input script the way a player plays with one finger and the back
 // key: touch to play, the pause menu, the settings panel, and the settings taking effect when
-// play resumes. Screen positions are fractions of the portrait screen (the widgets' places on
-// the 1080 x 1920 reference layout).
+// play resumes; and with a game controller and a key bound anew in the settings' key list. Screen
+// positions are fractions of the portrait screen (the widgets' places on the 1080 x 1920 reference
+// layout).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/PlayerData.h"
 #include "platform/storage/Prefs.h"
@@ -26,8 +29,8 @@ namespace fs = std::filesystem;
 constexpr const char* kTouchToPlay = "0.5 0.55";
 constexpr const char* kSettingsButton = "0.616 0.06";
 constexpr const char* kBack = "0.5 0.107";
-// The settings rows: control scheme, graphics, hand, camera shake, sound, music.
-constexpr double kRowY[6] = {0.651, 0.565, 0.479, 0.393, 0.307, 0.221};
+// The settings rows: control scheme, graphics, hand, camera shake, sound, music, keys.
+constexpr double kRowY[7] = {0.6536, 0.5755, 0.4974, 0.4193, 0.3411, 0.2630, 0.1849};
 constexpr double kDropdownX = 0.699, kSwitchX = 0.824;
 // An open dropdown lists its options under it, one row height (120 of 1920) apart.
 constexpr double kOptionStep = 0.0625;
@@ -128,6 +131,77 @@ TEST_F(ControlsE2E, TouchToPlayBackKeyAndSettingsTakingEffectOnResume) {
     EXPECT_EQ(prefs["Hand"]["value"], 1);
     EXPECT_EQ(prefs["CameraShake"]["value"], 0);
     EXPECT_EQ(prefs["Music"]["value"], 0.0);
+}
+
+// The page of keys and gamepad: the quick drop's key plate.
+constexpr const char* kQuickDropKey = "0.2139 0.3958";
+
+// A controller starts play, pauses with Start and resumes with it; a key bound in the key list
+// is stored and starts play as the drop key does.
+TEST_F(ControlsE2E, AControllerAndAKeyBoundInTheSettingsPlay) {
+    std::ostringstream s;
+    s << "40 pad connect\n41 pad A down\n41 pad A up\n"
+      << "120 axis LeftX 0.9\n160 axis LeftX 0\n"
+      << "170 axis RightTrigger 1\n172 axis RightTrigger 0\n"
+      << "200 pad Start down\n205 pad Start up\n"
+      << "260 pad Start down\n262 pad Start up\n"
+      << "320 pad Start down\n321 pad Start up\n"
+      << "380 tap " << kSettingsButton << "\n"
+      << "440 tap " << At(kSwitchX, kRowY[6]) << "\n"
+      << "480 tap " << kQuickDropKey << "\n"
+      << "500 key Enter down\n500 key Enter up\n"
+      << "540 key Escape down\n540 key Escape up\n"
+      << "570 key Escape down\n570 key Escape up\n"
+      << "640 key Enter down\n640 key Enter up\n";
+    ASSERT_EQ(Run(s.str(), 700), 0);
+
+    const size_t a = Find("Control scheme Simple in play");
+    ASSERT_NE(a, std::string::npos) << Log();
+    const size_t start = Find("Pause menu: the back key", a);
+    ASSERT_NE(start, std::string::npos) << Log();
+    const size_t resumed = Find("Control scheme Simple in play", start);
+    ASSERT_NE(resumed, std::string::npos) << Log();
+    const size_t paused = Find("Pause menu: the back key", resumed);
+    ASSERT_NE(paused, std::string::npos) << Log();
+    const size_t bound = Find("Key Enter bound to KeyQuickDrop", paused);
+    ASSERT_NE(bound, std::string::npos) << Log();
+    EXPECT_NE(Find("Control scheme Simple in play", bound), std::string::npos) << Log();
+
+    nlohmann::json prefs = Prefs();
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_EQ(prefs["KeyQuickDrop"]["value"], "Enter");
+    EXPECT_EQ(prefs["KeyMoveRight"]["value"], "Right");
+}
+
+// The stored game's landed cubes, by their x in the well.
+std::vector<double> LandedX(const nlohmann::json& prefs) {
+    std::vector<double> xs;
+    if (!prefs.contains("LevelSaveEarth2"))
+        return xs;
+    const nlohmann::json game =
+        nlohmann::json::parse(prefs["LevelSaveEarth2"]["value"].get<std::string>(), nullptr, false);
+    if (game.is_object() && game["Items"].is_array())
+        for (const nlohmann::json& cube : game["Items"])
+            xs.push_back(cube["placeInArray"]["x"].get<double>());
+    return xs;
+}
+
+// The binary played with controller events alone: a trigger drops the first piece where it
+// appeared; with the left stick held to the right first, the piece lands against the right wall.
+TEST_F(ControlsE2E, AControllerMovesAndDropsThePiece) {
+    const std::string start = "40 pad connect 7\n41 pad A down 7\n41 pad A up 7\n";
+    const std::string drop = "170 axis RightTrigger 1 7\n172 axis RightTrigger 0 7\n";
+    ASSERT_EQ(Run(start + drop, 230), 0);
+    const std::vector<double> dropped = LandedX(Prefs());
+    ASSERT_FALSE(dropped.empty()) << Log();
+
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    game::MarkTutorialSeen(dir);
+    ASSERT_EQ(Run(start + "100 axis LeftX 0.9 7\n160 axis LeftX 0 7\n" + drop, 230), 0);
+    const std::vector<double> moved = LandedX(Prefs());
+    ASSERT_EQ(moved.size(), dropped.size()) << Log();
+    EXPECT_GT(std::ranges::min(moved), std::ranges::max(dropped));
 }
 
 // Settings a damaged store holds out of range are read as their defaults, with a warning.

@@ -1,6 +1,8 @@
-// The controls in a real level, driven by scripted touches and keys the way a player plays:
-// touch-to-play shows the chosen scheme, the back key and the window going away open the pause
-// menu and hide it, and what the settings panel changes takes effect when play resumes.
+// The controls in a real level, driven by scripted touches, keys and game-controller events the
+// way a player plays: touch-to-play shows the chosen scheme, the back key and the window going
+// away open the pause menu and hide it, what the settings panel changes takes effect when play
+// resumes, a controller plays the level, and keys bound anew in the settings play at once and
+// after a restart.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@
 #include "core/CoreResources.h"
 #include "core/EventManager.h"
 #include "core/PlaneController.h"
-#include "input/SettingsMenu.h"
+#include "input/ControlsMenu.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
@@ -28,10 +30,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
 #include "session/DownMenuPanel.h"
+#include "session/SettingsMenu.h"
 #include "session/UIController.h"
 
 namespace game {
@@ -83,6 +87,7 @@ class ControlsSessionTest : public ::testing::Test {
         };
         count(EventConstants::MoveBlock, &moves);
         count(EventConstants::RotateBlock, &rotations);
+        count(EventConstants::QuickDrop, &drops);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -107,6 +112,25 @@ class ControlsSessionTest : public ::testing::Test {
         e.type = InputEvent::Type::KeyUp;
         script.Add(app.frame() + 1, e);  // released before the frame reads it: a quick tap
         Frames(2);
+    }
+    // A controller button pressed and let go before the next frame reads it.
+    void PadTap(engine::PadButton button) {
+        PadButtonAt(button, true, 1);
+        PadButtonAt(button, false, 1);
+        Frames(2);
+    }
+    void PadButtonAt(engine::PadButton button, bool down, long inFrames) {
+        InputEvent e;
+        e.type = down ? InputEvent::Type::PadDown : InputEvent::Type::PadUp;
+        e.button = button;
+        script.Add(app.frame() + inFrames, e);
+    }
+    void Axis(engine::PadAxis axis, float value) {
+        InputEvent e;
+        e.type = InputEvent::Type::PadAxis;
+        e.axis = axis;
+        e.value = value;
+        script.Add(app.frame() + 1, e);
     }
     void Event(InputEvent::Type type) {
         InputEvent e;
@@ -163,7 +187,7 @@ class ControlsSessionTest : public ::testing::Test {
     engine::Application app;
     UIController* ui = nullptr;
     BlockController* bc = nullptr;
-    int moves = 0, rotations = 0;
+    int moves = 0, rotations = 0, drops = 0;
 };
 
 TEST_F(ControlsSessionTest, TouchToPlayShowsTheSchemeAndTheBackKeyHidesIt) {
@@ -296,6 +320,190 @@ TEST_F(ControlsSessionTest, TheBackKeyLeavesTheSettingsForTheMainMenu) {
     EXPECT_FALSE(Active("SettingsPanel"));
     EXPECT_TRUE(ui->downMenu->shown());
     EXPECT_TRUE(ui->Pause());
+}
+
+// The level played with a controller alone: A starts, the stick moves and repeats while held,
+// the d-pad moves, the face buttons and the right stick roll, the shoulders turn the camera, a
+// trigger drops, Start pauses and, pressed again, resumes; A plays again after the game.
+TEST_F(ControlsSessionTest, AControllerPlaysTheLevel) {
+    using engine::PadAxis;
+    using engine::PadButton;
+    Open();
+    Event(InputEvent::Type::PadConnected);
+    PadTap(PadButton::A);
+    ASSERT_FALSE(ui->Pause());
+    EXPECT_TRUE(Active("SimpleControls"));
+    EXPECT_EQ(rotations, 0);  // the A that started play did not roll too
+    RunToWaitingPiece();
+
+    // Inside the dead zone nothing moves.
+    Axis(PadAxis::LeftX, 0.3f);
+    Frames(30);
+    EXPECT_EQ(moves, 0);
+    // Pushed and held: one move, then repeats after the delay. Left first, then right, so the
+    // walls of the well leave room for the repeats.
+    Axis(PadAxis::LeftX, -0.9f);
+    Frames(2);
+    EXPECT_EQ(moves, 1);
+    Frames(14);  // a quarter of a second: still in the delay before the first repeat
+    EXPECT_EQ(moves, 1);
+    Axis(PadAxis::LeftX, 0.0f);
+    Frames(30);
+    EXPECT_EQ(moves, 1);  // let go: no more
+    Axis(PadAxis::LeftX, 0.9f);
+    Frames(24);  // 0.4 s: the press and two repeats (at 0.28 s and 0.37 s)
+    EXPECT_EQ(moves, 4);
+    Axis(PadAxis::LeftX, 0.0f);
+    Frames(30);
+    EXPECT_EQ(moves, 4);
+    PadTap(PadButton::DPadLeft);
+    EXPECT_EQ(moves, 5);
+
+    for (PadButton face : {PadButton::Y, PadButton::A, PadButton::B, PadButton::X})
+        PadTap(face);
+    EXPECT_EQ(rotations, 4);
+    // A flick of the right stick between two frames rolls once.
+    Axis(PadAxis::RightY, 1.0f);
+    Axis(PadAxis::RightY, 0.0f);
+    Frames(3);
+    EXPECT_EQ(rotations, 5);
+
+    PadTap(PadButton::LeftShoulder);
+    EXPECT_EQ(bc->targetRotate, 90.0f);
+    PadTap(PadButton::RightShoulder);
+    EXPECT_EQ(bc->targetRotate, 0.0f);
+    Axis(PadAxis::RightTrigger, 1.0f);
+    Frames(2);
+    Axis(PadAxis::RightTrigger, 0.0f);
+    Frames(1);
+    EXPECT_EQ(drops, 1);
+
+    // Start is the back key: the pause menu. Its release does not resume the game it paused...
+    PadButtonAt(PadButton::Start, true, 1);
+    Frames(1);
+    EXPECT_TRUE(ui->Pause());
+    EXPECT_TRUE(ui->downMenu->shown());
+    PadButtonAt(PadButton::Start, false, 5);
+    Frames(30);
+    EXPECT_TRUE(ui->Pause());
+    // ... pressed again on the touch-to-play screen, play resumes when it is let go.
+    PadButtonAt(PadButton::Start, true, 1);
+    Frames(3);
+    EXPECT_TRUE(ui->Pause());
+    PadButtonAt(PadButton::Start, false, 1);
+    Frames(1);
+    EXPECT_FALSE(ui->Pause());
+    EXPECT_TRUE(Active("SimpleControls"));
+
+    // The controller goes away while the stick is held: the piece stops moving.
+    Axis(PadAxis::LeftX, -1.0f);
+    Frames(2);
+    const int before = moves;
+    Event(InputEvent::Type::PadDisconnected);
+    Frames(60);
+    EXPECT_EQ(moves, before);
+
+    // On the game-over screen A plays again, though not with a press as the game ends.
+    ui->GameOver();
+    PadTap(PadButton::A);
+    EXPECT_FALSE(UIController::gameLoadedFromSave());
+    Frames(90);
+    PadTap(PadButton::A);
+    EXPECT_TRUE(UIController::gameLoadedFromSave());
+}
+
+// A key bound in the settings' key list plays at once, is stored, and plays after a restart; a
+// key another action has swaps, a kept key is refused while the wait goes on, the back key ends
+// the wait, leaves the list and then the settings, and "reset to defaults" restores every key.
+TEST_F(ControlsSessionTest, KeysBoundInTheSettingsPlayAndAreStored) {
+    using K = engine::Key;
+    Open();
+    TapWidget("SettingsBtn");
+    Frames(30);
+    TapWidget("Keys");
+    EXPECT_TRUE(Active("ControlsPanel"));
+    EXPECT_FALSE(Active("SettingsRows"));
+    auto* keys = app.scene()->FindObjectOfType<ControlsMenu>();
+    ASSERT_NE(keys, nullptr);
+    auto caption = [&](const char* plate) {
+        return Find(plate)->GetComponentInChildren<engine::Text>()->text();
+    };
+    auto status = [&] { return keys->status->text(); };
+    EXPECT_EQ(caption("KeyMoveRight"), "\u2192");
+    EXPECT_EQ(caption("KeyQuickDrop"), "Space");
+
+    TapWidget("KeyMoveRight");
+    ASSERT_EQ(keys->capturing(), ControlAction::MoveRight);
+    EXPECT_NE(status().find("Move right"), std::string::npos) << status();
+    Key(K::L);
+    EXPECT_FALSE(keys->capturing());
+    EXPECT_EQ(caption("KeyMoveRight"), "L");
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::KeyMoveRight), "L");
+
+    TapWidget("KeyRollUp");
+    Key(K::S);  // roll down's key: the two swap
+    EXPECT_EQ(caption("KeyRollUp"), "S");
+    EXPECT_EQ(caption("KeyRollDown"), "W");
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::KeyRollDown), "W");
+    EXPECT_NE(status().find("Roll down"), std::string::npos) << status();
+
+    TapWidget("KeyQuickDrop");
+    Key(K::F);  // the screenshot key
+    EXPECT_EQ(keys->capturing(), ControlAction::QuickDrop);
+    EXPECT_NE(status().find("F keeps its own use"), std::string::npos) << status();
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::KeyQuickDrop), "Space");
+    Key(K::Escape);  // ends the wait only
+    EXPECT_FALSE(keys->capturing());
+    EXPECT_TRUE(keys->isOpen());
+    EXPECT_TRUE(ui->settingsMenu->isOpen());
+    Key(K::Escape);  // leaves the list for the settings' rows
+    EXPECT_FALSE(Active("ControlsPanel"));
+    EXPECT_TRUE(Active("SettingsRows"));
+    EXPECT_TRUE(ui->settingsMenu->isOpen());
+    Key(K::Escape);  // and the settings for the main menu
+    EXPECT_FALSE(ui->settingsMenu->isOpen());
+    Frames(40);
+
+    // In play: L moves right, the arrow no longer does.
+    TapWidget("TouchToPlay");
+    ASSERT_FALSE(ui->Pause());
+    RunToWaitingPiece();
+    Key(K::L);
+    EXPECT_EQ(moves, 1);
+    Key(K::Right);
+    EXPECT_EQ(moves, 1);
+    Key(K::S);
+    EXPECT_EQ(rotations, 1);
+
+    // A new start of the level reads the stored keys.
+    moves = rotations = 0;
+    Open();
+    TapWidget("TouchToPlay");
+    RunToWaitingPiece();
+    Key(K::L);
+    EXPECT_EQ(moves, 1);
+
+    // Reset to defaults: the arrows again.
+    Key(K::Escape);
+    Frames(30);
+    TapWidget("SettingsBtn");
+    Frames(30);
+    TapWidget("Keys");
+    TapWidget("ResetKeys");
+    EXPECT_EQ(caption("KeyMoveRight"), "\u2192");
+    EXPECT_EQ(caption("KeyRollUp"), "W");
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::KeyMoveRight), "Right");
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::KeyRollDown), "S");
+    TapWidget("KeysBack");
+    TapWidget("BackToMainMenu");
+    Frames(40);
+    TapWidget("TouchToPlay");
+    RunToWaitingPiece();
+    const int before = moves;
+    Key(K::L);
+    EXPECT_EQ(moves, before);
+    Key(K::Left);
+    EXPECT_EQ(moves, before + 1);
 }
 
 }  // namespace

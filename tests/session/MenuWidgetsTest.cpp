@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,10 @@
 #include "session/GameText.h"
 #include "session/Stars.h"
 #include "session/StarsRequired.h"
-#include "session/Tooltips.h"
 #include "session/TutorialLauncher.h"
 #include "session/TutorialStart.h"
 #include "ui/AnimPresets.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 namespace {
@@ -196,6 +197,12 @@ struct ProbeTutorial : engine::Component, TutorialStart {
 };
 
 TEST_F(MenuWidgetsTest, TutorialIsOfferedOnceTheDelayHasPassedAndPlayRuns) {
+    // The real template, when an earlier suite of the process registered it, is put back after.
+    std::optional<engine::Prefab> real;
+    if (engine::Resources::Has(TutorialLauncher::kTemplate))
+        real = *engine::Resources::Load(TutorialLauncher::kTemplate);
+    engine::Resources::Unregister(TutorialLauncher::kTemplate);
+
     auto* launcher = root->AddComponent<TutorialLauncher>();
     // Without a template nothing is made and nothing is said.
     {
@@ -223,6 +230,8 @@ TEST_F(MenuWidgetsTest, TutorialIsOfferedOnceTheDelayHasPassedAndPlayRuns) {
     app.RunFrame();
     EXPECT_FALSE(old);
     engine::Resources::Unregister(TutorialLauncher::kTemplate);
+    if (real)
+        engine::Resources::Register(TutorialLauncher::kTemplate, *real);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/AuthoredData.h"
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
-#include "input/SettingsMenu.h"
 #include "lang/AutoLang.h"
 #include "persistence/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
@@ -27,8 +27,9 @@
 #include "scenes/LevelScene.h"
 #include "services/ShareController.h"
 #include "services/SponsorScreen.h"
-#include "session/Tooltips.h"
+#include "session/SettingsMenu.h"
 #include "session/UIController.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 namespace {
@@ -58,6 +59,9 @@ class PlayScreenLayout : public ::testing::TestWithParam<Case> {
     }
     void SetUp() override {
         engine::Prefs::SetStore(nullptr);
+        // A player who has had the tutorial: its pages, registered by an earlier suite of the
+        // same process, would cover the screens checked here.
+        engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
         engine::TimeControl::Reset();
         engine::Input::Reset();
         engine::Canvas::ResetInput();
@@ -173,6 +177,29 @@ TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
     ui->SettingsBtn();
     Settle();
     ExpectTidy("settings");
+
+    // The page of keys and gamepad with the longest key names, waiting for a key, and the
+    // longest messages it gives.
+    Tap("Keys");
+    ExpectTidy("keys and gamepad");
+    const std::pair<const char*, engine::Key> longNames[] = {
+        {"KeyMoveRight", engine::Key::PageDown},
+        {"KeyRollLeft", engine::Key::KeypadEnter},
+        {"KeyCameraRight", engine::Key::RightShift},
+        {"KeyMoveUp", engine::Key::Backspace},
+        {"KeyRollUp", engine::Key::Keypad5}};
+    for (const auto& [plate, key] : longNames) {
+        Tap(plate);
+        Key(key);
+    }
+    ExpectTidy("keys and gamepad, long key names");
+    Tap("KeyCameraLeft");
+    ExpectTidy("keys and gamepad, waiting for a key");
+    Key(engine::Key::RightShift);  // camera right's key: the two swap
+    ExpectTidy("keys and gamepad, a swap");
+    Tap("KeyQuickDrop");
+    Key(engine::Key::F11);
+    ExpectTidy("keys and gamepad, a kept key refused");
 }
 
 TEST_P(PlayScreenLayout, GameOverWithStarsVideoRecordAndRatingPrompt) {

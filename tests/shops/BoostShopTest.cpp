@@ -10,7 +10,6 @@
 #include "lang/AutoLang.h"
 #include "lang/NumberText.h"
 #include "platform/ui/Image.h"
-#include "session/Tooltips.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostNameConstants.h"
 #include "shops/BoostPanel.h"
@@ -19,6 +18,7 @@
 #include "shops/BoostsDocument.h"
 #include "shops/BuyableBoostItem.h"
 #include "shops/ShopFixture.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 namespace {

@@ -11,7 +11,6 @@
 #include "platform/render/Fonts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollRect.h"
-#include "session/Tooltips.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostPanel.h"
 #include "shops/BoostShopController.h"
@@ -19,6 +18,7 @@
 #include "shops/LevelShop.h"
 #include "shops/ShopBlockContr.h"
 #include "shops/ShopFixture.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,19 @@
 #include <fmt/format.h>
 
 namespace engine {
+namespace {
+// The optional controller number at the end of a pad line: absent reads as 0; anything but a
+// number from 0 is refused.
+bool ReadPadNumber(std::istringstream& in, int& pad) {
+    std::string word;
+    if (!(in >> word)) {
+        pad = 0;
+        return true;
+    }
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), pad);
+    return ec == std::errc() && end == word.data() + word.size() && pad >= 0;
+}
+}  // namespace
 
 bool ScriptedInput::Parse(const std::string& text, std::string* error) {
     // Events are gathered first and sorted once: a script of many thousand lines loads in one
@@ -75,6 +90,40 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
             } else {
                 return fail("key state must be down or up");
             }
+        } else if (verb == "pad") {
+            std::string name;
+            if (!(in >> name))
+                return fail("expected pad BUTTON down|up, or pad connect|disconnect");
+            if (name == "connect" || name == "disconnect") {
+                e.type = name == "connect" ? InputEvent::Type::PadConnected
+                                           : InputEvent::Type::PadDisconnected;
+            } else {
+                if (!PadButtonFromName(name, e.button))
+                    return fail("unknown controller button " + name);
+                if (e.button >= kFirstAxisButton)
+                    return fail(name + " is read off the axes: script the axis instead");
+                std::string state;
+                if (!(in >> state) || (state != "down" && state != "up"))
+                    return fail("controller button state must be down or up");
+                e.type = state == "down" ? InputEvent::Type::PadDown : InputEvent::Type::PadUp;
+            }
+            if (!ReadPadNumber(in, e.pad))
+                return fail("the controller number must be a whole number from 0");
+        } else if (verb == "axis") {
+            std::string name;
+            if (!(in >> name))
+                return fail("expected axis AXIS VALUE");
+            if (!PadAxisFromName(name, e.axis))
+                return fail("unknown controller axis " + name);
+            const bool trigger = e.axis == PadAxis::LeftTrigger || e.axis == PadAxis::RightTrigger;
+            if (!(in >> e.value) || !std::isfinite(e.value))
+                return fail("expected the axis value");
+            if (e.value > 1.0f || e.value < (trigger ? 0.0f : -1.0f))
+                return fail(trigger ? "a trigger's value must be within 0..1"
+                                    : "a stick's value must be within -1..1");
+            e.type = InputEvent::Type::PadAxis;
+            if (!ReadPadNumber(in, e.pad))
+                return fail("the controller number must be a whole number from 0");
         } else if (verb == "pause") {
             e.type = InputEvent::Type::Pause;
         } else if (verb == "resume") {

@@ -1,9 +1,16 @@
 #pragma once
 // Input events read from a script: one event per line, "FRAME EVENT ARGS":
 //   down X Y | move X Y | up X Y | tap X Y | key NAME down|up | pause | resume | quit
+//   pad BUTTON down|up [PAD] | axis AXIS VALUE [PAD] | pad connect|disconnect [PAD]
 // X and Y are fractions of the screen, origin at the bottom left. `tap` is a down followed by an
-// up in the next frame. Blank lines and lines starting with '#' are ignored. An event whose
-// frame has already passed fires in the next polled frame.
+// up in the next frame. Key names are those of engine::KeyName ("Escape", "Left", "Q", "Num1",
+// ...). A game controller's BUTTON is one it has (A, B, X, Y, Back, Guide, Start, LeftStick,
+// RightStick, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight); the stick
+// directions and the triggers are read off the axes: AXIS is LeftX, LeftY, RightX or RightY with
+// a VALUE from -1 to 1 (y up), or LeftTrigger or RightTrigger from 0 to 1. PAD numbers the
+// controller, 0 when left out; a controller needs no `connect` before its first event.
+// Blank lines and lines starting with '#' are ignored. An event whose frame has already passed
+// fires in the next polled frame.
 
 #include <string>
 #include <vector>

@@ -1,10 +1,11 @@
-// Touch phases from raw events and the input script format.
+// Touch phases, keys and game controllers from raw events, and the input script format.
 
 #include <gtest/gtest.h>
 
 #include "platform/device/Input.h"
 #include "platform/device/ScriptedInput.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -120,7 +121,21 @@ TEST(InputTest, QuickTapBetweenFramesCountsOnce) {
 TEST(InputTest, BadScriptLinesNameTheLine) {
     const char* bad[] = {"x tap 0.5 0.5",
                          "1 tap 1.5 0.5",
-                         "1 key Tab down",
+                         "1 key Tabb down",
+                         "1 pad Z down",
+                         "1 pad A sideways",
+                         "1 pad A",
+                         "1 pad LeftStickUp down",
+                         "1 pad RightTrigger down",
+                         "1 pad A down -1",
+                         "1 pad A down 1 2",
+                         "1 pad connect x",
+                         "1 axis LeftX",
+                         "1 axis LeftX 1.5",
+                         "1 axis LeftY -1.01",
+                         "1 axis LeftTrigger -0.2",
+                         "1 axis Wheel 0.5",
+                         "1 axis LeftX nan",
                          "1 key Q sideways",
                          "1 jump",
                          "1 pause now",
@@ -170,6 +185,191 @@ TEST(InputTest, LongScriptPlaysInFrameOrder) {
     for (size_t i = 0; i + 1 < out.size(); i += 2) {
         EXPECT_EQ(out[i].type, engine::InputEvent::Type::KeyDown) << i;
         EXPECT_EQ(out[i + 1].type, engine::InputEvent::Type::KeyUp) << i;
+    }
+}
+
+engine::InputEvent Pad(engine::InputEvent::Type type, engine::PadButton button, int pad = 0) {
+    engine::InputEvent e;
+    e.type = type;
+    e.button = button;
+    e.pad = pad;
+    return e;
+}
+
+engine::InputEvent Axis(engine::PadAxis axis, float value, int pad = 0) {
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::PadAxis;
+    e.axis = axis;
+    e.value = value;
+    e.pad = pad;
+    return e;
+}
+
+using engine::PadAxis;
+using engine::PadButton;
+using T = engine::InputEvent::Type;
+
+// Down / held / up of one controller button, frame by frame.
+std::string Edges(PadButton b) {
+    return std::string(Input::GetPadButtonDown(b) ? "d" : "") +
+           (Input::GetPadButton(b) ? "h" : "") + (Input::GetPadButtonUp(b) ? "u" : "") + ".";
+}
+
+// A controller's buttons count as keys do, a quick tap included; any controller plays, and one
+// that goes away lets go of what it held in that frame, so nothing stays pressed.
+TEST(InputTest, ControllerButtonsDownHeldUpAcrossControllers) {
+    Input::Reset();
+    std::string a;
+    const std::vector<std::vector<engine::InputEvent>> frames = {
+        {Pad(T::PadDown, PadButton::A)},
+        {},
+        {Pad(T::PadUp, PadButton::A)},
+        {Pad(T::PadDown, PadButton::A), Pad(T::PadUp, PadButton::A)},  // a tap
+        {},
+        {},
+        {Pad(T::PadDown, PadButton::A, 7)},  // a second controller
+        {Pad(T::PadDown, PadButton::A)},     // the first joins: still one press
+        {Pad(T::PadUp, PadButton::A, 7)},    // the first still holds it
+        {{T::PadDisconnected}},              // the first goes: let go
+        {},
+    };
+    for (const auto& events : frames) {
+        Input::BeginFrame(events);
+        a += Edges(PadButton::A);
+    }
+    EXPECT_EQ(a, "dh.h.u.dh.u..dh.h.h.u..");
+    EXPECT_EQ(Input::padCount(), 1);  // the second one is still there
+
+    // A tap in the frame the controller goes: the tap is seen, then its end.
+    Input::BeginFrame(
+        {Pad(T::PadDown, PadButton::Start), Pad(T::PadUp, PadButton::Start), {T::PadDisconnected}});
+    EXPECT_EQ(Edges(PadButton::Start), "dh.");
+    Input::BeginFrame({});
+    EXPECT_EQ(Edges(PadButton::Start), "u.");
+    Input::BeginFrame({});
+    EXPECT_EQ(Edges(PadButton::Start), ".");
+
+    // Buttons read off the axes never come as events.
+    Input::BeginFrame({Pad(T::PadDown, PadButton::LeftStickUp)});
+    EXPECT_FALSE(Input::GetPadButton(PadButton::LeftStickUp));
+}
+
+// Events read back from a file (a recording) may name keys, buttons and axes the tables do not
+// have: they change nothing.
+TEST(InputTest, EventsBeyondTheTablesAreIgnored) {
+    Input::Reset();
+    InputEvent key;
+    key.type = T::KeyDown;
+    key.key = static_cast<engine::Key>(static_cast<int>(engine::Key::Count) + 3);
+    InputEvent keyUp = key;
+    keyUp.type = T::KeyUp;
+    InputEvent button = Pad(T::PadDown, static_cast<PadButton>(-1));
+    InputEvent axis;
+    axis.type = T::PadAxis;
+    axis.axis = static_cast<engine::PadAxis>(static_cast<int>(engine::PadAxis::Count) + 1);
+    axis.value = 1.0f;
+    Input::BeginFrame({key, keyUp, button, axis});
+    Input::BeginFrame({});
+    for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k)
+        EXPECT_FALSE(Input::GetKey(static_cast<engine::Key>(k)));
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        EXPECT_FALSE(Input::GetPadButton(static_cast<PadButton>(b)));
+}
+
+// The stick as four buttons: a dead zone with a gap between engaging and letting go, one
+// direction at a time, a held direction kept on the diagonal until another clearly leads.
+TEST(InputTest, StickDirectionsHaveADeadZoneAndHoldTheirDirection) {
+    using S = engine::StickReading;
+    struct Case {
+        S::Direction previous;
+        glm::vec2 v;
+        S::Direction expected;
+    } cases[] = {
+        {S::None, {0.0f, 0.0f}, S::None},
+        {S::None, {0.49f, 0.0f}, S::None},  // inside the dead zone
+        {S::None, {0.5f, 0.0f}, S::Right},
+        {S::None, {0.0f, 0.6f}, S::Up},  // y is up
+        {S::None, {0.0f, -0.6f}, S::Down},
+        {S::None, {-0.6f, 0.1f}, S::Left},
+        {S::None, {0.3f, 0.3f}, S::None},    // 0.42 of the travel
+        {S::None, {0.5f, 0.6f}, S::Up},      // the larger part wins
+        {S::Right, {0.4f, 0.0f}, S::Right},  // engaged: held down to 0.35
+        {S::Right, {0.34f, 0.0f}, S::None},
+        {S::Right, {0.6f, 0.7f}, S::Right},  // on the diagonal: kept
+        {S::Right, {0.6f, 0.89f}, S::Right},
+        {S::Right, {0.6f, 0.91f}, S::Up},    // 1.5 times further up: switched
+        {S::Right, {-0.8f, 0.0f}, S::Left},  // flicked across within one reading
+        {S::Up, {0.0f, std::nanf("")}, S::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(S::Read(c.previous, c.v), c.expected)
+            << c.previous << " (" << c.v.x << ", " << c.v.y << ")";
+}
+
+TEST(InputTest, AxesBecomeButtonsAndAFlickBetweenFramesCountsOnce) {
+    Input::Reset();
+    std::string right, up, trigger;
+    const std::vector<std::vector<engine::InputEvent>> frames = {
+        {Axis(PadAxis::LeftX, 0.9f)},
+        {Axis(PadAxis::LeftX, 0.4f)},  // still held
+        {Axis(PadAxis::LeftX, 0.0f), Axis(PadAxis::LeftY, 1.0f)},
+        {Axis(PadAxis::LeftY, 0.0f)},
+        {Axis(PadAxis::LeftX, 1.0f), Axis(PadAxis::LeftX, 0.0f)},  // a flick
+        {},
+        {Axis(PadAxis::RightTrigger, 0.6f)},
+        {Axis(PadAxis::RightTrigger, 0.36f)},
+        {Axis(PadAxis::RightTrigger, 0.2f)},
+    };
+    for (const auto& events : frames) {
+        Input::BeginFrame(events);
+        right += Edges(PadButton::LeftStickRight);
+        up += Edges(PadButton::LeftStickUp);
+        trigger += Edges(PadButton::RightTrigger);
+    }
+    EXPECT_EQ(right, "dh.h.u..dh.u....");
+    EXPECT_EQ(up, "..dh.u......");
+    EXPECT_EQ(trigger, "......dh.h.u.");
+    EXPECT_FLOAT_EQ(Input::GetPadAxis(PadAxis::RightTrigger), 0.2f);
+    // Out of range values are held to the axis' range.
+    Input::BeginFrame({Axis(PadAxis::LeftY, -3.0f)});
+    EXPECT_EQ(Input::GetPadAxis(PadAxis::LeftY), -1.0f);
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::LeftStickDown));
+}
+
+TEST(InputTest, ScriptDrivesAController) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(
+        script.Parse("1 pad connect\n1 pad Start down\n1 pad Start up 2\n"
+                     "2 axis LeftY -0.75\n2 axis RightTrigger 1 3\n3 pad disconnect 3\n",
+                     &error))
+        << error;
+    std::vector<engine::InputEvent> events;
+    script.Poll(3, events);
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].type, T::PadConnected);
+    EXPECT_EQ(events[1].type, T::PadDown);
+    EXPECT_EQ(events[1].button, PadButton::Start);
+    EXPECT_EQ(events[1].pad, 0);
+    EXPECT_EQ(events[2].type, T::PadUp);
+    EXPECT_EQ(events[2].pad, 2);
+    EXPECT_EQ(events[3].type, T::PadAxis);
+    EXPECT_EQ(events[3].axis, PadAxis::LeftY);
+    EXPECT_FLOAT_EQ(events[3].value, -0.75f);
+    EXPECT_EQ(events[4].axis, PadAxis::RightTrigger);
+    EXPECT_EQ(events[4].pad, 3);
+    EXPECT_EQ(events[5].type, T::PadDisconnected);
+    EXPECT_EQ(events[5].pad, 3);
+    // Every name reads back as itself.
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) {
+        PadButton out{};
+        EXPECT_TRUE(engine::PadButtonFromName(engine::PadButtonName(PadButton(b)), out));
+        EXPECT_EQ(static_cast<int>(out), b);
+    }
+    for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) {
+        engine::Key out{};
+        EXPECT_TRUE(engine::KeyFromName(engine::KeyName(engine::Key(k)), out));
+        EXPECT_EQ(static_cast<int>(out), k);
     }
 }
 

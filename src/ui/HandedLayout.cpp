@@ -1,4 +1,4 @@
-#include "input/HandedLayout.h"
+#include "ui/HandedLayout.h"
 
 #include "platform/engine/Node.h"
 #include "platform/ui/RectTransform.h"

@@ -1,6 +1,5 @@
-#include "input/SettingsMenu.h"
+#include "session/SettingsMenu.h"
 
-#include "input/HandedLayout.h"
 #include "persistence/PrefKeys.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
@@ -8,6 +7,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
+#include "session/SettingsPage.h"
+#include "ui/HandedLayout.h"
 
 namespace game {
 
@@ -31,6 +32,8 @@ void SettingsMenu::Start() {
 void SettingsMenu::ShowMenu() {
     StopAllSequences();  // a hide still running ends here, its deactivation with it
     open_ = true;
+    if (page)
+        page->Close();
     if (panel)
         panel->SetActive(true);
     FadeAll(1.0f);
@@ -42,6 +45,9 @@ void SettingsMenu::HideMenu() {
     // A list left open on the panel goes with it at once rather than outliving the fade.
     if (engine::Dropdown* open = engine::Canvas::openPopup())
         open->ClosePopup();
+    // The page waits for nothing any more; it fades out with the panel.
+    if (page)
+        page->Leave();
     FadeAll(0.0f);
     StartSequence(DeactivateLater());
 }
@@ -56,6 +62,8 @@ engine::Sequence SettingsMenu::DeactivateLater() {
     co_await engine::Seconds(kFadeTime);
     if (panel)
         panel->SetActive(false);
+    if (page)
+        page->Close();
 }
 
 engine::Sequence SettingsMenu::FadeTo(engine::Ref<engine::Graphic> element, float aValue,
@@ -87,6 +95,18 @@ void SettingsMenu::SetHand(int value) {
     hand = value == kLeftHand ? kLeftHand : kRightHand;
     engine::Prefs::SetInt(PrefKeys::Hand, hand);
     ApplyHand();
+}
+
+void SettingsMenu::OpenPage() {
+    if (!open_ || !page)
+        return;
+    if (engine::Dropdown* open = engine::Canvas::openPopup())
+        open->ClosePopup();
+    page->Open();
+}
+
+bool SettingsMenu::BackInPage() {
+    return page && page->Back();
 }
 
 void SettingsMenu::ApplyHand() {

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "input/GameControllers.h"
-#include "input/HandedLayout.h"
-#include "input/SettingsMenu.h"
 #include "persistence/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -15,6 +12,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "session/GameControllers.h"
+#include "session/SettingsMenu.h"
+#include "ui/HandedLayout.h"
 
 namespace game {
 namespace {

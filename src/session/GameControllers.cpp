@@ -1,8 +1,8 @@
-#include "input/GameControllers.h"
+#include "session/GameControllers.h"
 
-#include "input/SettingsMenu.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "session/SettingsMenu.h"
 
 namespace game {
 

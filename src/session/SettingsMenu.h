@@ -1,9 +1,9 @@
 #pragma once
-// The settings panel of a level: control scheme, graphics quality, hand, camera shake, sound and
-// music. It is opened from the main menu shown while play is paused and fades in and out over
-// half a second. The menu holds the current control mode, the one source of the scheme that
-// GameControllers shows, and the hand that holds the phone, which decides on which side of the
-// play screen the thumb controls (quick drop, rotation buttons) sit.
+// The settings panel of a level: control scheme, graphics quality, hand, camera shake, sound,
+// music and the page of keys and gamepad. It is opened from the main menu shown while play is
+// paused and fades in and out over half a second. The menu holds the current control mode, the one
+// source of the scheme that GameControllers shows, and the hand that holds the phone, which decides
+// on which side of the play screen the thumb controls (quick drop, rotation buttons) sit.
 //
 // Each fade is one per graphic: from the graphic's alpha at the call, one write per frame at
 // a0 + (target - a0) * t, t growing by the frame's time over the fade's; it ends when t reaches
@@ -14,10 +14,10 @@
 #include <functional>
 #include <vector>
 
-#include "input/ControlMode.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
+#include "session/ControlMode.h"
 
 namespace engine {
 class Dropdown;
@@ -28,6 +28,7 @@ class Node;
 namespace game {
 
 class HandedLayout;
+class SettingsPage;
 
 class SettingsMenu : public engine::Component {
   public:
@@ -55,6 +56,11 @@ class SettingsMenu : public engine::Component {
     void ControlModeChange(engine::Dropdown* dropdown);
     // Stores the hand under "Hand" and moves the thumb controls to its side at once.
     void SetHand(int value);
+    // Opens the page in place of the panel's rows, while the panel is open.
+    void OpenPage();
+    // The back key while the panel is open: true when the page took it (it ended a wait, or
+    // closed); false when it is the panel's own (back to the main menu).
+    bool BackInPage();
 
     // One fade of one graphic (see above); ends early when the graphic is gone.
     static engine::Sequence FadeTo(engine::Ref<engine::Graphic> element, float aValue, float aTime);
@@ -67,6 +73,9 @@ class SettingsMenu : public engine::Component {
     int hand = kRightHand;
     // The controls that follow the hand.
     std::vector<engine::Ref<HandedLayout>> handedControls;
+    // The page of keys and gamepad; it closes with the panel, and the panel opens on its own
+    // rows.
+    engine::Ref<SettingsPage> page;
 
   private:
     void FadeAll(float alpha);

@@ -1,4 +1,4 @@
-#include "session/PlayScreen.h"
+#include "scenes/PlayScreen.h"
 
 #include <functional>
 #include <string>
@@ -26,11 +26,11 @@
 #include "session/ShopBtnSubMenu.h"
 #include "session/Stars.h"
 #include "session/StarsRequired.h"
-#include "session/Tooltips.h"
 #include "session/TutorialLauncher.h"
 #include "session/UIController.h"
 #include "ui/AnimPresets.h"
 #include "ui/IconImage.h"
+#include "ui/Tooltips.h"
 #include "ui/WidgetKit.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "input/ControlMode.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "session/ControlMode.h"
 
 namespace engine {
 class Node;

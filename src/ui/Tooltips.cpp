@@ -1,4 +1,4 @@
-#include "session/Tooltips.h"
+#include "ui/Tooltips.h"
 
 #include <algorithm>
 
