@@ -185,7 +185,7 @@ void BoostShopController::InitBoostLevels() {
                 BoostLevelController::Init(panel->LevelPanel.get(), *levelled);
 }
 
-void BoostShopController::Load() {
+void BoostShopController::LoadSaved() {
     BoostsDocument::LoadInto(items_);
 }
 

@@ -55,8 +55,9 @@ class BoostShopController : public engine::Component {
     void RecalculateOne(BoostPanel* panel);
     void ReCalculate();
     void InitBoostLevels();
-    // Merges the stored document into the panels' items, or stores them.
-    void Load();
+    // Merges the stored document into the panels' items, or stores them. (Not named Load: that
+    // is the engine's load step, which runs before the panels have their items.)
+    void LoadSaved();
     void Save();
     void BackToGame();
     void PlanetShop();
