@@ -22,6 +22,9 @@ enum class SoundEffect : int {
     Pop = 11,          // a small reveal
     Coin = 12,         // a consumable boost is bought (played at volume 0.7)
     LevelUp = 13,      // a boost level is bought
+    Press = 14,        // an owned skin set is chosen (also reached by name, below)
+    NoMoney = 15,      // not enough money for a skin set
+    Buy = 16,          // a skin set is bought
 };
 
 // Effects reached by name: the block-skin shop's three sounds.

@@ -11,6 +11,8 @@ struct LangGroupConstants {
     static constexpr const char* Menu = "Menu";
     // The planets' titles, by the "nameKey" of their level files.
     static constexpr const char* Planets = "Planets";
+    // The skin sets' titles, by the "name" of each set of data/skins.json.
+    static constexpr const char* Skins = "Skins";
 };
 
 }  // namespace game

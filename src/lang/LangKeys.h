@@ -124,6 +124,8 @@ struct LangKey {
     X(BoostsBuy, "Boosts", "Buy")                                              \
     X(BoostsMaxlvl, "Boosts", "Maxlvl")                                        \
     X(BoostsNotAvailable, "Boosts", "NotAvailable")                            \
+    X(BoostsTapToSelect, "Boosts", "TapToSelect")                              \
+    X(BoostsInPlay, "Boosts", "InPlay")                                        \
     X(BoostsBomb, "Boosts", "Bomb")                                            \
     X(BoostsBombDesc, "Boosts", "BombDesc")                                    \
     X(BoostsBombUpdate, "Boosts", "BombUpdate")                                \

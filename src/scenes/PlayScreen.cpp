@@ -313,10 +313,10 @@ Node* BuildRatingPrompt(Node* root, UIController* ui) {
 
 // The message template of the tooltips: a rounded panel that slides in, with its text on the
 // first child; "Start" closes it.
-engine::Prefab MessageTemplate() {
-    return {"Tooltip", [](Node& message) {
+engine::Prefab MessageTemplate(float fromTop) {
+    return {"Tooltip", [fromTop](Node& message) {
                 auto* rt = engine::RectTransform::Of(&message);
-                rt->Place(Kit::kTop, {0, -420}, {960, 100});
+                rt->Place(Kit::kTop, {0, -fromTop}, {960, 100});
                 AnimPresets::PrepareFade(&message);
                 Image* panel = Kit::Panel(&message, Kit::WithAlpha(Kit::kButton, 0.96f),
                                           Image::Shape::RoundedRect, 32);
@@ -331,14 +331,15 @@ engine::Prefab MessageTemplate() {
             }};
 }
 
-void BuildTooltips(Node* root) {
+}  // namespace
+
+Tooltips* BuildTooltips(Node* root, float fromTop) {
     Node* area = Kit::Stretched(root, "Tooltips");
     auto* tips = area->AddComponent<Tooltips>();
     tips->CanvasObj = area;
-    tips->MSGPrefab = MessageTemplate();
+    tips->MSGPrefab = MessageTemplate(fromTop);
+    return tips;
 }
-
-}  // namespace
 
 void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera) {
     // Built in drawing order: later widgets are drawn over earlier ones.
@@ -354,7 +355,7 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     BuildSettingsPanel(root, ui);
     gameOver->doYouLike = BuildRatingPrompt(root, ui);
     ui->gameOverPanel = gameOver;
-    BuildTooltips(root);
+    BuildTooltips(root, 420.0f);
 
     // The tutorial is made under this node when it is offered, in front of everything above.
     ui->tutorialLauncher = root->AddComponent<TutorialLauncher>();

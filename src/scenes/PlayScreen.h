@@ -22,10 +22,15 @@ class Node;
 
 namespace game {
 
+class Tooltips;
 class UIController;
 
 // Builds the widgets under `root` (the controller's node, which gets the canvas) and binds them
 // to the controller's fields and buttons. `previewCamera` draws the next piece into its frame.
 void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previewCamera);
+
+// The message area of the tooltips under `root` (a canvas node): messages hang `fromTop` canvas
+// units below the top edge, one row of 100 units each. The shops have one too.
+Tooltips* BuildTooltips(engine::Node* root, float fromTop);
 
 }  // namespace game

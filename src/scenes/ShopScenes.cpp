@@ -1,31 +1,78 @@
-// The three shop scenes. Each has its fader on the controller's node, uncovered when it starts.
+// The three shop scenes, and the stage they share.
 
-#include "lang/LangKeys.h"
+#include <glm/trigonometric.hpp>
+#include <memory>
+
 #include "platform/engine/Application.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/PlayScreen.h"
 #include "scenes/Scenes.h"
+#include "scenes/ShopSceneParts.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
-#include "shops/ShopScreen.h"
+#include "ui/Tooltips.h"
 
 namespace game {
-namespace {
-void BuildShop(engine::Scene& scene, const LangKey& title) {
-    engine::Node* root = scene.CreateNode("ShopController");
-    auto* fader = root->AddComponent<ScreenFader>();
-    fader->fadeState = FadeState::Stop;
-    fader->fadeSpeed = 3.0f;
-    ShopScreen::Build(root, title)->fader = fader;
+
+void BuildShopStage(engine::Scene& scene, const ShopStage& stage) {
+    engine::Node* cam = scene.CreateNode("Main Camera");
+    cam->SetLocalPosition(stage.cameraPosition);
+    cam->SetLocalEulerAngles(stage.cameraEuler);
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->farClip = 200.0f;
+    engine::Node* sun = scene.CreateNode("Directional Light");
+    sun->SetLocalEulerAngles({38.0f, -28.0f, 0.0f});
+    auto* light = sun->AddComponent<engine::Light>();
+    light->intensity = 1.05f;
+    light->shadows = false;
+    auto* rs = scene.CreateNode("RenderSettings")->AddComponent<engine::RenderSettings>();
+    rs->skyTop = stage.skyTop;
+    rs->skyHorizon = stage.skyHorizon;
+    rs->ambient = glm::vec4(0.50f, 0.52f, 0.60f, 1.0f);
+    if (!stage.starField)
+        return;
+    // Small glowing cubes far behind the stage; placed by a fixed pattern, so every visit looks
+    // the same and the scene's random draws stay the game's.
+    engine::Node* field = scene.CreateNode("StarField");
+    auto glow = std::make_shared<engine::Material>("Unlit");
+    glow->SetColor("_BaseColor", glm::vec4(1.0f, 0.97f, 0.85f, 1.0f));
+    for (int i = 0; i < 70; ++i) {
+        const float a = static_cast<float>(i) * 2.399963f;  // the golden angle spreads them
+        const float r = 6.0f + 34.0f * static_cast<float>((i * 37) % 70) / 70.0f;
+        engine::Node* star = field->AddChild("Star");
+        star->SetLocalPosition({r * std::cos(a), r * std::sin(a) * 1.4f, 60.0f});
+        star->SetLocalScale(glm::vec3(0.18f + 0.05f * static_cast<float>(i % 4)));
+        star->SetLocalEulerAngles({45.0f, 45.0f, 0.0f});
+        auto* mr = star->AddComponent<engine::MeshRenderer>("Cube", glow);
+        mr->castShadows = false;
+    }
 }
-}  // namespace
+
+engine::Node* BuildShopControllerNode(engine::Scene& scene, ScreenFader** fader) {
+    engine::Node* root = scene.CreateNode("ShopController");
+    auto* f = root->AddComponent<ScreenFader>();
+    f->fadeState = FadeState::Stop;
+    f->fadeSpeed = 3.0f;
+    if (fader)
+        *fader = f;
+    return root;
+}
+
+void AddShopTooltips(engine::Node* root) {
+    BuildTooltips(root, 190.0f)->rows = 1;
+}
 
 void RegisterShopScenes() {
     using engine::Application;
-    Application::RegisterScene(SceneNameConstants::PlanetShop,
-                               [](engine::Scene& s) { BuildShop(s, LangKeys::MenuPlanets); });
-    Application::RegisterScene(SceneNameConstants::BlockShop,
-                               [](engine::Scene& s) { BuildShop(s, LangKeys::MenuBlocks); });
-    Application::RegisterScene(SceneNameConstants::BoostShop,
-                               [](engine::Scene& s) { BuildShop(s, LangKeys::MenuBoosts); });
+    Application::RegisterScene(SceneNameConstants::PlanetShop, BuildPlanetShopScene);
+    Application::RegisterScene(SceneNameConstants::BlockShop, BuildBlockShopScene);
+    Application::RegisterScene(SceneNameConstants::BoostShop, BuildBoostShopScene);
 }
 
 }  // namespace game

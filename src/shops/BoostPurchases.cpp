@@ -41,8 +41,6 @@ BoostPurchases::Result BoostPurchases::Buy(BoostItemList& items, std::size_t ind
         return Result::MaxLevel;
     if (!Affordable(money, price))
         return Result::NotEnoughMoney;
-    money -= static_cast<float>(price);
-    engine::Prefs::SetFloat(PrefKeys::Money, money);
     Result result;
     if (auto* c = dynamic_cast<BuyableBoostItem*>(item)) {
         CanEnable(items, *c, true);
@@ -55,7 +53,11 @@ BoostPurchases::Result BoostPurchases::Buy(BoostItemList& items, std::size_t ind
         l->currentLevel += 1;
         result = Result::Upgraded;
     }
+    // The purchase is stored before what it cost: an app killed between the two writes keeps
+    // the boost, and never a lower balance without it.
     BoostsDocument::SaveBoosts(items);
+    money -= static_cast<float>(price);
+    engine::Prefs::SetFloat(PrefKeys::Money, money);
     engine::Log::Info("Boost bought: {} for {}, balance {}", item->uniqName, price, money);
     return result;
 }

@@ -4,64 +4,100 @@
 #include <cmath>
 
 #include "core/PrefKeys.h"
+#include "lang/AutoLang.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "session/BackKey.h"
+#include "session/CoinBurst.h"
 #include "session/StartScene.h"
+#include "ui/IconImage.h"
+#include "ui/Tooltips.h"
 #include "ui/WidgetKit.h"
 
 namespace game {
 
-ShopScreen* ShopScreen::Build(engine::Node* root, const LangKey& title) {
-    using engine::TextAlign;
-    using Kit = WidgetKit;
+using Kit = WidgetKit;
+
+ShopScreen::Frame ShopScreen::Build(engine::Node* root) {
+    Frame f;
+    f.root = root;
     root->AddComponent<engine::Canvas>();
-    Kit::Panel(Kit::Stretched(root, "Backdrop", true), Kit::kBackdrop, engine::Image::Shape::Rect);
-    Kit::Label(root, "Title", 96, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -160}, {1080, 120},
-               title);
-    engine::Node* money = Kit::Box(root, "Money", Kit::kTop, {0, -330}, {600, 120});
-    Kit::Panel(money, Kit::kPanel, engine::Image::Shape::RoundedRect, 40);
-    Kit::AddIcon(money, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {64, 0}, {72, 72});
-    auto* shop = root->AddComponent<ShopScreen>();
-    shop->moneyText = Kit::Label(money, "MoneyText", 64, Kit::kGold, TextAlign::Left, Kit::kLeft,
-                                 {160, 0}, {420, 100});
-    Kit::TextButton(
-        root, "BackButton", LangKeys::MenuBack, Kit::kGreen, Kit::kBottom, {0, 160}, {440, 160}, 64,
-        [s = engine::Ref<ShopScreen>(shop)] {
-            if (s)
-                s->BackToGame();
-        },
-        40);
-    return shop;
+    engine::Node* money = Kit::Box(root, "Money", Kit::kTop, {0, -40}, {560, 130});
+    Kit::Panel(money, Kit::kPanel, engine::Image::Shape::RoundedRect, 44);
+    Kit::AddIcon(money, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {44, 0}, {76, 76})
+        ->node()
+        ->AddComponent<CoinBurst>()
+        ->emissionRate = 36.0f;
+    f.money = Kit::Label(money, "TextMoney", 56, Kit::kGold, engine::TextAlign::Center,
+                         Kit::kCentre, {40, 0}, {400, 100});
+    f.money->SetText("0");
+    f.navBar = Kit::Box(root, "NavBar", Kit::kBottom, {0, 30}, {1040, 190});
+    Kit::Panel(f.navBar, Kit::kPanel, engine::Image::Shape::RoundedRect, 44);
+    return f;
 }
 
-void ShopScreen::Start() {
-    if (!fader)
-        fader = GetComponent<ScreenFader>();
-    if (fader)
-        fader->fadeState = FadeState::Out;
+engine::Node* ShopScreen::NavButton(const Frame& frame, const char* name, const LangKey& title,
+                                    Icon icon, int slot, int slots, std::function<void()> onClick) {
+    const float width = 1040.0f / static_cast<float>(slots);
+    const float x = -520.0f + width * (static_cast<float>(slot) + 0.5f);
+    return Kit::BarButton(frame.navBar, name, title, icon, {x, 0}, {width - 30.0f, 160},
+                          std::move(onClick))
+        .node;
+}
+
+void ShopScreen::SayNotEnoughMoney() {
+    Tooltips::Say(AutoLang::getText(LangKeys::TooltipsNotEnoughMoney), 1.5f);
+}
+
+void ShopScreen::SpendCoins() {
+    auto* burst = engine::FindObjectOfType<CoinBurst>();
+    const auto* rt = burst ? engine::RectTransform::Of(burst->node()) : nullptr;
+    if (!rt || engine::Input::screenWidth() <= 0 || engine::Input::screenHeight() <= 0)
+        return;
+    const glm::vec2 at = rt->ScreenRect().centre();
+    burst->origin = {at.x / static_cast<float>(engine::Input::screenWidth()),
+                     1.0f - at.y / static_cast<float>(engine::Input::screenHeight())};
+    burst->Play();
+}
+
+float ShopScreen::ReadBalance() {
     if (!engine::Prefs::HasKey(PrefKeys::Money))
         engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
-    const float money = PrefKeys::GetMoney();
-    if (moneyText)
-        moneyText->SetText(fmt::format("{}", engine::SaturatingCast<long long>(money + 0.7)));
+    return PrefKeys::GetMoney();  // logs a broken balance and reads it as 0
 }
 
-void ShopScreen::BackToGame() {
-    if (leaving_)
-        return;
-    leaving_ = true;
-    ScreenFader::FadeToScene(fader.get(), StartScene::LevelToOpen());
+bool ShopScreen::CanPay(float balance, float price) {
+    return std::isfinite(balance) && std::isfinite(price) && balance >= price;
 }
 
-void ShopScreen::Update() {
-    if (BackKey::Pressed())
-        if (auto* app = engine::Application::instance())
-            app->LoadScene(StartScene::LevelToOpen());
+void ShopScreen::StoreBalance(float balance) {
+    engine::Prefs::SetFloat(PrefKeys::Money, balance);
+}
+
+void ShopScreen::ChaseBalance(float& shown, float target) {
+    shown += (target - shown) * 0.05f;
+}
+
+std::string ShopScreen::BalanceText(float shown) {
+    return fmt::format("{}", engine::SaturatingCast<long long>(static_cast<double>(shown) + 0.7));
+}
+
+std::string ShopScreen::LevelToGoBack() {
+    return StartScene::LevelToOpen();
+}
+
+void ShopScreen::LoadNow(const std::string& scene) {
+    if (auto* app = engine::Application::instance())
+        app->LoadScene(scene);
+}
+
+bool ShopScreen::BackKeyHeld() {
+    return BackKey::Held();
 }
 
 }  // namespace game

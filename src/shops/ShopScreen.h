@@ -1,11 +1,19 @@
 #pragma once
-// A shop scene's frame until its shop is built: the title, the balance, and the ways back to the
-// level played last (the back button fades, the back key loads at once).
+// What the three shop screens share: the frame of widgets around each shop (the balance at the
+// top, the bar of buttons to the other screens at the bottom), the money rules every purchase
+// follows, the balance display that counts towards the real balance, and the ways out.
+//
+// A purchase is stored before anything shows it: the caller first writes what was bought, then
+// the new balance (StoreBalance), and only then plays the sound and changes the screen. Each
+// write is its own transaction, so an app killed between the two keeps the purchase and at worst
+// the money it cost; it never keeps a lower balance without the purchase.
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <string>
 
 #include "lang/LangKeys.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "session/ScreenFader.h"
+#include "ui/IconPainter.h"
 
 namespace engine {
 class Node;
@@ -14,24 +22,41 @@ class Text;
 
 namespace game {
 
-class ShopScreen : public engine::Component {
+class ShopScreen {
   public:
-    // Builds the screen's widgets under `root` (which gets the canvas) and the screen itself.
-    static ShopScreen* Build(engine::Node* root, const LangKey& title);
+    struct Frame {
+        engine::Node* root = nullptr;  // carries the canvas
+        engine::Text* money = nullptr;
+        engine::Node* navBar = nullptr;
+    };
+    // The canvas on `root`, the balance box at the top and an empty button bar at the bottom.
+    static Frame Build(engine::Node* root);
+    // Button `slot` of `slots` in the bottom bar: an icon above a localized title.
+    static engine::Node* NavButton(const Frame& frame, const char* name, const LangKey& title,
+                                   Icon icon, int slot, int slots, std::function<void()> onClick);
 
-    // Uncovers the scene and shows the balance ("Money" is made with 0 when missing).
-    void Start() override;
-    // The back key leaves at once.
-    void Update() override;
+    // A refused purchase: the refusal tells the player the money is short.
+    static void SayNotEnoughMoney();
+    // A purchase: coins fly out of the balance's coin.
+    static void SpendCoins();
 
-    // Back button: fade, then load the level played last.
-    void BackToGame();
+    // The balance a shop starts with: "Money", written with 0 when absent. A stored balance that
+    // is negative, not a number or infinite counts as 0 (logged), so nothing can be bought with it.
+    static float ReadBalance();
+    // Whether `balance` pays `price`: both finite and the balance at least the price.
+    static bool CanPay(float balance, float price);
+    static void StoreBalance(float balance);
+    // One fixed step of the displayed balance towards the real one: 5 % of the gap.
+    static void ChaseBalance(float& shown, float target);
+    // The displayed balance as text: the whole part of the value + 0.7.
+    static std::string BalanceText(float shown);
 
-    engine::Ref<ScreenFader> fader;
-    engine::Ref<engine::Text> moneyText;
-
-  private:
-    bool leaving_ = false;
+    // The level to go back to: "LastLoadedLevel" when it names a level, else the first level.
+    static std::string LevelToGoBack();
+    // Loads `scene` at the end of this frame, without a fade.
+    static void LoadNow(const std::string& scene);
+    // True while the device's back key (Escape) is held.
+    static bool BackKeyHeld();
 };
 
 }  // namespace game

@@ -195,6 +195,9 @@ TEST_F(AudioTest, ShippedSoundsAreCompleteDistinctAndLevelled) {
         {game::SoundEffect::Pop, "Pop"},
         {game::SoundEffect::Coin, "Coin"},
         {game::SoundEffect::LevelUp, "LevelUp"},
+        {game::SoundEffect::Press, "Press"},
+        {game::SoundEffect::NoMoney, "NoMoney"},
+        {game::SoundEffect::Buy, "Buy"},
     };
     for (const auto& [effect, name] : numbered)
         EXPECT_EQ(effects[static_cast<size_t>(effect)].name, name);

@@ -136,8 +136,11 @@ std::vector<std::string> UiTesting::LayoutProblems(const LayoutRules& rules) {
                         problems.push_back(fmt::format("{}: text \"{}\" {} does not fit its box {}",
                                                        path, text->text(), Describe(glyphs),
                                                        Describe(v.screen)));
-                    drawn.push_back({v.node, UiRect::Intersect(glyphs, v.clipped ? v.clip : glyphs),
-                                     false, false, "text \"" + text->text() + "\""});
+                    // A text scrolled out of its clipping view is out of sight.
+                    const UiRect seen = UiRect::Intersect(glyphs, v.clipped ? v.clip : glyphs);
+                    if (seen.width > 0 && seen.height > 0)
+                        drawn.push_back(
+                            {v.node, seen, false, false, "text \"" + text->text() + "\""});
                 } else if (auto* image = dynamic_cast<Image*>(w)) {
                     const float alpha = image->DrawColor(v).a;
                     if (alpha <= kVisibleAlpha || box.width <= 0 || box.height <= 0)

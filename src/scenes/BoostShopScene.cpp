@@ -1,0 +1,162 @@
+// The boost shop: a scrolling column of one panel per boost of the catalogue under the balance,
+// and the bar of ways out (the planet shop, back to the game). A consumable's panel is a button
+// of its own: a tap takes the boost into play or leaves it out, and its colour and mark show
+// which; its buy button buys a unit. A levelled boost's panel shows its level pips and buys the
+// next level.
+
+#include <string>
+
+#include "lang/LangGroupConstants.h"
+#include "lang/LangText.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "scenes/ShopSceneParts.h"
+#include "session/ScreenFader.h"
+#include "shops/BoostCatalogue.h"
+#include "shops/BoostItemSO.h"
+#include "shops/BoostPanel.h"
+#include "shops/BoostShopController.h"
+#include "shops/BoostWithLevelsSO.h"
+#include "shops/ShopScreen.h"
+#include "ui/IconImage.h"
+#include "ui/WidgetKit.h"
+
+namespace game {
+namespace {
+
+using engine::Image;
+using engine::Node;
+using engine::Text;
+using engine::TextAlign;
+using glm::vec4;
+using Kit = WidgetKit;
+
+constexpr float kPanelHeight = 270.0f;
+
+BoostPanel* BuildPanel(Node* content, const std::shared_ptr<const BoostItemSO>& asset, int index,
+                       BoostShopController* shop) {
+    const std::shared_ptr<BoostItem> probe = asset ? asset->CloneItem() : nullptr;
+    const std::string name = probe ? probe->uniqName : std::string();
+    const bool consumable = dynamic_cast<const BoostWithLevelsSO*>(asset.get()) == nullptr;
+    Node* node = Kit::Box(content, ("Boost" + std::to_string(index)).c_str(), Kit::kTop, {0, 0},
+                          {1000, kPanelHeight});
+    auto* panel = node->AddComponent<BoostPanel>();
+    panel->boostItem = asset;
+    panel->Background = Kit::Panel(node, shop->normalBackColor, Image::Shape::RoundedRect, 34);
+    const engine::Ref<BoostShopController> s(shop);
+    const engine::Ref<BoostPanel> p(panel);
+    if (consumable)
+        Kit::OnClick(node, [s, p] {
+            if (s && p)
+                s->SetBoostBtn(p.get());
+        });
+
+    // The icon on a round badge, the number under it.
+    Node* badge = Kit::Box(node, "Badge", Kit::kTopLeft, {30, -22}, {136, 136});
+    Kit::Panel(badge, Kit::WithAlpha(Kit::kPanel, 0.85f), Image::Shape::Circle)->raycastTarget =
+        false;
+    panel->Icon =
+        Kit::AddIcon(badge, "Icon", asset ? IconPainter::FromName(asset->icon.c_str()) : Icon::None,
+                     Kit::kWhite, Kit::kCentre, {0, 0}, {92, 92});
+    // The mark of a boost in play sits on the icon's corner.
+    Node* mark = Kit::AddIcon(panel->Icon->node(), "Selected", Icon::Check, Kit::kGreen,
+                              Kit::kTopRight, {38, 38}, {56, 56})
+                     ->node();
+    mark->SetActive(false);
+    panel->SelectedMark = mark;
+    Node* counter = Kit::Box(node, "Counter", Kit::kBottomLeft, {18, 14}, {160, 62});
+    panel->Counter = counter;
+    panel->NumText = Kit::Label(counter, "Num", 44, consumable ? Kit::kGold : Kit::kCyan,
+                                TextAlign::Center, Kit::kCentre, {0, 0}, {160, 62});
+
+    // Name and what it does.
+    Kit::Label(node, "Name", 46, Kit::kWhite, TextAlign::Left, Kit::kTopLeft, {200, -16}, {490, 60})
+        ->node()
+        ->AddComponent<LangText>(LangGroupConstants::Boosts, name);
+    Text* desc = Kit::Label(node, "Desc", 30, vec4(1, 1, 1, 0.78f), TextAlign::Left, Kit::kTopLeft,
+                            {200, -80}, {490, 112});
+    desc->wrap = true;
+    desc->bestFit = false;
+    desc->valign = engine::VerticalAlign::Top;
+    desc->lineSpacing = 0.95f;
+    desc->node()->AddComponent<LangText>(LangGroupConstants::Boosts, name + "Desc");
+
+    // Level pips, or the hint of a consumable.
+    if (consumable) {
+        panel->Hint = Kit::Label(node, "Hint", 30, vec4(1, 1, 1, 0.6f), TextAlign::Left,
+                                 Kit::kBottomLeft, {200, 16}, {490, 46});
+    } else {
+        Node* pips = Kit::Box(node, "Levels", Kit::kBottomLeft, {200, 20}, {490, 44});
+        Node* pip = Kit::Box(pips, "Pip", Kit::kLeft, {0, 0}, {44, 44});
+        Image* img = Kit::Panel(pip, Kit::kGold, Image::Shape::RoundedRect, 10);
+        img->lineWidth = 5;
+        img->raycastTarget = false;
+        panel->LevelPanel = pips;
+    }
+
+    // The buy button: the price, or the next value and its price.
+    Node* buy = Kit::Box(node, "BuyBtn", Kit::kRight, {-22, 0}, {270, 200});
+    panel->BtnImg = Kit::Panel(buy, Kit::kGreen, Image::Shape::RoundedRect, 30);
+    Kit::OnClick(buy, [s, p] {
+        if (s && p)
+            s->BuyBoostBtn(p.get());
+    });
+    panel->BtnText = Kit::Label(buy, "Text", 44, Kit::kWhite, TextAlign::Center, Kit::kCentre,
+                                {0, 0}, {250, 180});
+    return panel;
+}
+
+}  // namespace
+
+void BuildBoostShopScene(engine::Scene& scene) {
+    ShopStage stage{engine::Rgba8(10, 16, 40), engine::Rgba8(40, 70, 110)};
+    BuildShopStage(scene, stage);
+    ScreenFader* fader = nullptr;
+    Node* root = BuildShopControllerNode(scene, &fader);
+    const ShopScreen::Frame frame = ShopScreen::Build(root);
+    auto* shop = root->AddComponent<BoostShopController>();
+    shop->fader = fader;
+    shop->TextMoney = frame.money;
+    shop->normalBackColor = Kit::kButton;
+    shop->selectedColor = engine::Rgba8(36, 112, 178, 245);
+    shop->disableColor = engine::Rgba8(44, 48, 62, 225);
+    shop->normalBtnColor = Kit::kGreen;
+    shop->disableBtnColor = engine::Rgba8(78, 84, 100);
+
+    // The column of panels, scrolling between the message row and the bottom bar.
+    Node* view = Kit::Box(root, "BoostList", Kit::kBottom, {0, 240}, {1040, 1370});
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    auto* content = engine::RectTransform::Create(view, "Content");
+    content->Stretch({0, 1}, {1, 1});
+    auto* layout = content->node()->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = 20;
+    layout->paddingTop = 10;
+    layout->paddingBottom = 10;
+    layout->paddingLeft = layout->paddingRight = 20;
+    layout->fitHeight = true;
+    scroll->content = content;
+    shop->content = content->node();
+    BoostCatalogue::EnsureLoaded();
+    int index = 0;
+    for (const auto& asset : BoostCatalogue::Assets())
+        BuildPanel(content->node(), asset, index++, shop);
+
+    const engine::Ref<BoostShopController> s(shop);
+    ShopScreen::NavButton(frame, "PlanetShopBtn", LangKeys::MenuPlanets, Icon::Planet, 0, 2, [s] {
+        if (s)
+            s->PlanetShop();
+    });
+    ShopScreen::NavButton(frame, "BackButton", LangKeys::MenuBack, Icon::Back, 1, 2, [s] {
+        if (s)
+            s->BackToGame();
+    });
+    AddShopTooltips(frame.root);
+}
+
+}  // namespace game

@@ -1,0 +1,176 @@
+// The planet shop: the turning globe of the shown planet on a starry sky, its title with the
+// underline that draws in, its stars and the scores they ask for, the action button, and the bar
+// of ways out (the skin shop, the boost shop, back to the game).
+
+#include "core/CoreAudio.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTypes.h"
+#include "scenes/ShopSceneParts.h"
+#include "session/ScreenFader.h"
+#include "session/Stars.h"
+#include "session/StarsRequired.h"
+#include "shops/LevelShop.h"
+#include "shops/PlanetGlobe.h"
+#include "shops/PlanetScr.h"
+#include "shops/ShopScreen.h"
+#include "ui/AnimPresets.h"
+#include "ui/IconImage.h"
+#include "ui/WidgetKit.h"
+
+namespace game {
+namespace {
+
+using engine::Image;
+using engine::Node;
+using engine::Text;
+using engine::TextAlign;
+using glm::vec3;
+using glm::vec4;
+using Kit = WidgetKit;
+
+// Where the planets stand: the centre sits in the space between the balance and the title.
+const vec3 kCentre{0.0f, 4.2f, 0.0f}, kCentreSize{0.8f};
+const vec3 kLeft{-14.0f, 4.2f, 0.0f}, kRight{14.0f, 4.2f, 0.0f}, kSideSize{0.3f};
+// An empty star slot: dark, but opaque, so that the reveal's alpha brings it back as it was.
+const vec4 kEmptyStar{0.30f, 0.34f, 0.45f, 1.0f};
+
+engine::Prefab PlanetPicture() {
+    return engine::Prefab{"PlanetPicture", [](Node& root) {
+                              auto* scr = root.AddComponent<PlanetScr>();
+                              scr->StandartCoord = kCentre;
+                              scr->StandartSize = kCentreSize;
+                              scr->PreviousCoord = kLeft;
+                              scr->PreviousSize = kSideSize;
+                              scr->NextCoord = kRight;
+                              scr->NextSize = kSideSize;
+                              Node* tilt = root.AddChild("Tilt");
+                              tilt->SetLocalEulerAngles({12.0f, 0.0f, -14.0f});
+                              scr->globe = tilt->AddChild("Globe")->AddComponent<PlanetGlobe>();
+                          }};
+}
+
+// Three star slots with the earned star on each, then the panel of the scores they ask for.
+void BuildStars(Node* info, LevelShop* shop, std::vector<std::string>& alphaPaths) {
+    Node* row = Kit::Box(info, "Stars", Kit::kBottom, {0, 585}, {600, 150});
+    engine::Node* stars = row;
+    AnimPresets::PrepareFade(stars);
+    auto* s = row->AddComponent<Stars>();
+    alphaPaths.push_back("Stars");
+    for (int i = 0; i < 3; ++i) {
+        const float x = -185.0f + 185.0f * static_cast<float>(i);
+        const std::string slotName = "Slot" + std::to_string(i);
+        Node* slot = Kit::AddIcon(row, slotName.c_str(), Icon::Star, kEmptyStar, Kit::kCentre,
+                                  {x, 0}, {135, 135})
+                         ->node();
+        Node* star =
+            Kit::AddIcon(slot, "Star", Icon::Star, Kit::kGold, Kit::kCentre, {0, 0}, {135, 135})
+                ->node();
+        star->SetActive(false);
+        s->stars[static_cast<size_t>(i)] = star;
+    }
+
+    Node* panel = Kit::Box(info, "StarScores", Kit::kBottom, {0, 440}, {760, 125});
+    Kit::Panel(panel, Kit::kPanel, Image::Shape::RoundedRect, 30);
+    AnimPresets::PrepareFade(panel);
+    ShowHideStyle style;
+    style.slide = {0, -30};
+    panel->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", true, style));
+    auto* required = panel->AddComponent<StarsRequired>();
+    Kit::Label(panel, "Caption", 28, vec4(1, 1, 1, 0.75f), TextAlign::Center, Kit::kTop, {0, -8},
+               {720, 40}, LangKeys::MenuStarScores);
+    Text* texts[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -185.0f + 185.0f * static_cast<float>(i);
+        const std::string name = "Score" + std::to_string(i);
+        Node* cell = Kit::Box(panel, name.c_str(), Kit::kBottom, {x, 10}, {180, 60});
+        Kit::AddIcon(cell, "Icon", Icon::Star, Kit::kGold, Kit::kLeft, {0, 0}, {34, 34});
+        texts[i] = Kit::Label(cell, "Text", 38, Kit::kWhite, TextAlign::Center, Kit::kRight, {0, 0},
+                              {136, 56});
+    }
+    required->star1Text = texts[0];
+    required->star2Text = texts[1];
+    required->star3Text = texts[2];
+    s->starsRequired = required;
+    shop->stars = s;
+    shop->starsRequired = required;
+}
+
+}  // namespace
+
+void BuildPlanetShopScene(engine::Scene& scene) {
+    BuildShopStage(scene, ShopStage{engine::Rgba8(10, 14, 38), engine::Rgba8(62, 44, 112)});
+    ScreenFader* fader = nullptr;
+    Node* root = BuildShopControllerNode(scene, &fader);
+    const ShopScreen::Frame frame = ShopScreen::Build(root);
+    auto* shop = root->AddComponent<LevelShop>();
+    shop->fader = fader;
+    shop->TextMoney = frame.money;
+    shop->PlanetPrefab = PlanetPicture();
+    shop->stageCamera = scene.FindObjectOfType<engine::Camera>();
+    shop->PreviousCoord = kLeft;
+    shop->PreviousSize = kSideSize;
+    shop->NextCoord = kRight;
+    shop->NextSize = kSideSize;
+
+    Node* planet = engine::Instantiate(shop->PlanetPrefab, nullptr, kCentre);
+    planet->SetLocalScale(kCentreSize);
+    shop->SelectPlanet = planet;
+
+    // The planet's info, revealed again at the end of every move.
+    Node* info = Kit::Stretched(root, "PlanetInfo");
+    std::vector<std::string> alphaPaths{"Title", "BuyBtn", "BuyBtn/Text"};
+    shop->NamePlanet = Kit::Label(info, "Title", 84, Kit::kWhite, TextAlign::Center, Kit::kBottom,
+                                  {0, 790}, {900, 120});
+    Node* line = Kit::Box(info, "Underline", Kit::kBottom, {0, 768}, {420, 12});
+    Image* underline = Kit::Panel(line, Kit::kGold, Image::Shape::RoundedRect, 6);
+    underline->fillMethod = Image::FillMethod::Horizontal;
+    underline->raycastTarget = false;
+    shop->Podcherk = underline;
+    BuildStars(info, shop, alphaPaths);
+
+    Node* buy = Kit::Box(info, "BuyBtn", Kit::kBottom, {0, 250}, {700, 165});
+    shop->BuyBtnIm = Kit::Panel(buy, Kit::kGreen);
+    Kit::OnClick(buy, [s = engine::Ref<LevelShop>(shop)] {
+        if (s)
+            s->BuyBtn();
+    });
+    shop->BuyBtnText = Kit::Label(buy, "Text", 60, Kit::kWhite, TextAlign::Center, Kit::kCentre,
+                                  {0, 0}, {660, 140});
+    shop->AnimPlanet = info->AddComponent<engine::Animator>(AnimPresets::RevealOnToggle(
+        "PlanetShow", AnimPresets::RevealClip("PlanetShow", alphaPaths, {"Underline"}, 0.35f)));
+
+    const engine::Ref<LevelShop> s(shop);
+    // Arrows beside the globe, for those who would rather press than swipe.
+    // At the screen's own edges: on a landscape window they stand clear of the middle column.
+    Node* sides = Kit::Stretched(root, "Sides", true);
+    Kit::RoundButton(sides, "PreviousBtn", Icon::ArrowLeft, Kit::kBottomLeft, {30, 1240}, 140, [s] {
+        if (s)
+            s->MoveToPrevious();
+    });
+    Kit::RoundButton(sides, "NextBtn", Icon::ArrowRight, Kit::kBottomRight, {-30, 1240}, 140, [s] {
+        if (s)
+            s->MoveToNext();
+    });
+    ShopScreen::NavButton(frame, "BlockShopBtn", LangKeys::MenuBlocks, Icon::Chest, 0, 3, [s] {
+        if (s)
+            s->BlockShop();
+    });
+    ShopScreen::NavButton(frame, "BoostShopBtn", LangKeys::MenuBoosts, Icon::Bomb, 1, 3, [s] {
+        if (s)
+            s->BoostShop();
+    });
+    ShopScreen::NavButton(frame, "BackButton", LangKeys::MenuBack, Icon::Back, 2, 3, [s] {
+        if (s)
+            s->BackToGame();
+    });
+    AddShopTooltips(frame.root);
+}
+
+}  // namespace game

@@ -1,0 +1,341 @@
+#include "shops/LevelShop.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
+#include "core/AuthoredData.h"
+#include "core/CoreAudio.h"
+#include "core/Levels.h"
+#include "core/PrefKeys.h"
+#include "lang/AutoLang.h"
+#include "lang/PlanetTitle.h"
+#include "platform/anim/Animator.h"
+#include "platform/device/Input.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "session/SceneNameConstants.h"
+#include "session/ScreenFader.h"
+#include "session/Stars.h"
+#include "session/StarsRequired.h"
+#include "shops/PlanetScr.h"
+#include "shops/ShopScreen.h"
+#include "ui/WidgetKit.h"
+
+namespace game {
+
+using engine::Prefs;
+
+const Levels& LevelShop::levels() const {
+    return levelsSO ? *levelsSO : AuthoredData::Planets();
+}
+
+int LevelShop::planetCount() const {
+    return static_cast<int>(levels().levels.size());
+}
+
+int LevelShop::getLevelIdByName(const std::string& sceneName) const {
+    const auto& list = levels().levels;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].sceneName == sceneName)
+            return static_cast<int>(i);
+    return 0;
+}
+
+int LevelShop::LastRecord() const {
+    if (LastOpenedPlanet < 1 || LastOpenedPlanet > planetCount())
+        return 0;
+    return Prefs::GetInt(PrefKeys::RecordKey(levels().levels[LastOpenedPlanet - 1].sceneName), 0);
+}
+
+void LevelShop::Start() {
+    if (fader)
+        fader->fadeState = FadeState::Out;
+    const auto& list = levels().levels;
+    if (list.empty()) {
+        engine::Log::Error("The planet shop has no planets to show");
+        return;
+    }
+    const std::optional<std::string> lastLoaded = Prefs::GetString(PrefKeys::LastLoadedLevel);
+    CurrentPlanet = SelectPlanetNum = getLevelIdByName(lastLoaded.value_or("")) + 1;
+    if (lastLoaded && !levels()[*lastLoaded])
+        engine::Log::Warning("LastLoadedLevel names no planet ('{}'); showing planet 1",
+                             *lastLoaded);
+
+    const std::optional<std::string> opened = Prefs::GetString(PrefKeys::LastOpenedPlanet);
+    if (opened && levels()[*opened]) {
+        LastOpenedPlanet = getLevelIdByName(*opened) + 1;
+    } else if (Prefs::HasKey(PrefKeys::LastOpenedPlanet)) {
+        // A damaged store, or a planet whose level file is gone. The planet played last was
+        // open, so the player keeps at least that one.
+        const bool played = lastLoaded && levels()[*lastLoaded];
+        LastOpenedPlanet = played ? CurrentPlanet : 1;
+        engine::Log::Warning(
+            "LastOpenedPlanet names no planet ('{}'); counting planets 1 to {} as open",
+            opened.value_or("not a text"), LastOpenedPlanet);
+    } else {
+        LastOpenedPlanet = 1;
+        Prefs::SetString(PrefKeys::LastOpenedPlanet, list.front().sceneName);
+    }
+
+    const LevelInShop& planet = list[static_cast<size_t>(CurrentPlanet - 1)];
+    if (SelectPlanet)
+        if (auto* scr = SelectPlanet->GetComponent<PlanetScr>())
+            scr->SetSprite(planet);
+    if (NamePlanet)
+        NamePlanet->SetText(PlanetTitle(planet.sceneName));
+    if (stars)
+        stars->InitializeStar(
+            static_cast<float>(Prefs::GetInt(PrefKeys::RecordKey(planet.sceneName), 0)),
+            planet.levelSetting.starsHighscore);
+    if (BuyBtnText)
+        BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopGo));
+
+    Money = TargetMoney = ShopScreen::ReadBalance();
+    if (TextMoney)
+        TextMoney->SetText(ShopScreen::BalanceText(Money));
+}
+
+void LevelShop::Update() {
+    if (ShopScreen::BackKeyHeld()) {
+        ShopScreen::LoadNow(ShopScreen::LevelToGoBack());
+        return;
+    }
+    for (const engine::Touch& t : engine::Input::touches()) {
+        if (t.phase != engine::TouchPhase::Moved)
+            continue;
+        if (t.deltaPosition.x > TouchDeltaPosition)
+            MoveToPrevious();
+        else if (t.deltaPosition.x < -TouchDeltaPosition)
+            MoveToNext();
+    }
+}
+
+void LevelShop::FixedUpdate() {
+    ShopScreen::ChaseBalance(Money, TargetMoney);
+    if (TextMoney)
+        TextMoney->SetText(ShopScreen::BalanceText(Money));
+}
+
+void LevelShop::MoveToNext() {
+    StartMove(true);
+}
+
+void LevelShop::MoveToPrevious() {
+    StartMove(false);
+}
+
+float LevelShop::SideDistance() const {
+    const float authored = std::max(std::fabs(PreviousCoord.x), std::fabs(NextCoord.x));
+    const int w = engine::Input::screenWidth(), h = engine::Input::screenHeight();
+    if (!stageCamera || stageCamera->orthographic || w <= 0 || h <= 0)
+        return authored;
+    const float depth = std::fabs(NextCoord.z - stageCamera->node()->position().z);
+    const float halfWidth = std::tan(glm::radians(stageCamera->fieldOfView) * 0.5f) * depth *
+                            static_cast<float>(w) / static_cast<float>(h);
+    return std::max(authored, halfWidth + sideMargin);
+}
+
+void LevelShop::StartMove(bool next) {
+    if (CreatedPlanet || !PlanetPrefab || planetCount() == 0 || leaving_)
+        return;
+    const float side = SideDistance();
+    PreviousCoord.x = -side;
+    NextCoord.x = side;
+    engine::Node* created =
+        engine::Instantiate(PlanetPrefab, node()->parent(), next ? NextCoord : PreviousCoord);
+    created->SetLocalPosition(next ? NextCoord : PreviousCoord);
+    created->SetLocalScale(next ? NextSize : PreviousSize);
+    CreatedPlanet = created;
+    auto* incoming = created->GetComponent<PlanetScr>();
+    PlanetScr* outgoing = SelectPlanet ? SelectPlanet->GetComponent<PlanetScr>() : nullptr;
+    for (PlanetScr* scr : {incoming, outgoing})
+        if (scr) {
+            scr->PreviousCoord.x = -side;
+            scr->NextCoord.x = side;
+        }
+    if (incoming) {
+        incoming->SetPlanetController(this);
+        next ? incoming->FromRightToCenter() : incoming->FromLeftToCenter();
+    }
+    if (outgoing) {
+        outgoing->SetPlanetController(this);
+        next ? outgoing->FromCenterToLeft() : outgoing->FromCenterToRight();
+    }
+    HideInfo();
+    NewPlanet(next, incoming);
+    // Nothing leaves the centre (the picture is gone): the move ends at once.
+    if (!outgoing)
+        CreatedToSelect();
+}
+
+void LevelShop::HideInfo() {
+    if (AnimPlanet)
+        AnimPlanet->SetUpdateMode(engine::AnimatorUpdateMode::OnlyWhileVisible);
+    if (NamePlanet)
+        NamePlanet->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    if (stars) {
+        if (auto* group = stars->node()->GetComponent<engine::CanvasGroup>())
+            group->alpha = 0.0f;
+        stars->node()->SetActive(false);
+    }
+    if (starsRequired)
+        starsRequired->ShowOrHide(false);
+    if (Podcherk)
+        Podcherk->SetFillAmount(0.0f);
+    if (BuyBtnIm)
+        BuyBtnIm->SetAlpha(0.0f);
+    if (BuyBtnText)
+        BuyBtnText->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+}
+
+void LevelShop::NewPlanet(bool next, PlanetScr* incoming) {
+    const int n = planetCount();
+    if (next)
+        SelectPlanetNum = SelectPlanetNum >= n ? 1 : SelectPlanetNum + 1;
+    else
+        SelectPlanetNum = SelectPlanetNum <= 1 ? n : SelectPlanetNum - 1;
+    if (!incoming)
+        return;
+    incoming->SetSprite(levels().levels[static_cast<size_t>(SelectPlanetNum - 1)]);
+    if (SelectPlanetNum > LastOpenedPlanet + 1)
+        incoming->SetAlpha();
+}
+
+void LevelShop::SetButton(const std::string& text, BuyButtonState state) {
+    buyButtonState = state;
+    if (BuyBtnText)
+        BuyBtnText->SetText(text);
+    if (BuyBtnIm) {
+        // Green where the button leads on; the plain colour where it only says what is missing.
+        const bool leadsOn = state == BuyButtonState::Go || state == BuyButtonState::Buy;
+        const float alpha = BuyBtnIm->alpha();
+        BuyBtnIm->SetColor(
+            WidgetKit::WithAlpha(leadsOn ? WidgetKit::kGreen : WidgetKit::kButton, alpha));
+    }
+}
+
+void LevelShop::CreatedToSelect() {
+    const auto& list = levels().levels;
+    if (list.empty())
+        return;
+    const int p = SelectPlanetNum, k = LastOpenedPlanet;
+    const LevelInShop& planet = list[static_cast<size_t>(p - 1)];
+    if (AnimPlanet)
+        AnimPlanet->SetUpdateMode(engine::AnimatorUpdateMode::Always);
+    if (NamePlanet)
+        NamePlanet->SetText(PlanetTitle(planet.sceneName));
+    if (BuyBtnIm)
+        BuyBtnIm->node()->SetActive(true);
+    if (BuyBtnText)
+        BuyBtnText->node()->SetActive(true);
+
+    if (p > k + 1) {
+        if (NamePlanet)
+            NamePlanet->SetText("???");
+        if (BuyBtnIm)
+            BuyBtnIm->node()->SetActive(false);
+        if (BuyBtnText)
+            BuyBtnText->node()->SetActive(false);
+    } else if (p == k + 1) {
+        if (!planet.enabled) {
+            SetButton(AutoLang::getText(LangKeys::PlanetShopInNextUpdate),
+                      BuyButtonState::Disabled);
+        } else if (const std::string key =
+                       PrefKeys::RecordKey(list[static_cast<size_t>(k - 1)].sceneName);
+                   Prefs::HasKey(key) && Prefs::GetInt(key, 0) >= planet.openRecord) {
+            SetButton(
+                fmt::format("{} {}", AutoLang::getText(LangKeys::PlanetShopOpen), planet.price),
+                BuyButtonState::Buy);
+        } else {
+            SetButton(fmt::format("{}{}/{}", AutoLang::getText(LangKeys::PlanetShopPutARecord),
+                                  LastRecord(), planet.openRecord),
+                      BuyButtonState::NeedModeScore);
+        }
+    } else {
+        if (stars)
+            stars->node()->SetActive(true);
+        SetButton(AutoLang::getText(LangKeys::PlanetShopGo), BuyButtonState::Go);
+        if (stars)
+            stars->InitializeStar(
+                static_cast<float>(Prefs::GetInt(PrefKeys::RecordKey(planet.sceneName), 0)),
+                planet.levelSetting.starsHighscore);
+        if (starsRequired)
+            starsRequired->ShowOrHide(true);
+    }
+    if (AnimPlanet)
+        AnimPlanet->SetBool("PlanetShow", !AnimPlanet->GetBool("PlanetShow"));
+    SelectPlanet = CreatedPlanet;
+    CreatedPlanet = nullptr;
+}
+
+void LevelShop::BuyBtn() {
+    const auto& list = levels().levels;
+    // While planets slide the shown number is already the incoming planet's, but the button
+    // still has the state of the one leaving: it must not enter or buy the wrong planet.
+    if (list.empty() || leaving_ || CreatedPlanet)
+        return;
+    const LevelInShop& planet = list[static_cast<size_t>(SelectPlanetNum - 1)];
+    switch (buyButtonState) {
+        case BuyButtonState::Go:
+            CoreAudio::PlayAudio(SoundEffect::Click, false);
+            leaving_ = true;
+            ShopScreen::LoadNow(planet.sceneName);
+            return;
+        case BuyButtonState::Buy: {
+            const float price = static_cast<float>(planet.price);
+            if (!ShopScreen::CanPay(TargetMoney, price)) {
+                ShopScreen::SayNotEnoughMoney();
+                break;
+            }
+            // Stored first: the opened planet, then what it cost.
+            Prefs::SetString(PrefKeys::LastOpenedPlanet, planet.sceneName);
+            TargetMoney -= price;
+            ShopScreen::StoreBalance(TargetMoney);
+            LastOpenedPlanet = SelectPlanetNum;
+            CoreAudio::PlayAudio(SoundEffect::PlanetBought, false);
+            ShopScreen::SpendCoins();
+            engine::Log::Info("Opened the planet {} for {}; money left {}", planet.sceneName,
+                              planet.price, TargetMoney);
+            SetButton(AutoLang::getText(LangKeys::PlanetShopGo), BuyButtonState::Go);
+            return;
+        }
+        case BuyButtonState::NeedModeScore:
+        case BuyButtonState::Disabled:
+            break;
+    }
+    CoreAudio::PlayAudio(SoundEffect::Refuse, false);
+}
+
+void LevelShop::BlockShop() {
+    if (leaving_)
+        return;
+    leaving_ = true;
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
+    ShopScreen::LoadNow(SceneNameConstants::BlockShop);
+}
+
+void LevelShop::BoostShop() {
+    if (leaving_)
+        return;
+    leaving_ = true;
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
+    ShopScreen::LoadNow(SceneNameConstants::BoostShop);
+}
+
+void LevelShop::BackToGame() {
+    if (leaving_)
+        return;
+    leaving_ = true;
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
+    ScreenFader::FadeToScene(fader.get(), ShopScreen::LevelToGoBack());
+}
+
+}  // namespace game

@@ -1,0 +1,272 @@
+#include "shops/ShopBlockContr.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <glm/common.hpp>
+#include <limits>
+
+#include "core/AuthoredData.h"
+#include "core/BlockSettings.h"
+#include "core/CoreAudio.h"
+#include "core/PrefKeys.h"
+#include "lang/AutoLang.h"
+#include "lang/LangGroupConstants.h"
+#include "platform/anim/Animator.h"
+#include "platform/device/Input.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "session/SceneNameConstants.h"
+#include "session/ScreenFader.h"
+#include "shops/ShopScreen.h"
+
+namespace game {
+
+using engine::Prefs;
+
+std::string ShopBlockContr::GetStringFArrayBool(const std::vector<bool>& Array) {
+    std::string out;
+    for (size_t i = 0; i < Array.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += Array[i] ? "True" : "False";
+    }
+    return out;
+}
+
+std::vector<bool> ShopBlockContr::GetArrayBoolFString(const std::string& ArrayStr) {
+    std::vector<bool> flags;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = ArrayStr.find(',', start);
+        const std::string_view piece = std::string_view(ArrayStr).substr(
+            start, comma == std::string::npos ? std::string::npos : comma - start);
+        flags.push_back(piece == "True");
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return flags;
+}
+
+std::string ShopBlockContr::SetTitle(const std::string& name) {
+    const std::string text = AutoLang::getText(LangGroupConstants::Skins, name);
+    return text.empty() || text == AutoLang::kNotTranslated ? name : text;
+}
+
+int ShopBlockContr::setCount() const {
+    return blockSettings ? static_cast<int>(blockSettings->blockSets.size()) : 0;
+}
+
+void ShopBlockContr::Load() {
+    if (!blockSettingsSO)
+        blockSettingsSO = AuthoredData::MakeBlockSettings();
+    // A copy down to the sets themselves: marking a purchase must not reach the authored sets.
+    blockSettings = std::make_shared<BlockSettings>(*blockSettingsSO);
+    for (auto& set : blockSettings->blockSets)
+        if (set)
+            set = set->Clone();
+}
+
+void ShopBlockContr::Start() {
+    if (fader)
+        fader->fadeState = FadeState::Out;
+    int n = 0;
+    if (Prefs::HasKey(PrefKeys::CurrentBlocks)) {
+        n = Prefs::GetInt(PrefKeys::CurrentBlocks, 0);
+        if (n < 0 || n >= setCount()) {
+            engine::Log::Warning("CurrentBlocks = {} names no skin set; showing skin set 0", n);
+            n = 0;
+        }
+    } else {
+        Prefs::SetInt(PrefKeys::CurrentBlocks, 0);
+    }
+    CurrentBlocks = SelectBlockNum = n;
+    if (BuyBtnIm)
+        BuyBtnIm->SetColor(selectedColor);
+    if (BuyBtnText)
+        BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSelected));
+    SelectBlock = MakeModel(n);
+
+    if (const std::optional<std::string> stored = Prefs::GetString(PrefKeys::BuyBlocks)) {
+        const std::vector<bool> flags = GetArrayBoolFString(*stored);
+        // Sets without a flag keep their authored value; flags without a set are ignored.
+        for (size_t i = 0; i < flags.size() && i < blockSettings->blockSets.size(); ++i)
+            blockSettings->blockSets[i]->isPurchased = flags[i];
+    }
+
+    Money = TargetMoney = ShopScreen::ReadBalance();
+    if (TextMoney)
+        TextMoney->SetText(ShopScreen::BalanceText(Money));
+    if (NameBlock && n < setCount())
+        NameBlock->SetText(SetTitle(blockSettings->blockSets[static_cast<size_t>(n)]->name));
+}
+
+engine::Node* ShopBlockContr::MakeModel(int set) {
+    if (!blockParent || set < 0 || set >= setCount())
+        return nullptr;
+    const engine::Prefab* prefab =
+        blockSettings->blockSets[static_cast<size_t>(set)]->prefabForShop;
+    if (!prefab)
+        return nullptr;
+    engine::Node* model = engine::Instantiate(*prefab, blockParent.get(), blockParent->position(),
+                                              blockParent->rotation());
+    // The model's cubes sit at whole cells from its corner; centre them on the stand.
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (engine::Node* cube : model->children()) {
+        lo = glm::min(lo, cube->localPosition());
+        hi = glm::max(hi, cube->localPosition());
+    }
+    if (model->childCount() > 0)
+        model->SetLocalPosition(-(lo + hi) * 0.5f);
+    return model;
+}
+
+void ShopBlockContr::Update() {
+    if (ShopScreen::BackKeyHeld()) {
+        ShopScreen::LoadNow(ShopScreen::LevelToGoBack());
+        return;
+    }
+    for (const engine::Touch& t : engine::Input::touches()) {
+        if (t.phase != engine::TouchPhase::Moved || !chestAnim || !chestAnim->GetBool("IsOpen"))
+            continue;
+        if (t.deltaPosition.x > TouchDeltaPosition)
+            MoveToPrevious();
+        else if (t.deltaPosition.x < -TouchDeltaPosition)
+            MoveToNext();
+    }
+}
+
+void ShopBlockContr::FixedUpdate() {
+    ShopScreen::ChaseBalance(Money, TargetMoney);
+    if (TextMoney)
+        TextMoney->SetText(ShopScreen::BalanceText(Money));
+}
+
+bool ShopBlockContr::CanSwap() const {
+    return chestAnim && chestAnim->GetBool("IsOpen") &&
+           chestAnim->currentClipName() == "OpenChest" && setCount() > 0 && !leaving_;
+}
+
+void ShopBlockContr::MoveToNext() {
+    StartSwap(true);
+}
+
+void ShopBlockContr::MoveToPrevious() {
+    StartSwap(false);
+}
+
+void ShopBlockContr::StartSwap(bool next) {
+    if (!CanSwap())
+        return;
+    const int n = setCount();
+    if (next)
+        SelectBlockNum = SelectBlockNum >= n - 1 ? 0 : SelectBlockNum + 1;
+    else
+        SelectBlockNum = SelectBlockNum <= 0 ? n - 1 : SelectBlockNum - 1;
+    if (AnimBlock)
+        AnimBlock->SetUpdateMode(engine::AnimatorUpdateMode::OnlyWhileVisible);
+    if (NameBlock)
+        NameBlock->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    if (Podcherk)
+        Podcherk->SetFillAmount(0.0f);
+    if (BuyBtnIm)
+        BuyBtnIm->SetAlpha(0.0f);
+    if (BuyBtnText)
+        BuyBtnText->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    chestAnim->SetBool("IsOpen", false);
+}
+
+void ShopBlockContr::startAnimOpenChest() {
+    if (blockParent && blockParent->childCount() > 0)
+        engine::Destroy(blockParent->child(0));
+    CreatedBlock = MakeModel(SelectBlockNum);
+    if (chestAnim)
+        chestAnim->SetBool("IsOpen", true);
+    CreatedToSelect();
+}
+
+void ShopBlockContr::CreatedToSelect() {
+    if (SelectBlockNum < 0 || SelectBlockNum >= setCount())
+        return;
+    const BlockSet& set = *blockSettings->blockSets[static_cast<size_t>(SelectBlockNum)];
+    if (AnimBlock)
+        AnimBlock->SetUpdateMode(engine::AnimatorUpdateMode::Always);
+    if (NameBlock)
+        NameBlock->SetText(SetTitle(set.name));
+    if (BuyBtnIm)
+        BuyBtnIm->node()->SetActive(true);
+    if (BuyBtnText) {
+        BuyBtnText->node()->SetActive(true);
+        BuyBtnText->SetText(
+            set.isPurchased
+                ? AutoLang::getText(LangKeys::PlanetShopSet)
+                : fmt::format("{} {}", AutoLang::getText(LangKeys::PlanetShopBuy), set.price));
+    }
+    const bool inUse = SelectBlockNum == CurrentBlocks;
+    if (BuyBtnIm)
+        BuyBtnIm->SetColor(glm::vec4(glm::vec3(inUse ? selectedColor : defaultColor), 0.0f));
+    if (inUse && BuyBtnText)
+        BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSelected));
+    if (AnimBlock)
+        AnimBlock->SetBool("PlanetShow", !AnimBlock->GetBool("PlanetShow"));
+    SelectBlock = CreatedBlock;
+    CreatedBlock = nullptr;
+}
+
+void ShopBlockContr::BuyBtn() {
+    // During a swap the shown number is already the next set's, which is not on show yet.
+    if (SelectBlockNum < 0 || SelectBlockNum >= setCount() || leaving_ ||
+        (chestAnim && !chestAnim->GetBool("IsOpen")))
+        return;
+    BlockSet& set = *blockSettings->blockSets[static_cast<size_t>(SelectBlockNum)];
+    if (set.isPurchased) {
+        CurrentBlocks = SelectBlockNum;
+        Prefs::SetInt(PrefKeys::CurrentBlocks, CurrentBlocks);
+        CoreAudio::PlayAudio(SoundEffect::Press, false);
+        if (BuyBtnIm)
+            BuyBtnIm->SetColor(glm::vec4(glm::vec3(selectedColor), BuyBtnIm->alpha()));
+        if (BuyBtnText)
+            BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSelected));
+        return;
+    }
+    const float price = static_cast<float>(set.price);
+    if (!ShopScreen::CanPay(TargetMoney, price)) {
+        CoreAudio::PlayAudio(SoundEffect::NoMoney, false);
+        ShopScreen::SayNotEnoughMoney();
+        return;
+    }
+    // Stored first: the purchase, then what it cost.
+    set.isPurchased = true;
+    std::vector<bool> flags;
+    for (const auto& s : blockSettings->blockSets)
+        flags.push_back(s && s->isPurchased);
+    Prefs::SetString(PrefKeys::BuyBlocks, GetStringFArrayBool(flags));
+    TargetMoney -= price;
+    ShopScreen::StoreBalance(TargetMoney);
+    CoreAudio::PlayAudio(SoundEffect::Buy, false);
+    ShopScreen::SpendCoins();
+    engine::Log::Info("Bought the skin set {} for {}; money left {}", set.name, set.price,
+                      TargetMoney);
+    if (BuyBtnText)
+        BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSet));
+}
+
+void ShopBlockContr::BackToGame() {
+    if (leaving_)
+        return;
+    leaving_ = true;
+    ScreenFader::FadeToScene(fader.get(), ShopScreen::LevelToGoBack());
+}
+
+void ShopBlockContr::PlanetShop() {
+    if (leaving_)
+        return;
+    leaving_ = true;
+    ShopScreen::LoadNow(SceneNameConstants::PlanetShop);
+}
+
+}  // namespace game

@@ -1,0 +1,254 @@
+// The planet shop against the authored planets: Earth2 (open from the start), Tower (bought for
+// its price with a record of 300 on Earth2) and TrappistH (bought with a record on Tower). Prices
+// are read from the data, which the economy tunes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "core/Levels.h"
+#include "lang/AutoLang.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Image.h"
+#include "session/Stars.h"
+#include "shops/LevelShop.h"
+#include "shops/PlanetGlobe.h"
+#include "shops/PlanetScr.h"
+#include "shops/ShopFixture.h"
+
+namespace game {
+namespace {
+
+using engine::Prefs;
+using State = LevelShop::BuyButtonState;
+
+class PlanetShopTest : public ShopFixture {
+  protected:
+    LevelShop* OpenShop(const Levels* levels = nullptr) {
+        Open("PlanetShop");
+        shop = Find<LevelShop>();
+        EXPECT_NE(shop, nullptr);
+        if (levels)
+            shop->levelsSO = levels;
+        Frames(2);
+        return shop;
+    }
+    // A swipe, then the frames the planets take to slide.
+    void Move(bool next) {
+        next ? shop->MoveToNext() : shop->MoveToPrevious();
+        Frames(120);
+        ASSERT_FALSE(shop->CreatedPlanet) << "the move should have ended";
+    }
+    std::string ButtonText() const { return shop->BuyBtnText->text(); }
+    bool ButtonShown() const { return shop->BuyBtnIm->node()->activeInHierarchy(); }
+    PlanetGlobe* CentreGlobe() const {
+        return shop->SelectPlanet ? shop->SelectPlanet->GetComponentInChildren<PlanetGlobe>()
+                                  : nullptr;
+    }
+
+    LevelShop* shop = nullptr;
+};
+
+TEST_F(PlanetShopTest, FirstStartOpensPlanetOneAndCreatesTheStoredValues) {
+    OpenShop();
+    EXPECT_EQ(Prefs::GetString(PrefKeys::LastOpenedPlanet), "Earth2");
+    EXPECT_EQ(Prefs::GetFloat(PrefKeys::Money), 0.0f);
+    EXPECT_EQ(shop->CurrentPlanet, 1);
+    EXPECT_EQ(shop->LastOpenedPlanet, 1);
+    EXPECT_EQ(shop->buyButtonState, State::Go);
+    EXPECT_EQ(shop->NamePlanet->text(), AutoLang::getText("Planets", "Earth2"));
+    ASSERT_NE(CentreGlobe(), nullptr);
+    EXPECT_GT(CentreGlobe()->cubeCount(), 100);
+}
+
+TEST_F(PlanetShopTest, StoredNamesThatNameNoPlanetCountAsPlanetOne) {
+    Prefs::SetString(PrefKeys::LastLoadedLevel, "Mars");
+    Prefs::SetString(PrefKeys::LastOpenedPlanet, "Pluto");
+    engine::LogCapture log;
+    OpenShop();
+    EXPECT_EQ(shop->SelectPlanetNum, 1);
+    EXPECT_EQ(shop->LastOpenedPlanet, 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Pluto"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Mars"), 1);
+}
+
+TEST_F(PlanetShopTest, ADamagedOpenedPlanetStillKeepsThePlanetPlayedLast) {
+    for (bool wrongType : {false, true}) {
+        SCOPED_TRACE(wrongType ? "an integer" : "an empty text");
+        Prefs::DeleteAll();
+        Prefs::SetString(PrefKeys::LastLoadedLevel, "Tower");
+        if (wrongType)
+            Prefs::SetInt(PrefKeys::LastOpenedPlanet, 3);
+        else
+            Prefs::SetString(PrefKeys::LastOpenedPlanet, "");
+        OpenShop();
+        EXPECT_EQ(shop->SelectPlanetNum, 2);
+        EXPECT_EQ(shop->LastOpenedPlanet, 2);
+    }
+}
+
+TEST_F(PlanetShopTest, SwipesWrapAroundAndShowEachPlanetsState) {
+    OpenShop();
+    Move(true);  // planet 2: no record on Earth2 yet
+    EXPECT_EQ(shop->SelectPlanetNum, 2);
+    EXPECT_EQ(shop->buyButtonState, State::NeedModeScore);
+    EXPECT_EQ(ButtonText(), AutoLang::getText("PlanetShop", "PutARecord") + "0/300");
+    Move(true);  // planet 3: hidden, grey, no button
+    EXPECT_EQ(shop->SelectPlanetNum, 3);
+    EXPECT_EQ(shop->NamePlanet->text(), "???");
+    EXPECT_FALSE(ButtonShown());
+    EXPECT_LT(CentreGlobe()->tint().r, 0.5f);
+    Move(true);  // back to planet 1
+    EXPECT_EQ(shop->SelectPlanetNum, 1);
+    EXPECT_EQ(shop->buyButtonState, State::Go);
+    EXPECT_TRUE(ButtonShown());
+    EXPECT_EQ(CentreGlobe()->tint(), glm::vec4(1.0f));
+    Move(false);  // right from planet 1: the last planet
+    EXPECT_EQ(shop->SelectPlanetNum, 3);
+}
+
+TEST_F(PlanetShopTest, TheRecordOnTheLastOpenedPlanetDecidesWhetherTheNextCanBeBought) {
+    struct Case {
+        std::optional<int> record;
+        int openRecord;
+        State state;
+    };
+    for (const Case& c : {Case{299, 300, State::NeedModeScore}, Case{300, 300, State::Buy},
+                          Case{std::nullopt, 0, State::NeedModeScore}, Case{0, 0, State::Buy}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "record " << c.record.value_or(-1) << " needed " << c.openRecord);
+        Prefs::DeleteAll();
+        if (c.record)
+            Prefs::SetInt(PrefKeys::RecordKey("Earth2"), *c.record);
+        Levels levels = AuthoredData::Planets();
+        levels.levels[1].openRecord = c.openRecord;
+        OpenShop(&levels);
+        Move(true);
+        EXPECT_EQ(shop->buyButtonState, c.state);
+        if (c.state == State::Buy)
+            EXPECT_EQ(ButtonText(), AutoLang::getText("PlanetShop", "Open") + " " +
+                                        std::to_string(levels.levels[1].price));
+        else
+            EXPECT_EQ(ButtonText(), AutoLang::getText("PlanetShop", "PutARecord") +
+                                        std::to_string(c.record.value_or(0)) + "/" +
+                                        std::to_string(c.openRecord));
+    }
+}
+
+TEST_F(PlanetShopTest, APlanetNotYetEnabledIsComingSoonAndRefused) {
+    Prefs::SetInt(PrefKeys::RecordKey("Earth2"), 1000);
+    Prefs::SetFloat(PrefKeys::Money, 5000.0f);
+    Levels levels = AuthoredData::Planets();
+    levels.levels[1].enabled = false;
+    OpenShop(&levels);
+    Move(true);
+    EXPECT_EQ(shop->buyButtonState, State::Disabled);
+    EXPECT_EQ(ButtonText(), AutoLang::getText("PlanetShop", "InNextUpdate"));
+    shop->BuyBtn();
+    EXPECT_EQ(LastSound(), Number(SoundEffect::Refuse));
+    EXPECT_EQ(StoredMoney(), 5000.0f);
+}
+
+TEST_F(PlanetShopTest, BuyingWithTheExactPriceOpensThePlanetWhichCanThenBeEntered) {
+    Prefs::SetInt(PrefKeys::RecordKey("Earth2"), 300);
+    Prefs::SetFloat(PrefKeys::Money, static_cast<float>(AuthoredData::Planets().levels[1].price));
+    OpenShop();
+    Move(true);
+    ASSERT_EQ(shop->buyButtonState, State::Buy);
+    Tap("BuyBtn");
+    EXPECT_EQ(LastSound(), Number(SoundEffect::PlanetBought));
+    EXPECT_EQ(StoredMoney(), 0.0f);
+    EXPECT_EQ(Prefs::GetString(PrefKeys::LastOpenedPlanet), "Tower");
+    EXPECT_EQ(shop->LastOpenedPlanet, 2);
+    EXPECT_EQ(shop->buyButtonState, State::Go);
+    EXPECT_EQ(ButtonText(), AutoLang::getText("PlanetShop", "Go"));
+    // The balance display counts down to the new balance.
+    Frames(300);
+    EXPECT_EQ(shop->TextMoney->text(), "0");
+    Tap("BuyBtn");
+    Frames(1);
+    EXPECT_EQ(app.sceneName(), "Tower");
+}
+
+TEST_F(PlanetShopTest, TooLittleMoneyOrABrokenBalanceBuysNothing) {
+    const float price = static_cast<float>(AuthoredData::Planets().levels[1].price);
+    for (float money : {price - 0.1f, -600.0f, std::numeric_limits<float>::quiet_NaN(),
+                        std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(money);
+        Prefs::DeleteAll();
+        Prefs::SetInt(PrefKeys::RecordKey("Earth2"), 300);
+        Prefs::SetFloat(PrefKeys::Money, money);
+        engine::LogCapture log;
+        OpenShop();
+        const bool broken = !std::isfinite(money) || money < 0.0f;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, "money balance"), broken ? 1 : 0);
+        Move(true);
+        ASSERT_EQ(shop->buyButtonState, State::Buy);
+        sounds.clear();
+        shop->BuyBtn();
+        EXPECT_EQ(LastSound(), Number(SoundEffect::Refuse));
+        EXPECT_EQ(Prefs::GetString(PrefKeys::LastOpenedPlanet), "Earth2");
+        EXPECT_EQ(shop->LastOpenedPlanet, 1);
+        EXPECT_EQ(shop->buyButtonState, State::Buy);
+    }
+}
+
+TEST_F(PlanetShopTest, ASecondSwipeDuringAMoveIsIgnored) {
+    OpenShop();
+    Swipe(true);
+    ASSERT_TRUE(shop->CreatedPlanet);
+    EXPECT_EQ(shop->SelectPlanetNum, 2);
+    Swipe(true);
+    EXPECT_EQ(shop->SelectPlanetNum, 2);
+    Frames(120);
+    EXPECT_FALSE(shop->CreatedPlanet);
+    EXPECT_EQ(shop->SelectPlanetNum, 2);
+    // One picture in the centre, the outgoing one gone.
+    EXPECT_EQ(app.scene()->FindObjectsOfType<PlanetScr>().size(), 1u);
+}
+
+TEST_F(PlanetShopTest, TheButtonDoesNothingWhilePlanetsSlide) {
+    OpenShop();
+    shop->MoveToNext();  // planet 2, not open; the button still says "Go" of planet 1
+    Frames(5);
+    sounds.clear();
+    shop->BuyBtn();
+    Frames(2);
+    EXPECT_EQ(app.sceneName(), "PlanetShop");
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(PlanetShopTest, EveryWayOut) {
+    struct Case {
+        const char* button;  // nullptr: the back key
+        const char* scene;
+        int framesAfter;
+        bool clicks;
+    };
+    Prefs::SetString(PrefKeys::LastLoadedLevel, "Tower");
+    for (const Case& c :
+         {Case{"BlockShopBtn", "BlockShop", 1, true}, Case{"BoostShopBtn", "BoostShop", 1, true},
+          Case{"BackButton", "Tower", 90, true}, Case{nullptr, "Tower", 2, false}}) {
+        SCOPED_TRACE(c.scene);
+        OpenShop();
+        sounds.clear();
+        if (c.button) {
+            Tap(c.button);
+        } else {
+            engine::InputEvent e;
+            e.type = engine::InputEvent::Type::KeyDown;
+            e.key = engine::Key::Escape;
+            script.Add(app.frame() + 1, e);
+            e.type = engine::InputEvent::Type::KeyUp;
+            script.Add(app.frame() + 3, e);
+        }
+        Frames(c.framesAfter + 2);
+        EXPECT_EQ(app.sceneName(), c.scene);
+        EXPECT_EQ(!sounds.empty() && sounds.front() == Number(SoundEffect::Click), c.clicks);
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,91 @@
+#pragma once
+// A running application with the shop scenes and empty stand-ins for the level scenes (so a way
+// back is seen as the scene name), empty preferences, the authored planets and skin sets, and
+// the sounds asked for recorded by number.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/AuthoredData.h"
+#include "core/CoreAudio.h"
+#include "core/CoreResources.h"
+#include "core/PrefKeys.h"
+#include "platform/device/ScriptedInput.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTesting.h"
+#include "scenes/LevelScene.h"
+#include "scenes/Scenes.h"
+
+namespace game {
+
+class ShopFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
+        RegisterCoreResources();
+        RegisterShopScenes();
+        for (const LevelInShop& planet : AuthoredData::Planets().levels)
+            engine::Application::RegisterScene(planet.sceneName, [](engine::Scene&) {});
+        CoreAudio::SetSink([this](const CoreAudio::Request& r) { sounds.push_back(r.number); });
+        app.AddInputSource(&script);
+    }
+    // The level scenes are the real ones again for the tests that come next.
+    void TearDown() override {
+        CoreAudio::SetSink(nullptr);
+        RegisterLevelScenes();
+    }
+
+    // Loads the scene; its start steps run with the first frame.
+    void Open(const char* scene) { app.LoadSceneNow(scene); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            app.RunFrame();
+    }
+    template <typename T>
+    T* Find() {
+        return app.scene() ? app.scene()->FindObjectOfType<T>() : nullptr;
+    }
+    engine::Node* Node(const char* name) { return app.scene()->FindNode(name); }
+    void Tap(const char* name) {
+        engine::Node* n = Node(name);
+        ASSERT_NE(n, nullptr) << name;
+        Tap(n);
+    }
+    void Tap(engine::Node* n) {
+        ASSERT_TRUE(engine::UiTesting::Tap(script, app.frame() + 1, n)) << n->name();
+        Frames(3);
+    }
+    // A swipe across the middle of the screen: left (towards the next) or right.
+    void Swipe(bool left) {
+        const float dx = left ? -0.08f : 0.08f;
+        const long f = app.frame() + 1;
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::Down;
+        e.position = {0.5f, 0.6f};
+        script.Add(f, e);
+        e.type = engine::InputEvent::Type::Move;
+        for (int i = 1; i <= 3; ++i) {
+            e.position.x = 0.5f + dx * static_cast<float>(i);
+            script.Add(f + i, e);
+        }
+        e.type = engine::InputEvent::Type::Up;
+        script.Add(f + 4, e);
+        Frames(5);
+    }
+    int LastSound() const { return sounds.empty() ? -1 : sounds.back(); }
+    static int Number(SoundEffect e) { return static_cast<int>(e); }
+    static float StoredMoney() { return engine::Prefs::GetFloat(PrefKeys::Money, -1.0f); }
+
+    engine::ScriptedInput script;
+    engine::Application app;
+    std::vector<int> sounds;
+};
+
+}  // namespace game
