@@ -96,12 +96,18 @@ Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
     return frame;
 }
 
-// Restart, offered in the pause menu.
+// Restart, offered in the pause menu: an icon over its title, like the buttons of the bottom bar.
+// It is built after the touch-to-play layer, which covers the whole screen, so that a touch on it
+// reaches the button; while hidden it takes no touches at all.
 void BuildReloadButton(Node* root, UIController* ui) {
-    Node* reload = Kit::RoundButton(root, "ReloadButton", Icon::Back, Kit::kTopLeft, {30, -175},
-                                    140, [ui] { ui->ReloadBtn(); });
+    Node* reload = Kit::Box(root, "ReloadButton", Kit::kTopLeft, {30, -175}, {190, 190});
+    Kit::BarButton(reload, "Button", LangKeys::MenuRestart, Icon::Restart, {0, 0}, {190, 190},
+                   [ui] { ui->ReloadBtn(); });
     AnimPresets::PrepareFade(reload);
-    reload->GetComponent<engine::CanvasGroup>()->alpha = 0.0f;
+    auto* group = reload->GetComponent<engine::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->interactable = false;
+    group->blocksRaycasts = false;
     reload->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("StartPlay", false));
     ui->ReloadButton = reload;
 }
@@ -345,9 +351,9 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     root->AddComponent<engine::Canvas>();
     Node* clock = BuildCounters(root, ui);
     Node* nextFrame = BuildNextFrame(root, previewCamera);
-    BuildReloadButton(root, ui);
     BuildPlayControls(root, ui);
     BuildTouchToPlay(root, ui);
+    BuildReloadButton(root, ui);
     GameOverPanel* gameOver = BuildGameOverPanel(root, ui);
     gameOver->hiddenWhileShown = {clock, nextFrame};
     BuildDownMenu(root, ui, gameOver);

@@ -1,8 +1,9 @@
 #pragma once
 // The play screen of a level: a canvas on the session controller's node. From back to front:
-// the top bar (money, clock), the score, the next-piece frame and the restart button; the
-// controls of play (camera turns, the control schemes with their own controls, the boost slots);
-// the dimmer, the pause line and the full-screen touch-to-play button; the game-over panel with
+// the top bar (money, clock), the score and the next-piece frame; the controls of play (camera
+// turns, the control schemes with their own controls, the boost slots); the dimmer, the pause
+// line and the full-screen touch-to-play button; the restart button of the pause menu (in front of
+// the touch-to-play button, which would take its touches); the game-over panel with
 // its stars and video offer; the bottom menu bar with its shop sub-menu; the settings panel; the
 // rating prompt; the message area of the tooltips.
 // Sizes are for the 1080 x 1920 portrait reference screen; the portrait column is centred on a
