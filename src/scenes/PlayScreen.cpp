@@ -294,9 +294,19 @@ void BuildDownMenu(Node* root, UIController* ui, GameOverPanel* gameOver) {
 }
 
 // The rating prompt, shown once after a record over 200: a dialog over a dark backdrop that
-// keeps touches from the game-over panel under it.
+// keeps touches from the game-over panel under it. It is built faded out and taking no touches;
+// the game-over panel fades it in when the result has been seen.
 Node* BuildRatingPrompt(Node* root, UIController* ui) {
     Node* like = Kit::Stretched(root, "DoYouLike", true);
+    AnimPresets::PrepareFade(like);
+    auto* group = like->GetComponent<engine::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    ShowHideStyle fade;
+    fade.slide = {0, 0};  // the backdrop covers the screen: only the fade shows
+    fade.duration = 0.3f;
+    like->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", false, fade));
     Kit::Panel(like, vec4(0.02f, 0.03f, 0.08f, 0.8f), Image::Shape::Rect);
     Node* dialog = Kit::Box(like, "Dialog", Kit::kCentre, {0, 0}, {860, 560});
     Kit::Panel(dialog, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 48);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/AuthoredData.h"
@@ -22,10 +23,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
 #include "session/DownMenuPanel.h"
+#include "session/GameOverPanel.h"
 #include "session/NextPiecePreview.h"
 #include "session/ShopBtnSubMenu.h"
 #include "session/UIController.h"
@@ -227,6 +230,39 @@ TEST_F(LevelSessionTest, PlayAgainStartsTheReloadedLevelAtOnce) {
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->Pause());  // no touch-to-play wait after play again
     EXPECT_FALSE(UIController::gameLoadedFromSave());
+}
+
+TEST_F(LevelSessionTest, TheRatingPromptWaitsUntilTheResultHasBeenSeen) {
+    engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
+    engine::Prefs::SetInt(PrefKeys::RecordKey("Earth2"), 150);
+    Open("Earth2");
+    ui->TouchToPlayBtn();
+    ui->TargetScore = 450.0f;  // a new record over 200, the first time: the prompt comes
+    ui->GameOver();
+    engine::Node* prompt = app.scene()->FindNode("DoYouLike");
+    engine::Node* rate = app.scene()->FindNode("RateNow");
+    ASSERT_TRUE(prompt && rate && ui->gameOverPanel);
+    ASSERT_TRUE(prompt->activeSelf());
+    auto* fade = prompt->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    const auto promptTakesTouches = [&] {
+        const engine::Node* hit = engine::Canvas::Raycast(engine::UiTesting::ScreenCentre(rate));
+        return hit == rate;
+    };
+    // While the score counts and the stars pop in, the prompt is neither seen nor touched.
+    int frames = 0;
+    for (; frames < 900 && std::nearbyint(ui->gameOverPanel->countedScore()) < 450.0f; ++frames) {
+        app.RunFrame();
+        ASSERT_EQ(fade->alpha, 0.0f) << "frame " << frames;
+        ASSERT_FALSE(promptTakesTouches()) << "frame " << frames;
+    }
+    ASSERT_EQ(std::nearbyint(ui->gameOverPanel->countedScore()), 450.0f);
+    EXPECT_GT(frames, 60);  // the count takes its time
+    for (int i = 0; i < 90; ++i)
+        app.RunFrame();
+    EXPECT_EQ(fade->alpha, 1.0f);
+    EXPECT_TRUE(promptTakesTouches());
+    EXPECT_TRUE(app.scene()->FindNode("NewRecord")->activeInHierarchy());
 }
 
 TEST_F(LevelSessionTest, PreviewShowsOneInertCopyOfTheNextPiece) {

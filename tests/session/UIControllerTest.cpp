@@ -308,28 +308,36 @@ TEST_F(UIControllerTest, RatingPromptComesOnceAfterANewRecordOverTwoHundred) {
 }
 
 TEST_F(UIControllerTest, GameOverPanelCountsTheScoreUpFromZero) {
-    engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 300);
-    Open();
-    app.RunFrame();
-    GameOverPanel* panel = AddPanel();
-    ui->TouchToPlayBtn();
-    ui->TargetScore = 250.4f;
-    ui->GameOver();
-    EXPECT_EQ(panel->highScore->text(), "300");  // the record stands
-    const int first = std::stoi(panel->bigScore->text());
-    EXPECT_GE(first, 0);
-    EXPECT_LT(first, 250);
-    int last = first;
-    for (int i = 0; i < 600 && panel->bigScore->text() != "250"; ++i) {
+    // A fractional score shows its rounded value; a large one, where float steps of the smoothing
+    // stall short of the target, still ends on the score itself.
+    const std::pair<float, const char*> cases[] = {{250.4f, "250"}, {987654.0f, "987654"}};
+    for (auto [score, final] : cases) {
+        SCOPED_TRACE(final);
+        engine::Prefs::SetStore(nullptr);
+        engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 1000000);
+        Open();
         app.RunFrame();
-        const int shown = std::stoi(panel->bigScore->text());
-        EXPECT_GE(shown, last);  // it only climbs
-        last = shown;
+        GameOverPanel* panel = AddPanel();
+        ui->TouchToPlayBtn();
+        ui->TargetScore = score;
+        ui->GameOver();
+        EXPECT_EQ(panel->highScore->text(), "1000000");  // the record stands
+        const int first = std::stoi(panel->bigScore->text());
+        EXPECT_GE(first, 0);
+        EXPECT_LT(first, static_cast<int>(score));
+        int last = first;
+        for (int i = 0; i < 900 && panel->bigScore->text() != final; ++i) {
+            app.RunFrame();
+            const int shown = std::stoi(panel->bigScore->text());
+            EXPECT_GE(shown, last);  // it only climbs
+            last = shown;
+        }
+        EXPECT_EQ(panel->bigScore->text(), final);
+        for (int i = 0; i < 30; ++i)  // and stays once there
+            app.RunFrame();
+        EXPECT_EQ(panel->bigScore->text(), final);
+        EXPECT_EQ(panel->countedScore(), score);  // the count has ended on the score
     }
-    EXPECT_EQ(panel->bigScore->text(), "250");
-    for (int i = 0; i < 30; ++i)  // and stays once there
-        app.RunFrame();
-    EXPECT_EQ(panel->bigScore->text(), "250");
 }
 
 TEST_F(UIControllerTest, VideoBonusIsOfferedWhenReadyAndPaidForAWatchedVideo) {
