@@ -195,6 +195,11 @@ Stars* BuildStars(Node* panel) {
 
 GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
     Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, -210}, {900, 1020});
+    // Pinned by its top edge: without the video offer the panel is shorter from the bottom, and
+    // the title and score stay where they are.
+    auto* overRect = engine::RectTransform::Of(over);
+    overRect->pivot = {0.5f, 1.0f};
+    overRect->anchoredPosition.y += 1020.0f * 0.5f;
     Kit::Panel(over, Kit::WithAlpha(Kit::kPanel, 0.95f), Image::Shape::RoundedRect, 48);
     // Opening the shop sub-menu of the bottom bar lifts the panel clear of it.
     over->AddComponent<engine::Animator>(AnimPresets::ShiftByBool("ShopMenu", {0, 140}));
@@ -246,6 +251,7 @@ GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
     panel->layersFilled = values[1];
     panel->moneyReceivedText = values[2];
     panel->VideoAdsBtn = video;
+    panel->videoOfferSpace = 130.0f;  // the button and the space above it
     panel->rewardedBonus = bonus;
     panel->gameOverStars = stars;
     return panel;

@@ -12,9 +12,10 @@
 // Regions kept apart, so that nothing overlaps in any state and in either language (y from the
 // bottom of the reference screen): top bar 1770-1900, score 1645-1755, next-piece frame and
 // restart button 1515-1745, tooltip rows 1400-1500 and 1290-1390, game-over panel 240-1260
-// (380-1400 with the shop sub-menu open), pause line 1125-1255, touch-to-play line 920-1080, camera
-// turns 520-670, boost slots 230-370, the controls of play 30-200, bottom bar 20-210 and shop
-// sub-menu 230-380 (never shown together with the controls of play).
+// (370-1260 without the video offer; 140 higher with the shop sub-menu open), pause line 1125-1255,
+// touch-to-play line 920-1080, camera turns 520-670, boost slots 230-370, the controls of play
+// 30-200, bottom bar 20-210 and shop sub-menu 230-380 (never shown together with the controls of
+// play).
 
 namespace engine {
 class Camera;

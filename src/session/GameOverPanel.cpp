@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "session/Stars.h"
 
@@ -46,11 +47,22 @@ void GameOverPanel::ShowVideoOffer(int bonus) {
         VideoAdsBtn->SetActive(true);
     if (rewardedBonus)
         rewardedBonus->SetText(fmt::format("+{}", bonus));
+    FitVideoOffer(true);
 }
 
 void GameOverPanel::HideVideoOffer() {
     if (VideoAdsBtn)
         VideoAdsBtn->SetActive(false);
+    FitVideoOffer(false);
+}
+
+void GameOverPanel::FitVideoOffer(bool offered) {
+    auto* rect = node()->GetComponent<engine::RectTransform>();
+    if (!rect || videoOfferSpace <= 0.0f)
+        return;
+    if (fullHeight_ < 0.0f)
+        fullHeight_ = rect->sizeDelta.y;
+    rect->sizeDelta.y = offered ? fullHeight_ : fullHeight_ - videoOfferSpace;
 }
 
 bool GameOverPanel::videoOffered() const {

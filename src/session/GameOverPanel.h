@@ -63,6 +63,9 @@ class GameOverPanel : public engine::Component {
     engine::Ref<engine::Text> moneyReceivedText;
     engine::Ref<engine::Text> layersFilled;
     engine::Ref<engine::Node> VideoAdsBtn;
+    // The height the video offer takes in the panel: without the offer the panel is that much
+    // shorter (its rectangle's height changes; the pivot decides which edge stays).
+    float videoOfferSpace = 0.0f;
     engine::Ref<engine::Text> rewardedBonus;
     // The rating prompt; an animation controller with the bool "Show" on it fades it in (without
     // one the prompt shows as soon as its node is active).
@@ -76,10 +79,13 @@ class GameOverPanel : public engine::Component {
     engine::Sequence GainScore(float target);
     engine::Sequence ShowStars(float score, std::vector<float> thresholds);
     engine::Sequence RevealRatingPrompt();
+    // Sizes the panel for the offer shown or not.
+    void FitVideoOffer(bool offered);
 
     float bigbannerscore = 0.0f;
-    bool counted_ = false;     // the big score shows the game's score
-    bool starsShown_ = false;  // the earned stars have popped in
+    bool counted_ = false;      // the big score shows the game's score
+    bool starsShown_ = false;   // the earned stars have popped in
+    float fullHeight_ = -1.0f;  // the panel's height with the offer, taken at the first fit
 };
 
 }  // namespace game

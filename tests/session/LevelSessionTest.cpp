@@ -24,6 +24,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
@@ -263,6 +264,36 @@ TEST_F(LevelSessionTest, TheRatingPromptWaitsUntilTheResultHasBeenSeen) {
     EXPECT_EQ(fade->alpha, 1.0f);
     EXPECT_TRUE(promptTakesTouches());
     EXPECT_TRUE(app.scene()->FindNode("NewRecord")->activeInHierarchy());
+}
+
+TEST_F(LevelSessionTest, TheGameOverPanelClosesUpWhenTheVideoOfferGoes) {
+    engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
+    Open("Earth2");
+    ui->TouchToPlayBtn();
+    ui->AddMoney(40.0f);  // a bonus to offer
+    ui->GameOver();
+    for (int i = 0; i < 30; ++i)
+        app.RunFrame();
+    const auto rect = [&](const char* name) {
+        engine::Node* n = app.scene()->FindNode(name);
+        EXPECT_NE(n, nullptr) << name;
+        return n ? engine::RectTransform::Of(n)->ScreenRect() : engine::UiRect{};
+    };
+    const auto top = [](const engine::UiRect& r) { return r.y + r.height; };
+    ASSERT_TRUE(ui->gameOverPanel->videoOffered());
+    const engine::UiRect panel = rect("GameOverMenu"), rows = rect("CoinsEarned"),
+                         video = rect("VideoAdsBtn"), again = rect("AgainBtn");
+    const float gap = rows.y - top(video);  // between the last row and what follows it
+    ASSERT_GT(gap, 0.0f);
+    EXPECT_GT(video.y, top(again));
+
+    ui->gameOverPanel->HideVideoOffer();
+    app.RunFrame();
+    const engine::UiRect shortPanel = rect("GameOverMenu"), againNow = rect("AgainBtn");
+    EXPECT_FLOAT_EQ(top(shortPanel), top(panel));  // the title and score stay put
+    EXPECT_NEAR(rows.y - top(againNow), gap, 2.0f) << "no hole where the offer was";
+    EXPECT_FLOAT_EQ(againNow.y - shortPanel.y, again.y - panel.y);  // still at the panel's foot
+    EXPECT_FLOAT_EQ(rect("CoinsEarned").y, rows.y);
 }
 
 TEST_F(LevelSessionTest, PreviewShowsOneInertCopyOfTheNextPiece) {
