@@ -76,8 +76,11 @@ Node* BuildCounters(Node* root, UIController* ui) {
         AnimPresets::Pulse("Alert", Kit::kWhite, Kit::kRed, 0.8f, 1.15f));
     ui->timeToEndText = clock;
 
-    ui->TextScore = Kit::Label(root, "TextScore", 72, Kit::kCyan, TextAlign::Center, Kit::kTop,
-                               {0, -165}, {500, 110});
+    // The score on a dark pill of its own: bare, it fades into grey road and snow.
+    Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -166}, {380, 108});
+    Kit::Panel(scoreBack, Kit::kPanel, Image::Shape::RoundedRect, 54)->raycastTarget = false;
+    ui->TextScore = Kit::Label(scoreBack, "TextScore", 72, Kit::kCyan, TextAlign::Center,
+                               Kit::kCentre, {0, 0}, {350, 104});
     ui->TextScore->SetText("0");
     ui->GoldParticleSys = root->AddChild("GoldParticles")->AddComponent<CoinBurst>();
     return clockGroup;
@@ -85,14 +88,20 @@ Node* BuildCounters(Node* root, UIController* ui) {
 
 // The next-piece frame; the preview camera draws into it.
 Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
-    Node* frame = Kit::Box(root, "NextFrame", Kit::kTopRight, {-40, -175}, {230, 230});
+    Node* frame = Kit::Box(root, "NextFrame", Kit::kTopRight, {-40, -175}, {256, 230});
     Image* outline = Kit::Panel(frame, vec4(1, 1, 1, 0.55f), Image::Shape::RoundedRect, 24);
     outline->outline = true;
     outline->lineWidth = 4;
     outline->raycastTarget = false;
-    Kit::Label(frame, "Next", 30, vec4(1, 1, 1, 0.85f), TextAlign::Center, Kit::kBottom, {0, 8},
-               {210, 40}, LangKeys::MenuNext);
-    frame->AddComponent<PreviewFrame>()->camera = previewCamera;
+    // The caption on a dark band at the frame's foot, readable over any sky; the piece turns in
+    // the part above it.
+    Node* view = Kit::Box(frame, "View", Kit::kTop, {0, 0}, {256, 172});
+    view->AddComponent<PreviewFrame>()->camera = previewCamera;
+    Node* caption = Kit::Box(frame, "Caption", Kit::kBottom, {0, 5}, {246, 54});
+    Kit::Panel(caption, Kit::WithAlpha(Kit::kPanel, 0.85f), Image::Shape::RoundedRect, 20)
+        ->raycastTarget = false;
+    Kit::Label(caption, "Next", 40, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 0}, {234, 52},
+               LangKeys::MenuNext);
     return frame;
 }
 
@@ -371,7 +380,8 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     BuildTouchToPlay(root, ui);
     BuildReloadButton(root, ui);
     GameOverPanel* gameOver = BuildGameOverPanel(root, ui);
-    gameOver->hiddenWhileShown = {clock, nextFrame};
+    // The score's text goes off at game over; its pill goes with the panel's other replacements.
+    gameOver->hiddenWhileShown = {clock, nextFrame, ui->TextScore->node()->parent()};
     BuildDownMenu(root, ui, gameOver);
     BuildSettingsPanel(root, ui);
     gameOver->doYouLike = BuildRatingPrompt(root, ui);
