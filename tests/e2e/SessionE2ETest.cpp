@@ -109,7 +109,10 @@ class SessionE2E : public ::testing::Test {
         shareWaiting = WidgetAt("ShareBtn");
         shareGameOver = WidgetAt("ShareBtn", EndTheGame);
         again = WidgetAt("AgainBtn", EndTheGame);
-        video = WidgetAt("VideoAdsBtn", EndTheGame);
+        video = WidgetAt("VideoAdsBtn", [](UIController& ui) {
+            ui.AddMoney(40.0f);  // the offer is made: the panel has room for it
+            EndTheGame(ui);
+        });
         restart = WidgetAt("ReloadButton");
         const LevelSettingData* earth = AuthoredData::Level("Earth2");
         ASSERT_NE(earth, nullptr);
