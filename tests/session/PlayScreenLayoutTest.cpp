@@ -142,6 +142,9 @@ TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
     Tooltips::Say(LongMessage(), 5.0f);
     Settle(30);
     ExpectTidy("waiting, two tooltips");
+    Tooltips::Say(AutoLang::getText(LangKeys::TooltipsShareFailed), 5.0f);
+    Settle(30);
+    ExpectTidy("waiting, a share that reached nothing");
 
     Tap("TouchToPlay");
     Settle();

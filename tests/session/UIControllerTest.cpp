@@ -17,6 +17,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScreenCapture.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/services/ShareSheet.h"
@@ -26,6 +27,7 @@
 #include "services/AdsController.h"
 #include "services/GameAnalytics.h"
 #include "services/GameConstants.h"
+#include "services/ShareController.h"
 #include "session/DownMenuButtons.h"
 #include "session/GameOverPanel.h"
 #include "session/PauseArgs.h"
@@ -432,12 +434,45 @@ TEST_F(UIControllerTest, ShareSendsTheRecordOrRefusesWithATooltip) {
     EXPECT_EQ(log.Count(engine::LogLevel::Info, AutoLang::getText("Tooltips", "Copied")), 1);
 }
 
-TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddress) {
+TEST_F(UIControllerTest, ShareThatReachesNothingSaysSo) {
+    struct RefusingShareSheet : engine::ShareSheet {
+        bool ShareText(const std::string&) override { return false; }
+    };
+    engine::ShareSheet::Set(std::make_unique<RefusingShareSheet>());
+    engine::ScreenCapture::SetProvider(nullptr);  // and no screen to read
+    engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 321);
+    Open();
+    app.RunFrame();
+    engine::LogCapture log;
+    ui->ShareBtn();
+    app.RunFrame();
+    const std::string failed = AutoLang::getText(LangKeys::TooltipsShareFailed);
+    EXPECT_NE(failed, "");
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, failed), 1);
+    // What the tooltip says for each outcome of the two.
+    EXPECT_EQ(ShareController::Report(false, ""), failed);
+    EXPECT_EQ(ShareController::Report(true, ""), AutoLang::getText(LangKeys::TooltipsCopied));
+    EXPECT_EQ(ShareController::Report(false, "/data/shot.png"),
+              AutoLang::getText(LangKeys::TooltipsScreenshotSaved));
+}
+
+TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddressOrSaysItCannot) {
     Open();
     app.RunFrame();
     ui->ApplicationPageBtn();
     EXPECT_EQ(services.web->opened(), std::vector<std::string>{GameConstants::ApplicationURL});
     EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Click));
+
+    // No browser to open it with: the refusal and a tooltip, not only a line in the log.
+    struct BrokenBrowser : engine::WebOpener {
+        bool OpenChecked(const std::string&) override { return false; }
+    };
+    engine::WebOpener::Set(std::make_unique<BrokenBrowser>());
+    engine::LogCapture log;
+    ui->ApplicationPageBtn();
+    EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Refuse));
+    EXPECT_EQ(
+        log.Count(engine::LogLevel::Info, AutoLang::getText(LangKeys::TooltipsStorePageFailed)), 1);
 }
 
 struct CountingTutorial : engine::Component, TutorialStart {
