@@ -42,6 +42,10 @@ void MakeCube(Node& node, const std::shared_ptr<engine::Material>& material,
 
 const glm::vec4 kPlainCube{0.86f, 0.87f, 0.90f, 1.0f};
 
+// How far a landing-shadow mark floats above the face it marks: enough to stay in front of it in
+// the depth buffer at the camera's distances and slant, too little to be seen as a gap.
+constexpr float kShadowLift = 0.02f;
+
 void RegisterPiece(const std::string& path, const std::vector<glm::ivec3>& cubes, bool rotated,
                    BlockType type, std::shared_ptr<engine::Material> material) {
     engine::Resources::Register(
@@ -97,16 +101,19 @@ void RegisterFixedTemplates() {
 
     // The origin sits at a column's corner at the height of the column's top cube centre; the
     // visible mark lies half a cell higher and half a cell along x and z, on that cube's top face.
-    Resources::Register("Shadow", Prefab{"Shadow", [](Node& root) {
-                                             Node* mark = root.AddChild("Mark");
-                                             mark->SetLocalPosition(glm::vec3(0.5f, 0.5f, 0.5f));
-                                             mark->SetLocalRotation(glm::angleAxis(
-                                                 glm::radians(90.0f), glm::vec3(1, 0, 0)));
-                                             mark->SetLocalScale(glm::vec3(0.86f, 0.86f, 1.0f));
-                                             mark->AddComponent<engine::SpriteRenderer>()->shape =
-                                                 engine::SpriteShape::RoundRect;
-                                             mark->AddComponent<ShadowColor>();
-                                         }});
+    // It floats a hair above the face: drawn exactly on it (or on the floor tile), the two would
+    // fight in the depth buffer and the mark would show as stripes and torn triangles.
+    Resources::Register(
+        "Shadow",
+        Prefab{"Shadow", [](Node& root) {
+                   Node* mark = root.AddChild("Mark");
+                   mark->SetLocalPosition(glm::vec3(0.5f, 0.5f + kShadowLift, 0.5f));
+                   mark->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+                   mark->SetLocalScale(glm::vec3(0.86f, 0.86f, 1.0f));
+                   mark->AddComponent<engine::SpriteRenderer>()->shape =
+                       engine::SpriteShape::RoundRect;
+                   mark->AddComponent<ShadowColor>();
+               }});
 
     Resources::Register("TextX",
                         Prefab{"TextX", [](Node& root) { root.AddComponent<FloatingText>(); }});

@@ -61,13 +61,16 @@ void AddRotateArea(Node* scheme) {
     edge->Stretch({0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -4.0f}, {0.0f, 0.0f});
     Kit::Panel(edge->node(), Kit::WithAlpha(Kit::kWhite, 0.35f), engine::Image::Shape::Rect)
         ->raycastTarget = false;
-    const glm::vec4 hint = Kit::WithAlpha(Kit::kWhite, 0.8f);
-    Kit::AddIcon(band->node(), "TurnLeft", Icon::RotateLeft, hint, Kit::kTop, {-370, -40},
-                 {48, 48});
-    Kit::AddIcon(band->node(), "TurnRight", Icon::RotateRight, hint, Kit::kTop, {370, -40},
-                 {48, 48});
-    Kit::Label(band->node(), "Hint", 36, hint, engine::TextAlign::Center, Kit::kTop, {0, -36},
-               {640, 60}, LangKeys::MenuRotateHere);
+    // The hint lies on a dark strip of its own, so that it reads over light ground (road, snow)
+    // too, with the turn icons at the strip's ends; the strip stays above the boost slots.
+    Node* hint = Kit::Box(band->node(), "Hint", Kit::kTop, {0, -12}, {1000, 90});
+    Kit::Panel(hint, Kit::WithAlpha(Kit::kPanel, 0.82f), engine::Image::Shape::RoundedRect, 45)
+        ->raycastTarget = false;
+    Kit::AddIcon(hint, "TurnLeft", Icon::RotateLeft, Kit::kWhite, Kit::kLeft, {26, 0}, {56, 56});
+    Kit::AddIcon(hint, "TurnRight", Icon::RotateRight, Kit::kWhite, Kit::kRight, {-26, 0},
+                 {56, 56});
+    Kit::Label(hint, "Text", 40, Kit::kWhite, engine::TextAlign::Center, Kit::kCentre, {0, 0},
+               {840, 80}, LangKeys::MenuRotateHere);
 }
 
 template <typename Scheme>

@@ -150,6 +150,9 @@ struct LangKey {
     X(TooltipsVideoNotReady, "Tooltips", "VideoNotReady")                      \
     X(TooltipsVideoSkipped, "Tooltips", "VideoSkipped")                        \
     X(TooltipsNotSignedIn, "Tooltips", "NotSignedIn")                          \
+    X(TooltipsStorePageFailed, "Tooltips", "StorePageFailed")                  \
+    X(TooltipsScreenshotFailed, "Tooltips", "ScreenshotFailed")                \
+    X(TooltipsShareFailed, "Tooltips", "ShareFailed")                          \
     /* Banner when progress cannot be saved: title, reasons, advice */         \
     X(NoticesSaveFailed, "Notices", "SaveFailed")                              \
     X(NoticesDiskFull, "Notices", "DiskFull")                                  \

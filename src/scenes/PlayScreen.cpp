@@ -76,8 +76,11 @@ Node* BuildCounters(Node* root, UIController* ui) {
         AnimPresets::Pulse("Alert", Kit::kWhite, Kit::kRed, 0.8f, 1.15f));
     ui->timeToEndText = clock;
 
-    ui->TextScore = Kit::Label(root, "TextScore", 72, Kit::kCyan, TextAlign::Center, Kit::kTop,
-                               {0, -165}, {500, 110});
+    // The score on a dark pill of its own: bare, it fades into grey road and snow.
+    Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -166}, {380, 108});
+    Kit::Panel(scoreBack, Kit::kPanel, Image::Shape::RoundedRect, 54)->raycastTarget = false;
+    ui->TextScore = Kit::Label(scoreBack, "TextScore", 72, Kit::kCyan, TextAlign::Center,
+                               Kit::kCentre, {0, 0}, {350, 104});
     ui->TextScore->SetText("0");
     ui->GoldParticleSys = root->AddChild("GoldParticles")->AddComponent<CoinBurst>();
     return clockGroup;
@@ -85,23 +88,35 @@ Node* BuildCounters(Node* root, UIController* ui) {
 
 // The next-piece frame; the preview camera draws into it.
 Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
-    Node* frame = Kit::Box(root, "NextFrame", Kit::kTopRight, {-40, -175}, {230, 230});
+    Node* frame = Kit::Box(root, "NextFrame", Kit::kTopRight, {-40, -175}, {256, 230});
     Image* outline = Kit::Panel(frame, vec4(1, 1, 1, 0.55f), Image::Shape::RoundedRect, 24);
     outline->outline = true;
     outline->lineWidth = 4;
     outline->raycastTarget = false;
-    Kit::Label(frame, "Next", 30, vec4(1, 1, 1, 0.85f), TextAlign::Center, Kit::kBottom, {0, 8},
-               {210, 40}, LangKeys::MenuNext);
-    frame->AddComponent<PreviewFrame>()->camera = previewCamera;
+    // The caption on a dark band at the frame's foot, readable over any sky; the piece turns in
+    // the part above it.
+    Node* view = Kit::Box(frame, "View", Kit::kTop, {0, 0}, {256, 172});
+    view->AddComponent<PreviewFrame>()->camera = previewCamera;
+    Node* caption = Kit::Box(frame, "Caption", Kit::kBottom, {0, 5}, {246, 54});
+    Kit::Panel(caption, Kit::WithAlpha(Kit::kPanel, 0.85f), Image::Shape::RoundedRect, 20)
+        ->raycastTarget = false;
+    Kit::Label(caption, "Next", 40, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 0}, {234, 52},
+               LangKeys::MenuNext);
     return frame;
 }
 
-// Restart, offered in the pause menu.
+// Restart, offered in the pause menu: an icon over its title, like the buttons of the bottom bar.
+// It is built after the touch-to-play layer, which covers the whole screen, so that a touch on it
+// reaches the button; while hidden it takes no touches at all.
 void BuildReloadButton(Node* root, UIController* ui) {
-    Node* reload = Kit::RoundButton(root, "ReloadButton", Icon::Back, Kit::kTopLeft, {30, -175},
-                                    140, [ui] { ui->ReloadBtn(); });
+    Node* reload = Kit::Box(root, "ReloadButton", Kit::kTopLeft, {30, -175}, {190, 190});
+    Kit::BarButton(reload, "Button", LangKeys::MenuRestart, Icon::Restart, {0, 0}, {190, 190},
+                   [ui] { ui->ReloadBtn(); });
     AnimPresets::PrepareFade(reload);
-    reload->GetComponent<engine::CanvasGroup>()->alpha = 0.0f;
+    auto* group = reload->GetComponent<engine::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->interactable = false;
+    group->blocksRaycasts = false;
     reload->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("StartPlay", false));
     ui->ReloadButton = reload;
 }
@@ -189,6 +204,11 @@ Stars* BuildStars(Node* panel) {
 
 GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
     Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, -210}, {900, 1020});
+    // Pinned by its top edge: without the video offer the panel is shorter from the bottom, and
+    // the title and score stay where they are.
+    auto* overRect = engine::RectTransform::Of(over);
+    overRect->pivot = {0.5f, 1.0f};
+    overRect->anchoredPosition.y += 1020.0f * 0.5f;
     Kit::Panel(over, Kit::WithAlpha(Kit::kPanel, 0.95f), Image::Shape::RoundedRect, 48);
     // Opening the shop sub-menu of the bottom bar lifts the panel clear of it.
     over->AddComponent<engine::Animator>(AnimPresets::ShiftByBool("ShopMenu", {0, 140}));
@@ -240,6 +260,7 @@ GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
     panel->layersFilled = values[1];
     panel->moneyReceivedText = values[2];
     panel->VideoAdsBtn = video;
+    panel->videoOfferSpace = 130.0f;  // the button and the space above it
     panel->rewardedBonus = bonus;
     panel->gameOverStars = stars;
     return panel;
@@ -288,9 +309,19 @@ void BuildDownMenu(Node* root, UIController* ui, GameOverPanel* gameOver) {
 }
 
 // The rating prompt, shown once after a record over 200: a dialog over a dark backdrop that
-// keeps touches from the game-over panel under it.
+// keeps touches from the game-over panel under it. It is built faded out and taking no touches;
+// the game-over panel fades it in when the result has been seen.
 Node* BuildRatingPrompt(Node* root, UIController* ui) {
     Node* like = Kit::Stretched(root, "DoYouLike", true);
+    AnimPresets::PrepareFade(like);
+    auto* group = like->GetComponent<engine::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    ShowHideStyle fade;
+    fade.slide = {0, 0};  // the backdrop covers the screen: only the fade shows
+    fade.duration = 0.3f;
+    like->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", false, fade));
     Kit::Panel(like, vec4(0.02f, 0.03f, 0.08f, 0.8f), Image::Shape::Rect);
     Node* dialog = Kit::Box(like, "Dialog", Kit::kCentre, {0, 0}, {860, 560});
     Kit::Panel(dialog, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 48);
@@ -346,11 +377,12 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     root->AddComponent<engine::Canvas>();
     Node* clock = BuildCounters(root, ui);
     Node* nextFrame = BuildNextFrame(root, previewCamera);
-    BuildReloadButton(root, ui);
     BuildPlayControls(root, ui);
     BuildTouchToPlay(root, ui);
+    BuildReloadButton(root, ui);
     GameOverPanel* gameOver = BuildGameOverPanel(root, ui);
-    gameOver->hiddenWhileShown = {clock, nextFrame};
+    // The score's text goes off at game over; its pill goes with the panel's other replacements.
+    gameOver->hiddenWhileShown = {clock, nextFrame, ui->TextScore->node()->parent()};
     BuildDownMenu(root, ui, gameOver);
     BuildSettingsPanel(root, ui);
     gameOver->doYouLike = BuildRatingPrompt(root, ui);

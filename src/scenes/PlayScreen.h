@@ -1,8 +1,9 @@
 #pragma once
 // The play screen of a level: a canvas on the session controller's node. From back to front:
-// the top bar (money, clock), the score, the next-piece frame and the restart button; the
-// controls of play (camera turns, the control schemes with their own controls, the boost slots);
-// the dimmer, the pause line and the full-screen touch-to-play button; the game-over panel with
+// the top bar (money, clock), the score and the next-piece frame; the controls of play (camera
+// turns, the control schemes with their own controls, the boost slots); the dimmer, the pause
+// line and the full-screen touch-to-play button; the restart button of the pause menu (in front of
+// the touch-to-play button, which would take its touches); the game-over panel with
 // its stars and video offer; the bottom menu bar with its shop sub-menu; the settings panel; the
 // rating prompt; the message area of the tooltips.
 // Sizes are for the 1080 x 1920 portrait reference screen; the portrait column is centred on a
@@ -11,9 +12,10 @@
 // Regions kept apart, so that nothing overlaps in any state and in either language (y from the
 // bottom of the reference screen): top bar 1770-1900, score 1645-1755, next-piece frame and
 // restart button 1515-1745, tooltip rows 1400-1500 and 1290-1390, game-over panel 240-1260
-// (380-1400 with the shop sub-menu open), pause line 1125-1255, touch-to-play line 920-1080, camera
-// turns 520-670, boost slots 230-370, the controls of play 30-200, bottom bar 20-210 and shop
-// sub-menu 230-380 (never shown together with the controls of play).
+// (370-1260 without the video offer; 140 higher with the shop sub-menu open), pause line 1125-1255,
+// touch-to-play line 920-1080, camera turns 520-670, boost slots 230-370, the controls of play
+// 30-200, bottom bar 20-210 and shop sub-menu 230-380 (never shown together with the controls of
+// play).
 
 namespace engine {
 class Camera;

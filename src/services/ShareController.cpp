@@ -35,6 +35,8 @@ std::string ShareController::Report(bool copied, const std::string& screenshotPa
     // The file's full path is in the log; on screen it would not fit a glance.
     if (!screenshotPath.empty())
         text += (text.empty() ? "" : "\n") + AutoLang::getText(LangKeys::TooltipsScreenshotSaved);
+    if (text.empty())
+        text = AutoLang::getText(LangKeys::TooltipsShareFailed);
     return text;
 }
 

@@ -21,7 +21,8 @@ class ShareController {
     void ShareScreenshotWithText(engine::Component* owner, const std::string& text);
 
     // What the tooltip says about a share: whether the text reached the clipboard and whether a
-    // screenshot was saved (at `screenshotPath`; empty: none).
+    // screenshot was saved (at `screenshotPath`; empty: none); that nothing was shared when
+    // neither worked.
     static std::string Report(bool copied, const std::string& screenshotPath);
 
   private:

@@ -83,8 +83,12 @@ std::string DownMenuButtons::FormatRecordText(const std::string& format, int rec
 
 void DownMenuButtons::ApplicationPageBtn() {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    // A configured address that is no web address is refused (and logged) by the opener.
-    engine::WebOpener::Get().Open(GameConstants::ApplicationURL);
+    // A configured address that is no web address is refused (and logged) by the opener; a
+    // browser that cannot be started fails there too. Either way the player is told.
+    if (!engine::WebOpener::Get().Open(GameConstants::ApplicationURL)) {
+        CoreAudio::PlayAudio(SoundEffect::Refuse, false);
+        Tooltips::Say(AutoLang::getText(LangKeys::TooltipsStorePageFailed), kFailureSeconds);
+    }
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The game-over panel: the big score counting up from 0, the level's best score with the badge
 // of a new record, the layers cleared, the money earned, the stars popping in one by one, the
-// rewarded-video offer, and the rating prompt (a dialog of its own over the panel). It sits on
+// rewarded-video offer, and the rating prompt (a dialog of its own over the panel, which fades in
+// once the count has ended and the stars have popped in). It sits on
 // the panel's node, which stays inactive until the game ends; the play-screen pieces it takes
 // the place of (the clock, the next-piece frame) are hidden while it shows.
 
@@ -53,6 +54,8 @@ class GameOverPanel : public engine::Component {
 
     // Seconds between the panel opening and the stars.
     static constexpr float kStarsDelay = 0.5f;
+    // Seconds the finished result stays in sight before the rating prompt fades in over it.
+    static constexpr float kRatingPromptPause = 0.6f;
 
     engine::Ref<engine::Text> bigScore;
     engine::Ref<engine::Text> highScore;
@@ -60,7 +63,12 @@ class GameOverPanel : public engine::Component {
     engine::Ref<engine::Text> moneyReceivedText;
     engine::Ref<engine::Text> layersFilled;
     engine::Ref<engine::Node> VideoAdsBtn;
+    // The height the video offer takes in the panel: without the offer the panel is that much
+    // shorter (its rectangle's height changes; the pivot decides which edge stays).
+    float videoOfferSpace = 0.0f;
     engine::Ref<engine::Text> rewardedBonus;
+    // The rating prompt; an animation controller with the bool "Show" on it fades it in (without
+    // one the prompt shows as soon as its node is active).
     engine::Ref<engine::Node> doYouLike;
     // Its animation controller has the trigger "GameOver" that pops the stars in.
     engine::Ref<Stars> gameOverStars;
@@ -70,8 +78,14 @@ class GameOverPanel : public engine::Component {
   private:
     engine::Sequence GainScore(float target);
     engine::Sequence ShowStars(float score, std::vector<float> thresholds);
+    engine::Sequence RevealRatingPrompt();
+    // Sizes the panel for the offer shown or not.
+    void FitVideoOffer(bool offered);
 
     float bigbannerscore = 0.0f;
+    bool counted_ = false;      // the big score shows the game's score
+    bool starsShown_ = false;   // the earned stars have popped in
+    float fullHeight_ = -1.0f;  // the panel's height with the offer, taken at the first fit
 };
 
 }  // namespace game

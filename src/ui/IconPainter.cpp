@@ -122,6 +122,19 @@ void Turn(const Pen& p, bool clockwise) {
     p.Tri(tip.x, tip.y, a.x, a.y, b.x, b.y);
 }
 
+// A nearly closed circle running clockwise from the upper right round to the top, where its
+// head points back at its tail: start again.
+void Restart(const Pen& p) {
+    const float a0 = kPi * 0.30f, a1 = kPi * 1.92f;
+    p.Arc(0.5f, 0.52f, 0.32f, a0, a1, 0.11f);
+    glm::vec2 end = p.ArcPoint(0.5f, 0.52f, 0.32f, a1);
+    glm::vec2 tangent{std::cos(a1), std::sin(a1)};
+    glm::vec2 n{-tangent.y, tangent.x};
+    glm::vec2 tip = end + tangent * 0.20f;
+    glm::vec2 a = end + n * 0.15f, b = end - n * 0.15f;
+    p.Tri(tip.x, tip.y, a.x, a.y, b.x, b.y);
+}
+
 // The game's picture: an isometric stone well with a layer of coloured cubes at its bottom and a
 // T piece falling in, on a rounded sky tile. Coordinates are well cells: x to the right and
 // down, z to the left and down, y up; faces are drawn back to front.
@@ -271,13 +284,13 @@ class LogoPicture {
     glm::vec4 tint_;
 };
 
-constexpr std::array<const char*, 37> kNames = {
+constexpr std::array<const char*, 38> kNames = {
     "None",        "Coin",     "Clock",     "Play",       "Pause",   "Star",       "Bomb",
     "Magnet",      "Gear",     "Share",     "Trophy",     "Cart",    "SoundOn",    "SoundOff",
     "MusicOn",     "MusicOff", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",  "RotateLeft",
     "RotateRight", "Drop",     "Back",      "Lock",       "Check",   "Cross",      "Planet",
     "Cube",        "Chest",    "Plus",      "Video",      "Records", "Multiplier", "Layers",
-    "Logo",        "Gamepad"};
+    "Restart",     "Logo",     "Gamepad"};
 }  // namespace
 
 const char* IconPainter::Name(Icon icon) {
@@ -474,6 +487,9 @@ void IconPainter::Draw(Icon icon, const GuiRect& r, const glm::vec4& color) {
             p.Box(0.14f, 0.16f, 0.72f, 0.16f, 0.03f);
             p.Box(0.14f, 0.42f, 0.72f, 0.16f, 0.03f);
             p.Box(0.14f, 0.68f, 0.72f, 0.16f, 0.03f);
+            break;
+        case Icon::Restart:
+            Restart(p);
             break;
         case Icon::Logo:
             LogoPicture(p, color).Draw();

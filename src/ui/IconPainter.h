@@ -44,6 +44,7 @@ enum class Icon {
     Records,
     Multiplier,
     Layers,
+    Restart,
     // The game's own picture (app icon): a well of bevelled cubes with a piece falling in, in
     // its own colours on a sky tile that fills the square; the colour tints it.
     Logo,

@@ -48,6 +48,10 @@ TEST_F(Shadows, OneMarkPerColumnOnTheColumnsTop) {
         ASSERT_NE(m, nullptr);
         EXPECT_FLOAT_EQ(m->position().y, -1.0f);  // drawn on the floor
         EXPECT_FLOAT_EQ(m->position().x, std::floor(m->position().x));
+        // The visible mark floats just above the floor: on it, the two would fight in depth.
+        const float drawnAt = m->GetComponentInChildren<ShadowColor>()->node()->position().y;
+        EXPECT_GT(drawnAt, -0.5f + 0.005f);
+        EXPECT_LT(drawnAt, -0.5f + 0.05f);
     }
     // A standing Line3 covers one column: one mark, entries 1 and 2 stay empty.
     Place("Line3", {1.5f, 8.0f, 1.5f}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));

@@ -109,7 +109,11 @@ class SessionE2E : public ::testing::Test {
         shareWaiting = WidgetAt("ShareBtn");
         shareGameOver = WidgetAt("ShareBtn", EndTheGame);
         again = WidgetAt("AgainBtn", EndTheGame);
-        video = WidgetAt("VideoAdsBtn", EndTheGame);
+        video = WidgetAt("VideoAdsBtn", [](UIController& ui) {
+            ui.AddMoney(40.0f);  // the offer is made: the panel has room for it
+            EndTheGame(ui);
+        });
+        restart = WidgetAt("ReloadButton");
         const LevelSettingData* earth = AuthoredData::Level("Earth2");
         ASSERT_NE(earth, nullptr);
         thresholds = earth->starsHighscore;
@@ -206,7 +210,7 @@ class SessionE2E : public ::testing::Test {
         return s;
     }
 
-    static inline glm::vec2 touchToPlay, shareWaiting, shareGameOver, again, video;
+    static inline glm::vec2 touchToPlay, shareWaiting, shareGameOver, again, video, restart;
     static inline std::vector<float> thresholds;
     fs::path dir;
     int runs = 0;
@@ -335,6 +339,28 @@ TEST_F(SessionE2E, PlayAgainStartsTheNextGameWithoutTheTouch) {
     EXPECT_EQ(over[1].end, "the well overflowed");  // the drops went on into the second game
     EXPECT_EQ(Count(r.log, "Scene loaded: Earth2"), 2);
     EXPECT_EQ(Prefs()["GamesPlayed"]["value"], 2);
+}
+
+TEST_F(SessionE2E, RestartInThePauseMenuThrowsTheGameAwayAndOpensTheLevelAfresh) {
+    Script script;
+    script.Tap(60, touchToPlay);
+    script.QuickDrops(100, 240);
+    script.Key(260, "Escape");
+    script.Tap(320, restart);
+    Played r = Play("--frames 420", &script);
+    ASSERT_EQ(r.status, 0);
+    // The pause stored a game with cubes in the well: there was a game to throw away.
+    std::smatch paused;
+    ASSERT_TRUE(std::regex_search(
+        r.log, paused,
+        std::regex(R"(Saved the running game as LevelSaveEarth2: ([1-9]\d*) cubes)")))
+        << r.log;
+    EXPECT_EQ(Count(r.log, "Scene loaded: Earth2"), 2) << r.log;
+    // The new game waits behind the touch: the game stored at the quit is empty.
+    const nlohmann::json saved =
+        nlohmann::json::parse(Prefs()["LevelSaveEarth2"]["value"].get<std::string>());
+    EXPECT_TRUE(saved["Items"].empty()) << saved.dump();
+    EXPECT_EQ(saved["Score"], 0.0);
 }
 
 TEST_F(SessionE2E, ShareRefusesWithoutARecordAndSharesTheRecordAfterAGame) {

@@ -1,10 +1,13 @@
-// Screenshots: F key, end-of-frame capture, file name from the local time, log line, failures.
+// Screenshots: F key, end-of-frame capture, file name from the local time (a name of its own for
+// every shot of one second), log line and tooltip, failures.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "lang/AutoLang.h"
+#include "lang/LangKeys.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -71,6 +74,8 @@ class ScreenMasterTest : public ::testing::Test {
 
 TEST(ScreenMasterNameTest, DayMonthYearAndTimeZeroPadded) {
     EXPECT_EQ(ScreenMaster::FileName(At(2024, 3, 7, 9, 5, 3)), "screenshot07.03.2024 09.05.03.png");
+    EXPECT_EQ(ScreenMaster::FileName(At(2024, 3, 7, 9, 5, 3), 3),
+              "screenshot07.03.2024 09.05.03 (3).png");
     EXPECT_EQ(ScreenMaster::FileName(At(1999, 12, 31, 23, 59, 59)),
               "screenshot31.12.1999 23.59.59.png");
 }
@@ -95,22 +100,30 @@ TEST_F(ScreenMasterTest, FKeySavesTheFinishedFrameAsRgbPng) {
     EXPECT_TRUE(frameComplete);
     const std::string path = dir_.path() + "/screenshot07.03.2024 09.05.03.png";
     EXPECT_EQ(cap.Count(engine::LogLevel::Info, "Screen saved to " + path), 1);
+    const std::string saved = AutoLang::getText(LangKeys::TooltipsScreenshotSaved);
+    EXPECT_EQ(cap.Count(engine::LogLevel::Info, saved), 1);  // the player is told
 
-    // A second capture within the same second replaces the file.
+    // A second capture within the same second keeps the first and takes the next name.
+    const std::vector<uint8_t> first = pixels;
     pixels[0] = 7;
     Run(3);
     EXPECT_EQ(captures, 2);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 0);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(w, 3);
-    EXPECT_EQ(h, 2);
-    EXPECT_EQ(channels, 3);
-    EXPECT_EQ(std::vector<uint8_t>(data, data + 18), pixels);
-    stbi_image_free(data);
+    const std::string second = dir_.path() + "/screenshot07.03.2024 09.05.03 (2).png";
+    EXPECT_EQ(cap.Count(engine::LogLevel::Info, "Screen saved to " + second), 1);
+    EXPECT_EQ(cap.Count(engine::LogLevel::Info, saved), 2);
+    for (const auto& [file, want] : {std::pair{path, first}, std::pair{second, pixels}}) {
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 0);
+        ASSERT_NE(data, nullptr) << file;
+        EXPECT_EQ(w, 3);
+        EXPECT_EQ(h, 2);
+        EXPECT_EQ(channels, 3);
+        EXPECT_EQ(std::vector<uint8_t>(data, data + 18), want) << file;
+        stbi_image_free(data);
+    }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                             std::filesystem::directory_iterator()),
-              1);
+              2);
 }
 
 TEST_F(ScreenMasterTest, FailedWriteOrMissingScreenIsLoggedAndPlayGoesOn) {
@@ -120,26 +133,31 @@ TEST_F(ScreenMasterTest, FailedWriteOrMissingScreenIsLoggedAndPlayGoesOn) {
         out.rgb = {1, 2, 3};
         return true;
     });
-    // A folder in the way of the file, then a file in the way of the data folder.
-    const std::string target = dir_.File("screenshot07.03.2024 09.05.03.png");
-    std::filesystem::create_directory(target);
+    // A folder that holds the name is passed over like a file would be.
+    std::filesystem::create_directory(dir_.File("screenshot07.03.2024 09.05.03.png"));
     const std::string blocked = dir_.File("blocked");
     std::ofstream(blocked) << "x";
     Start("2 key F down\n3 key F up\n5 key F down\n6 key F up\n8 key F down\n9 key F up\n");
     engine::LogCapture cap;
     Run(3);
-    EXPECT_EQ(cap.Count(engine::LogLevel::Error, target), 1);
+    EXPECT_EQ(cap.Count(engine::LogLevel::Info,
+                        "Screen saved to " + dir_.File("screenshot07.03.2024 09.05.03 (2).png")),
+              1);
+    // A file in the way of the data folder: logged, and the player is told.
+    const std::string failed = AutoLang::getText(LangKeys::TooltipsScreenshotFailed);
     engine::DataPaths::SetCurrent(blocked);
     Run(3);
     EXPECT_GE(cap.Count(engine::LogLevel::Error, blocked), 1);
-    EXPECT_FALSE(cap.Contains("Screen saved to"));
+    EXPECT_EQ(cap.Count(engine::LogLevel::Info, "Screen saved to"), 1);
+    EXPECT_EQ(cap.Count(engine::LogLevel::Info, failed), 1);
 
     // Without a screen to read (headless), nothing is written and play goes on.
     engine::ScreenCapture::SetProvider(nullptr);
     engine::DataPaths::SetCurrent(dir_.path());
     Run(3);
     EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "no screen to read"), 1);
-    EXPECT_FALSE(cap.Contains("Screen saved to"));
+    EXPECT_EQ(cap.Count(engine::LogLevel::Info, "Screen saved to"), 1);
+    EXPECT_EQ(cap.Count(engine::LogLevel::Info, failed), 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/AuthoredData.h"
@@ -22,10 +23,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
 #include "session/DownMenuPanel.h"
+#include "session/GameOverPanel.h"
 #include "session/NextPiecePreview.h"
 #include "session/ShopBtnSubMenu.h"
 #include "session/UIController.h"
@@ -227,6 +231,69 @@ TEST_F(LevelSessionTest, PlayAgainStartsTheReloadedLevelAtOnce) {
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->Pause());  // no touch-to-play wait after play again
     EXPECT_FALSE(UIController::gameLoadedFromSave());
+}
+
+TEST_F(LevelSessionTest, TheRatingPromptWaitsUntilTheResultHasBeenSeen) {
+    engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
+    engine::Prefs::SetInt(PrefKeys::RecordKey("Earth2"), 150);
+    Open("Earth2");
+    ui->TouchToPlayBtn();
+    ui->TargetScore = 450.0f;  // a new record over 200, the first time: the prompt comes
+    ui->GameOver();
+    engine::Node* prompt = app.scene()->FindNode("DoYouLike");
+    engine::Node* rate = app.scene()->FindNode("RateNow");
+    ASSERT_TRUE(prompt && rate && ui->gameOverPanel);
+    ASSERT_TRUE(prompt->activeSelf());
+    auto* fade = prompt->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(fade, nullptr);
+    const auto promptTakesTouches = [&] {
+        const engine::Node* hit = engine::Canvas::Raycast(engine::UiTesting::ScreenCentre(rate));
+        return hit == rate;
+    };
+    // While the score counts and the stars pop in, the prompt is neither seen nor touched.
+    int frames = 0;
+    for (; frames < 900 && std::nearbyint(ui->gameOverPanel->countedScore()) < 450.0f; ++frames) {
+        app.RunFrame();
+        ASSERT_EQ(fade->alpha, 0.0f) << "frame " << frames;
+        ASSERT_FALSE(promptTakesTouches()) << "frame " << frames;
+    }
+    ASSERT_EQ(std::nearbyint(ui->gameOverPanel->countedScore()), 450.0f);
+    EXPECT_GT(frames, 60);  // the count takes its time
+    for (int i = 0; i < 90; ++i)
+        app.RunFrame();
+    EXPECT_EQ(fade->alpha, 1.0f);
+    EXPECT_TRUE(promptTakesTouches());
+    EXPECT_TRUE(app.scene()->FindNode("NewRecord")->activeInHierarchy());
+}
+
+TEST_F(LevelSessionTest, TheGameOverPanelClosesUpWhenTheVideoOfferGoes) {
+    engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
+    Open("Earth2");
+    ui->TouchToPlayBtn();
+    ui->AddMoney(40.0f);  // a bonus to offer
+    ui->GameOver();
+    for (int i = 0; i < 30; ++i)
+        app.RunFrame();
+    const auto rect = [&](const char* name) {
+        engine::Node* n = app.scene()->FindNode(name);
+        EXPECT_NE(n, nullptr) << name;
+        return n ? engine::RectTransform::Of(n)->ScreenRect() : engine::UiRect{};
+    };
+    const auto top = [](const engine::UiRect& r) { return r.y + r.height; };
+    ASSERT_TRUE(ui->gameOverPanel->videoOffered());
+    const engine::UiRect panel = rect("GameOverMenu"), rows = rect("CoinsEarned"),
+                         video = rect("VideoAdsBtn"), again = rect("AgainBtn");
+    const float gap = rows.y - top(video);  // between the last row and what follows it
+    ASSERT_GT(gap, 0.0f);
+    EXPECT_GT(video.y, top(again));
+
+    ui->gameOverPanel->HideVideoOffer();
+    app.RunFrame();
+    const engine::UiRect shortPanel = rect("GameOverMenu"), againNow = rect("AgainBtn");
+    EXPECT_FLOAT_EQ(top(shortPanel), top(panel));  // the title and score stay put
+    EXPECT_NEAR(rows.y - top(againNow), gap, 2.0f) << "no hole where the offer was";
+    EXPECT_FLOAT_EQ(againNow.y - shortPanel.y, again.y - panel.y);  // still at the panel's foot
+    EXPECT_FLOAT_EQ(rect("CoinsEarned").y, rows.y);
 }
 
 TEST_F(LevelSessionTest, PreviewShowsOneInertCopyOfTheNextPiece) {

@@ -24,11 +24,13 @@
 #include "platform/services/RewardedVideo.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "services/PlayGamesScript.h"
 #include "services/ShareController.h"
 #include "services/SponsorScreen.h"
+#include "session/GameOverPanel.h"
 #include "session/LeaderboardScreen.h"
 #include "session/SettingsMenu.h"
 #include "session/UIController.h"
@@ -143,6 +145,9 @@ TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
     Tooltips::Say(LongMessage(), 5.0f);
     Settle(30);
     ExpectTidy("waiting, two tooltips");
+    Tooltips::Say(AutoLang::getText(LangKeys::TooltipsShareFailed), 5.0f);
+    Settle(30);
+    ExpectTidy("waiting, a share that reached nothing");
 
     Tap("TouchToPlay");
     Settle();
@@ -214,7 +219,14 @@ TEST_P(PlayScreenLayout, GameOverWithStarsVideoRecordAndRatingPrompt) {
     ui->AddMoney(12345.0f);
     ui->GameOver();
     Settle(150);
-    ASSERT_TRUE(Shown("DoYouLike") && Shown("VideoAdsBtn") && Shown("NewRecord"));
+    ASSERT_TRUE(Shown("VideoAdsBtn") && Shown("NewRecord"));
+    ExpectTidy("game over, the score counting");
+    // The rating prompt fades in once the count shows the whole score.
+    auto* prompt = app.scene()->FindNode("DoYouLike")->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(prompt, nullptr);
+    for (int i = 0; i < 1200 && prompt->alpha < 1.0f; ++i)
+        app.RunFrame();
+    ASSERT_TRUE(Shown("DoYouLike") && prompt->alpha == 1.0f) << ui->gameOverPanel->countedScore() << " " << prompt->alpha << " " << ui->TargetScore;
     ExpectTidy("game over with the rating prompt");
 
     ui->NoThanks();

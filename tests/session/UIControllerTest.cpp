@@ -17,6 +17,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScreenCapture.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/services/ShareSheet.h"
@@ -26,6 +27,7 @@
 #include "services/AdsController.h"
 #include "services/GameAnalytics.h"
 #include "services/GameConstants.h"
+#include "services/ShareController.h"
 #include "session/DownMenuButtons.h"
 #include "session/GameOverPanel.h"
 #include "session/PauseArgs.h"
@@ -308,28 +310,36 @@ TEST_F(UIControllerTest, RatingPromptComesOnceAfterANewRecordOverTwoHundred) {
 }
 
 TEST_F(UIControllerTest, GameOverPanelCountsTheScoreUpFromZero) {
-    engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 300);
-    Open();
-    app.RunFrame();
-    GameOverPanel* panel = AddPanel();
-    ui->TouchToPlayBtn();
-    ui->TargetScore = 250.4f;
-    ui->GameOver();
-    EXPECT_EQ(panel->highScore->text(), "300");  // the record stands
-    const int first = std::stoi(panel->bigScore->text());
-    EXPECT_GE(first, 0);
-    EXPECT_LT(first, 250);
-    int last = first;
-    for (int i = 0; i < 600 && panel->bigScore->text() != "250"; ++i) {
+    // A fractional score shows its rounded value; a large one, where float steps of the smoothing
+    // stall short of the target, still ends on the score itself.
+    const std::pair<float, const char*> cases[] = {{250.4f, "250"}, {987654.0f, "987654"}};
+    for (auto [score, final] : cases) {
+        SCOPED_TRACE(final);
+        engine::Prefs::SetStore(nullptr);
+        engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 1000000);
+        Open();
         app.RunFrame();
-        const int shown = std::stoi(panel->bigScore->text());
-        EXPECT_GE(shown, last);  // it only climbs
-        last = shown;
+        GameOverPanel* panel = AddPanel();
+        ui->TouchToPlayBtn();
+        ui->TargetScore = score;
+        ui->GameOver();
+        EXPECT_EQ(panel->highScore->text(), "1000000");  // the record stands
+        const int first = std::stoi(panel->bigScore->text());
+        EXPECT_GE(first, 0);
+        EXPECT_LT(first, static_cast<int>(score));
+        int last = first;
+        for (int i = 0; i < 900 && panel->bigScore->text() != final; ++i) {
+            app.RunFrame();
+            const int shown = std::stoi(panel->bigScore->text());
+            EXPECT_GE(shown, last);  // it only climbs
+            last = shown;
+        }
+        EXPECT_EQ(panel->bigScore->text(), final);
+        for (int i = 0; i < 30; ++i)  // and stays once there
+            app.RunFrame();
+        EXPECT_EQ(panel->bigScore->text(), final);
+        EXPECT_EQ(panel->countedScore(), score);  // the count has ended on the score
     }
-    EXPECT_EQ(panel->bigScore->text(), "250");
-    for (int i = 0; i < 30; ++i)  // and stays once there
-        app.RunFrame();
-    EXPECT_EQ(panel->bigScore->text(), "250");
 }
 
 TEST_F(UIControllerTest, VideoBonusIsOfferedWhenReadyAndPaidForAWatchedVideo) {
@@ -424,12 +434,45 @@ TEST_F(UIControllerTest, ShareSendsTheRecordOrRefusesWithATooltip) {
     EXPECT_EQ(log.Count(engine::LogLevel::Info, AutoLang::getText("Tooltips", "Copied")), 1);
 }
 
-TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddress) {
+TEST_F(UIControllerTest, ShareThatReachesNothingSaysSo) {
+    struct RefusingShareSheet : engine::ShareSheet {
+        bool ShareText(const std::string&) override { return false; }
+    };
+    engine::ShareSheet::Set(std::make_unique<RefusingShareSheet>());
+    engine::ScreenCapture::SetProvider(nullptr);  // and no screen to read
+    engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 321);
+    Open();
+    app.RunFrame();
+    engine::LogCapture log;
+    ui->ShareBtn();
+    app.RunFrame();
+    const std::string failed = AutoLang::getText(LangKeys::TooltipsShareFailed);
+    EXPECT_NE(failed, "");
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, failed), 1);
+    // What the tooltip says for each outcome of the two.
+    EXPECT_EQ(ShareController::Report(false, ""), failed);
+    EXPECT_EQ(ShareController::Report(true, ""), AutoLang::getText(LangKeys::TooltipsCopied));
+    EXPECT_EQ(ShareController::Report(false, "/data/shot.png"),
+              AutoLang::getText(LangKeys::TooltipsScreenshotSaved));
+}
+
+TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddressOrSaysItCannot) {
     Open();
     app.RunFrame();
     ui->ApplicationPageBtn();
     EXPECT_EQ(services.web->opened(), std::vector<std::string>{GameConstants::ApplicationURL});
     EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Click));
+
+    // No browser to open it with: the refusal and a tooltip, not only a line in the log.
+    struct BrokenBrowser : engine::WebOpener {
+        bool OpenChecked(const std::string&) override { return false; }
+    };
+    engine::WebOpener::Set(std::make_unique<BrokenBrowser>());
+    engine::LogCapture log;
+    ui->ApplicationPageBtn();
+    EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Refuse));
+    EXPECT_EQ(
+        log.Count(engine::LogLevel::Info, AutoLang::getText(LangKeys::TooltipsStorePageFailed)), 1);
 }
 
 struct CountingTutorial : engine::Component, TutorialStart {
