@@ -312,9 +312,13 @@ int main(int argc, char** argv) {
                 display->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
                 renderer->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
             }
-            // Pace a window: never uncapped, a phone game must not burn the battery.
+            // Pace a window: never uncapped, a phone game must not burn the battery; screens with
+            // nothing in play draw fewer frames.
             if (windowed) {
-                deadline += 1.0 / options.fps;
+                const int fps = app.framePace() == engine::FramePace::Idle
+                                    ? std::min(options.fps, engine::Application::kIdleFrameRate)
+                                    : options.fps;
+                deadline += 1.0 / fps;
                 double t = Now();
                 if (t < deadline)
                     std::this_thread::sleep_for(std::chrono::duration<double>(deadline - t));
