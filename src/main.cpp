@@ -244,6 +244,8 @@ int main(int argc, char** argv) {
         renderer = engine::CreateGLRenderer(*display, &error);
         if (!renderer)
             return Fail(error, 1);
+        // The run's one renderer holds the glyphs as a texture now.
+        engine::Fonts::ReleaseTexturePixels();
     }
     engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
     engine::QualitySettings::SetQualityLevel(
