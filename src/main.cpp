@@ -68,6 +68,14 @@ double Now() {
 struct BenchStats {
     std::vector<double> frameMs;
     double firstLevelFrameMs = -1.0;  // process start to the end of the first level frame
+    // How the frames started, with a static layer (see RenderStats).
+    long layerCopies = 0, layerWarps = 0, layerBuilds = 0, fullDraws = 0;
+    void Count(const engine::RenderStats& s) {
+        layerCopies += s.layerCopies;
+        layerWarps += s.layerWarps;
+        layerBuilds += s.layerBuilds;
+        fullDraws += s.fullDraws;
+    }
     void Print(long frames) const {
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
@@ -80,9 +88,11 @@ struct BenchStats {
         getrusage(RUSAGE_SELF, &usage);
         std::printf(
             "{\"bench\": {\"frames\": %ld, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"max_ms\": "
-            "%.4f, \"first_level_frame_ms\": %.2f, \"peak_rss_mb\": %.1f}}\n",
+            "%.4f, \"first_level_frame_ms\": %.2f, \"peak_rss_mb\": %.1f, \"layer\": "
+            "{\"copies\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}}}\n",
             frames, at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(), firstLevelFrameMs,
-            static_cast<double>(usage.ru_maxrss) / 1024.0);
+            static_cast<double>(usage.ru_maxrss) / 1024.0, layerCopies, layerWarps, layerBuilds,
+            fullDraws);
         std::fflush(stdout);
     }
 };
@@ -297,8 +307,10 @@ int main(int argc, char** argv) {
         double deadline = Now();
         app.SetFrameHook([&](long) {
             double now = Now();
-            if (options.bench)
+            if (options.bench) {
                 bench.frameMs.push_back((now - frameStart) * 1000.0);
+                bench.Count(renderer->Stats());
+            }
             frameStart = now;
             // The frame that loads the level still ran the boot scene; the next one is the level's.
             if (app.sceneName() != SceneNameConstants::Zero && ++levelFramesSeen == 2)

@@ -1,11 +1,13 @@
 #pragma once
 // Draws a mesh at its node's world transform with its own material instance.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderFrame.h"
 
 namespace engine {
 
@@ -30,8 +32,23 @@ class MeshRenderer : public Component {
     int layer = 0;  // bit index tested against a camera's culling mask
 
   private:
+    friend class ScenePresenter;
+    // How long this renderer has looked the same (kept by the scene presenter, which hands what
+    // stays still to the renderer as static).
+    struct Stillness {
+        uint64_t look = 0;
+        long since = 0;  // presenter frame of the last change (0: not seen yet)
+        int moves = 0;   // times it started changing after a rest, its appearance included
+    };
+
     std::string mesh_ = "Cube";
     std::shared_ptr<Material> material_;
+    Stillness stillness_;
+    Stillness placeStillness_;  // the same, not counting changes of the mesh's shape
+    // What the presenter last read from the material, and from which version of it.
+    const Material* readMaterial_ = nullptr;
+    uint64_t readVersion_ = 0;
+    RenderMaterial read_;
 };
 
 }  // namespace engine
