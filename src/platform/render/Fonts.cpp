@@ -76,7 +76,7 @@ void Fonts::Unload() {
     Gui::SetMeasure(nullptr);
     Faces().clear();
     AtlasSlot().reset();
-    loaded_ = attempted_ = false;
+    loaded_ = attempted_ = pixelsReleased_ = false;
     error_.clear();
 }
 
