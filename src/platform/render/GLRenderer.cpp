@@ -1645,6 +1645,11 @@ bool GLRenderer::DrawShadowVolumes(const RenderFrame& frame, const std::vector<s
     rect = {ix0, iy0, ix1 - ix0, iy1 - iy0};
     if (rect.z <= 0 || rect.w <= 0)
         return false;
+    if (depthRectOnly_) {
+        // The volumes count against the layer's depth and a clear stencil.
+        CopyLayerDepth({rect.x - vx, rect.y - vy, rect.z, rect.w}, vx, vy, vw, vh);
+        glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo : OutputFbo());
+    }
 
     // Count, per pixel, the volume faces in front of the layer's surface: front faces up, back
     // faces down. What is left non-zero lies inside a volume: in the shadow.
@@ -1771,12 +1776,15 @@ void GLRenderer::DrawLayer(LayerUse use, const RenderFrame& frame, const glm::ma
         // target is clipped by the driver into a (slow) scaled blit.
         const int cx0 = std::max(0, -d.x), cx1 = std::min(layer_.width, layer_.width - d.x);
         const int cy0 = std::max(0, -d.y), cy1 = std::min(layer_.height, layer_.height - d.y);
+        const bool depthRect = depthRectOnly_ && d == glm::ivec2(0);
         if (cx1 > cx0 && cy1 > cy0) {
             const int sy0 = layerFlipped_ ? layer_.height - cy0 : cy0;
             const int sy1 = layerFlipped_ ? layer_.height - cy1 : cy1;
             glBlitFramebuffer(cx0, sy0, cx1, sy1, vx + cx0 + d.x, vy + cy0 + d.y, vx + cx1 + d.x,
-                              vy + cy1 + d.y, all, GL_NEAREST);
+                              vy + cy1 + d.y, depthRect ? GL_COLOR_BUFFER_BIT : all, GL_NEAREST);
         }
+        if (depthRect)
+            CopyLayerDepth(depthRect_, vx, vy, vw, vh);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
     } else {
         EnsureGrid();
@@ -1805,6 +1813,80 @@ void GLRenderer::DrawLayer(LayerUse use, const RenderFrame& frame, const glm::ma
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glBindVertexArray(0);
+}
+
+bool GLRenderer::MovingRect(const RenderFrame& frame, const RenderCamera& camera,
+                            const std::vector<size_t>& meshes, const glm::mat4& viewProj, int vx,
+                            int vy, int vw, int vh, glm::ivec4& rect) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool behind = false;
+    auto add = [&](const glm::vec3& lo, const glm::vec3& hi) {
+        for (int k = 0; k < 8 && !behind; ++k) {
+            const glm::vec4 clip =
+                viewProj * glm::vec4((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y,
+                                     (k & 4) ? hi.z : lo.z, 1.0f);
+            if (clip.w <= 1e-3f) {
+                behind = true;
+                return;
+            }
+            const float sx = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(vw);
+            const float sy = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(vh);
+            x0 = std::min(x0, sx);
+            y0 = std::min(y0, sy);
+            x1 = std::max(x1, sx);
+            y1 = std::max(y1, sy);
+        }
+    };
+    for (size_t i : meshes)
+        if (const GpuMesh* mesh = MeshFor(frame.meshes[i].mesh)) {
+            const ShadowVolumes::Box b = WorldBox(*mesh, frame.meshes[i].world);
+            add(b.lo, b.hi);
+        }
+    // Sprites are unit quads around their origin; a cube around it holds them whichever way
+    // they face.
+    for (const SpriteInstance& sp : frame.sprites)
+        if (Visible(camera.layerMask, sp.layer) && sp.color.a > 0.001f) {
+            const glm::vec3 c(sp.world[3]);
+            const float r =
+                glm::length(glm::vec3(sp.world[0])) + glm::length(glm::vec3(sp.world[1]));
+            add(c - glm::vec3(r), c + glm::vec3(r));
+        }
+    for (const ParticleInstance& p : frame.particles)
+        if (Visible(camera.layerMask, p.layer))
+            add(p.position - glm::vec3(p.size), p.position + glm::vec3(p.size));
+    for (const LineStrip& line : frame.lines)
+        if (Visible(camera.layerMask, line.layer))
+            for (const glm::vec3& p : line.points)
+                add(p - glm::vec3(line.width), p + glm::vec3(line.width));
+    if (behind)
+        return false;
+    const int ix0 = std::clamp(static_cast<int>(std::floor(x0)) - 2, 0, vw);
+    const int iy0 = std::clamp(static_cast<int>(std::floor(y0)) - 2, 0, vh);
+    const int ix1 = std::clamp(static_cast<int>(std::ceil(x1)) + 2, 0, vw);
+    const int iy1 = std::clamp(static_cast<int>(std::ceil(y1)) + 2, 0, vh);
+    rect = {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+    (void)vx;
+    (void)vy;
+    return true;
+}
+
+void GLRenderer::CopyLayerDepth(const glm::ivec4& rect, int vx, int vy, int vw, int vh) {
+    const int x0 = std::clamp(rect.x, 0, std::min(vw, layer_.width));
+    const int y0 = std::clamp(rect.y, 0, std::min(vh, layer_.height));
+    const int x1 = std::clamp(rect.x + rect.z, x0, std::min(vw, layer_.width));
+    const int y1 = std::clamp(rect.y + rect.w, y0, std::min(vh, layer_.height));
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, separateScene_ ? scene_.fbo : OutputFbo());
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    const int sy0 = layerFlipped_ ? layer_.height - y0 : y0;
+    const int sy1 = layerFlipped_ ? layer_.height - y1 : y1;
+    glBlitFramebuffer(x0, sy0, x1, sy1, vx + x0, vy + y0, vx + x1, vy + y1,
+                      GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
 }
 
 bool GLRenderer::InView(const MeshInstance& m, const glm::vec4* planes) {
@@ -1846,32 +1928,6 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
         AppendToLayer(frame);
     if (layered && use != LayerUse::Build && !reshaping_.empty())
         RepaintReshaped(frame, camera);
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    if (layered) {
-        if (use == LayerUse::Shift)
-            layerShift_ = ShiftFor(view, camera);
-        DrawLayer(use, frame, viewProj, cameraPos, mirrored, vx, vy, vw, vh);
-    } else {
-        switch (camera.clear) {
-            case RenderCamera::Clear::Sky:
-                glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what stays uncovered
-                break;
-            case RenderCamera::Clear::SolidColor:
-                glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
-                             camera.clearColor.a);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            case RenderCamera::Clear::DepthOnly:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case RenderCamera::Clear::Nothing:
-                break;
-        }
-    }
-
     // The frustum's planes (normalised) from the rows of viewProj.
     glm::vec4 planes[6];
     const glm::mat4 t = glm::transpose(viewProj);
@@ -1899,6 +1955,45 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
         else if (a > 0.001f)
             blended.push_back(i);
     }
+    // A plain copy needs the layer's depth only under what is drawn over it, unless a camera
+    // after this one draws over the frame without clearing the depth first.
+    depthRectOnly_ = false;
+    if (use == LayerUse::Copy) {
+        bool later = true;
+        for (const RenderCamera& c : frame.cameras)
+            if (&c != &camera && c.clear == RenderCamera::Clear::Nothing)
+                later = false;
+        movingScratch_ = opaque;
+        movingScratch_.insert(movingScratch_.end(), blended.begin(), blended.end());
+        depthRectOnly_ = later && MovingRect(frame, camera, movingScratch_, viewProj, vx, vy, vw,
+                                             vh, depthRect_);
+    }
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (layered) {
+        if (use == LayerUse::Shift)
+            layerShift_ = ShiftFor(view, camera);
+        DrawLayer(use, frame, viewProj, cameraPos, mirrored, vx, vy, vw, vh);
+    } else {
+        switch (camera.clear) {
+            case RenderCamera::Clear::Sky:
+                glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what stays uncovered
+                break;
+            case RenderCamera::Clear::SolidColor:
+                glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
+                             camera.clearColor.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case RenderCamera::Clear::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case RenderCamera::Clear::Nothing:
+                break;
+        }
+    }
+
     DrawMeshes(frame, opaque, view, viewProj, cameraPos, mirrored, false, false, planes);
     if (!layered && camera.clear == RenderCamera::Clear::Sky)
         DrawSky(frame, camera, viewProj, false);

@@ -189,6 +189,14 @@ class GLRenderer final : public Renderer {
     void DarkenMarked(const RenderFrame& frame);
     void DrawLayer(LayerUse use, const RenderFrame& frame, const glm::mat4& viewProj,
                    const glm::vec3& cameraPos, bool mirrored, int vx, int vy, int vw, int vh);
+    // The box on screen (x, y, width, height within the viewport) of everything `camera` draws
+    // over the layer this frame: the listed meshes, sprites, particles and lines; false when
+    // it cannot be bounded (something reaches behind the camera).
+    bool MovingRect(const RenderFrame& frame, const RenderCamera& camera,
+                    const std::vector<size_t>& meshes, const glm::mat4& viewProj, int vx, int vy,
+                    int vw, int vh, glm::ivec4& rect);
+    // Copies the layer's depth and stencil into `rect` of the frame (an unshifted copy).
+    void CopyLayerDepth(const glm::ivec4& rect, int vx, int vy, int vw, int vh);
     // Where the layer's centre point has moved on screen for this camera, in whole pixels.
     glm::ivec2 ShiftFor(const glm::mat4& view, const RenderCamera& camera) const;
     // Marks in the stencil where shadows of moving boxes fall on the layer; false (and no
@@ -248,6 +256,10 @@ class GLRenderer final : public Renderer {
     bool haveLastView_ = false;
     bool cameraMoving_ = false;  // the main camera moved since the last frame
     LayerUse layerUse_ = LayerUse::None;
+    // An unshifted copy of the layer brings its colour whole but its depth and stencil only
+    // where something is drawn over it (`depthRect_`): nothing else reads them.
+    bool depthRectOnly_ = false;
+    glm::ivec4 depthRect_{0};
     GLuint gridVao_ = 0, gridVbo_ = 0, gridIbo_ = 0;
     int gridIndexCount_ = 0, gridWidth_ = 0, gridHeight_ = 0;
 
@@ -287,7 +299,7 @@ class GLRenderer final : public Renderer {
     std::vector<char> inStaticMap_;     // by mesh index: its shadow is in shadow_
     std::vector<size_t> cameraOrder_;
     std::vector<DrawItem> listScratch_;
-    std::vector<size_t> opaqueScratch_, blendedScratch_;
+    std::vector<size_t> opaqueScratch_, blendedScratch_, movingScratch_;
     std::vector<uint32_t> chunkScratch_;
     std::vector<glm::vec3> volumeTriangles_;
     std::vector<float> volumeScratch_;  // the same, as line vertices

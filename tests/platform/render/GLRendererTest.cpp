@@ -354,6 +354,28 @@ TEST_P(GLRendererTest, MovingBoxCastsItsShadowOnTheLayer) {
     EXPECT_LT(glm::length(img.At(aside.x, aside.y)) / glm::length(img.At(under.x, under.y)), 0.85f);
 }
 
+// What moves is hidden behind what stands still, also where something that moved stood in
+// front of it a frame before (the frame keeps the layer's depth only where things are drawn).
+TEST_P(GLRendererTest, MovingCubeBehindTheLayerIsHidden) {
+    RenderFrame f = Yard();
+    MarkStatic(f, true);
+    const glm::vec3 pillar = f.meshes[1].world[3];
+    const glm::ivec2 px = Project(f, pillar);
+    const glm::vec3 eye(glm::inverse(f.cameras[0].view)[3]);
+    Render(f);
+    Render(f);
+    RenderFrame before = f;  // a green cube between the camera and the pillar
+    before.meshes.push_back(Cube(eye + 0.8f * (pillar - eye), {0.1f, 0.9f, 0.1f, 1.0f}));
+    EXPECT_TRUE(LooksLike(Render(before).At(px.x, px.y), {0.1f, 0.9f, 0.1f}));
+    RenderFrame after = f;  // and then a yellow one behind it
+    after.meshes.push_back(Cube(eye + 1.15f * (pillar - eye), {0.9f, 0.8f, 0.1f, 1.0f}));
+    PixelImage img = Render(after);
+    if (Software()) {
+        EXPECT_EQ(renderer_->Stats().layerCopies, 1);
+    }
+    EXPECT_TRUE(LooksLike(img.At(px.x, px.y), {0.9f, 0.2f, 0.2f}));
+}
+
 TEST(DisplayTest, FailureNamesTheDriverAndSuggestsHeadless) {
     DisplayConfig config;
     config.width = 0;
