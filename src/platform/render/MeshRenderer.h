@@ -31,6 +31,15 @@ class MeshRenderer : public Component {
     bool receiveShadows = true;
     int layer = 0;  // bit index tested against a camera's culling mask
 
+    // Says that this renderer has come to rest where it will stay a while (a cube that landed in
+    // the well): it is taken for still again as soon as something new would be, however often
+    // it moved before (the presenter otherwise waits longer after each move, to tell things
+    // that move now and then from things that stay).
+    void Settle() {
+        stillness_ = {};
+        placeStillness_ = {};
+    }
+
   private:
     friend class ScenePresenter;
     // How long this renderer has looked the same (kept by the scene presenter, which hands what

@@ -120,9 +120,13 @@ class Stepper : public Component {
   public:
     int period = 1;
     int times = 0;
+    bool settle = false;  // says it has settled after its last move
     void Update() override {
-        if (++frames_ % period == 0 && (times == 0 || moves_++ < times))
+        if (++frames_ % period == 0 && (times == 0 || moves_++ < times)) {
             node()->Translate({0.5f, 0.0f, 0.0f});
+            if (settle && moves_ == times)
+                GetComponent<MeshRenderer>()->Settle();
+        }
     }
 
   private:
@@ -138,19 +142,21 @@ TEST(ScenePresenterTest, WhatStaysStillIsStatic) {
     app.SetPresenter(&presenter);
     Application::RegisterScene("PresenterStill", [](Scene& s) {
         s.CreateNode("Camera")->AddComponent<Camera>();
-        auto add = [&](const char* name, int layer, int period, int times) {
+        auto add = [&](const char* name, int layer, int period, int times, bool settle = false) {
             Node* n = s.CreateNode(name);
             n->AddComponent<MeshRenderer>("Cube", MakeMaterial("Lit", {1, 1, 1, 1}))->layer = layer;
             if (period > 0) {
                 auto* step = n->AddComponent<Stepper>();
                 step->period = period;
                 step->times = times;
+                step->settle = settle;
             }
         };
         add("Still", 1, 0, 0);
-        add("Mover", 2, 1, 0);    // every frame
-        add("Lander", 3, 1, 10);  // ten frames, then rests
-        add("Ticker", 4, 5, 0);   // every fifth frame
+        add("Mover", 2, 1, 0);          // every frame
+        add("Lander", 3, 1, 10);        // ten frames, then rests
+        add("Ticker", 4, 5, 0);         // every fifth frame
+        add("Settler", 5, 4, 5, true);  // five moves, then says it has settled
     });
     ASSERT_TRUE(app.LoadSceneNow("PresenterStill"));
     auto isStatic = [&](int layer) {
@@ -160,10 +166,10 @@ TEST(ScenePresenterTest, WhatStaysStillIsStatic) {
         ADD_FAILURE() << "no instance of layer " << layer;
         return false;
     };
-    std::vector<std::string> seen(5);
+    std::vector<std::string> seen(6);
     for (int frame = 1; frame <= 40; ++frame) {
         app.RunFrame();
-        for (int layer = 1; layer <= 4; ++layer)
+        for (int layer = 1; layer <= 5; ++layer)
             seen[static_cast<size_t>(layer)] += isStatic(layer) ? 'S' : '.';
     }
     EXPECT_EQ(seen[1], std::string(40, 'S'));
@@ -175,6 +181,9 @@ TEST(ScenePresenterTest, WhatStaysStillIsStatic) {
     // again before it has them.
     EXPECT_EQ(seen[4].substr(0, 4), "SSSS");
     EXPECT_EQ(seen[4].substr(4), std::string(36, '.'));
+    // Moves on frames 4 to 20, then is static from the second frame of its rest as a newcomer
+    // is, not after the long wait its many moves would ask for.
+    EXPECT_EQ(seen[5], "SSS" + std::string(18, '.') + std::string(19, 'S'));
     Application::RegisterScene("PresenterStill", [](Scene&) {});
 }
 
