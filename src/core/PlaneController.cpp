@@ -53,8 +53,10 @@ int QuarterTurnOf(const glm::vec3& axis, float angle) {
 void Settle(engine::Node& cube) {
     std::vector<engine::MeshRenderer*> renderers;
     cube.GetComponentsInChildren(renderers);
-    for (engine::MeshRenderer* r : renderers)
+    for (engine::MeshRenderer* r : renderers) {
+        r->keepsMoving = false;
         r->Settle();
+    }
 }
 
 }  // namespace

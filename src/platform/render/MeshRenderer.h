@@ -31,6 +31,11 @@ class MeshRenderer : public Component {
     bool receiveShadows = true;
     int layer = 0;  // bit index tested against a camera's culling mask
 
+    // Moves now and then, with rests in between, and is never to be taken for still (the cubes
+    // of the falling piece): a renderer that keeps what stands still in a cached layer would
+    // otherwise take it in during a rest and have to build the layer again when it moves on.
+    bool keepsMoving = false;
+
     // Says that this renderer has come to rest where it will stay a while (a cube that landed in
     // the well): it is taken for still again as soon as something new would be, however often
     // it moved before (the presenter otherwise waits longer after each move, to tell things

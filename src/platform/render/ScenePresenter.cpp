@@ -157,8 +157,9 @@ void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& 
         m.layer = r->layer;
         m.castsShadows = r->castShadows;
         m.receivesShadows = r->receiveShadows;
-        m.isStatic = StillFor(r->stillness_, LookOf(m));
-        m.reshapesInPlace = !m.isStatic && StillFor(r->placeStillness_, LookOf(m, false));
+        m.isStatic = !r->keepsMoving && StillFor(r->stillness_, LookOf(m));
+        m.reshapesInPlace =
+            !m.isStatic && !r->keepsMoving && StillFor(r->placeStillness_, LookOf(m, false));
         frame.meshes.push_back(m);
     }
     for (SpriteRenderer* r : parts.sprites) {

@@ -157,6 +157,8 @@ TEST(ScenePresenterTest, WhatStaysStillIsStatic) {
         add("Lander", 3, 1, 10);        // ten frames, then rests
         add("Ticker", 4, 5, 0);         // every fifth frame
         add("Settler", 5, 4, 5, true);  // five moves, then says it has settled
+        add("Piece", 6, 0, 0);
+        s.FindNode("Piece")->GetComponent<MeshRenderer>()->keepsMoving = true;  // though still
     });
     ASSERT_TRUE(app.LoadSceneNow("PresenterStill"));
     auto isStatic = [&](int layer) {
@@ -166,10 +168,10 @@ TEST(ScenePresenterTest, WhatStaysStillIsStatic) {
         ADD_FAILURE() << "no instance of layer " << layer;
         return false;
     };
-    std::vector<std::string> seen(6);
+    std::vector<std::string> seen(7);
     for (int frame = 1; frame <= 40; ++frame) {
         app.RunFrame();
-        for (int layer = 1; layer <= 5; ++layer)
+        for (int layer = 1; layer <= 6; ++layer)
             seen[static_cast<size_t>(layer)] += isStatic(layer) ? 'S' : '.';
     }
     EXPECT_EQ(seen[1], std::string(40, 'S'));
@@ -184,6 +186,7 @@ TEST(ScenePresenterTest, WhatStaysStillIsStatic) {
     // Moves on frames 4 to 20, then is static from the second frame of its rest as a newcomer
     // is, not after the long wait its many moves would ask for.
     EXPECT_EQ(seen[5], "SSS" + std::string(18, '.') + std::string(19, 'S'));
+    EXPECT_EQ(seen[6], std::string(40, '.'));
     Application::RegisterScene("PresenterStill", [](Scene&) {});
 }
 
