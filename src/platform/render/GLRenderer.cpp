@@ -1776,7 +1776,8 @@ void GLRenderer::DrawLayer(LayerUse use, const RenderFrame& frame, const glm::ma
         // target is clipped by the driver into a (slow) scaled blit.
         const int cx0 = std::max(0, -d.x), cx1 = std::min(layer_.width, layer_.width - d.x);
         const int cy0 = std::max(0, -d.y), cy1 = std::min(layer_.height, layer_.height - d.y);
-        const bool depthRect = depthRectOnly_ && d == glm::ivec2(0);
+        const bool depthRect = depthRectOnly_;
+        depthShift_ = d;
         if (cx1 > cx0 && cy1 > cy0) {
             const int sy0 = layerFlipped_ ? layer_.height - cy0 : cy0;
             const int sy1 = layerFlipped_ ? layer_.height - cy1 : cy1;
@@ -1871,19 +1872,23 @@ bool GLRenderer::MovingRect(const RenderFrame& frame, const RenderCamera& camera
 }
 
 void GLRenderer::CopyLayerDepth(const glm::ivec4& rect, int vx, int vy, int vw, int vh) {
-    const int x0 = std::clamp(rect.x, 0, std::min(vw, layer_.width));
-    const int y0 = std::clamp(rect.y, 0, std::min(vh, layer_.height));
-    const int x1 = std::clamp(rect.x + rect.z, x0, std::min(vw, layer_.width));
-    const int y1 = std::clamp(rect.y + rect.w, y0, std::min(vh, layer_.height));
+    // Where the shifted layer covers the viewport (the strips beside it came whole).
+    const glm::ivec2 d = depthShift_;
+    const int lx = std::max(0, d.x), hx = std::min(vw, layer_.width + d.x);
+    const int ly = std::max(0, d.y), hy = std::min(vh, layer_.height + d.y);
+    if (hx <= lx || hy <= ly)
+        return;
+    const int x0 = std::clamp(rect.x, lx, hx), x1 = std::clamp(rect.x + rect.z, x0, hx);
+    const int y0 = std::clamp(rect.y, ly, hy), y1 = std::clamp(rect.y + rect.w, y0, hy);
     if (x1 <= x0 || y1 <= y0)
         return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, separateScene_ ? scene_.fbo : OutputFbo());
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
-    const int sy0 = layerFlipped_ ? layer_.height - y0 : y0;
-    const int sy1 = layerFlipped_ ? layer_.height - y1 : y1;
-    glBlitFramebuffer(x0, sy0, x1, sy1, vx + x0, vy + y0, vx + x1, vy + y1,
+    const int sy0 = layerFlipped_ ? layer_.height - (y0 - d.y) : y0 - d.y;
+    const int sy1 = layerFlipped_ ? layer_.height - (y1 - d.y) : y1 - d.y;
+    glBlitFramebuffer(x0 - d.x, sy0, x1 - d.x, sy1, vx + x0, vy + y0, vx + x1, vy + y1,
                       GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
@@ -1955,10 +1960,11 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
         else if (a > 0.001f)
             blended.push_back(i);
     }
-    // A plain copy needs the layer's depth only under what is drawn over it, unless a camera
-    // after this one draws over the frame without clearing the depth first.
+    // A copy needs the layer's depth only under what is drawn over it, unless a camera after
+    // this one draws over the frame without clearing the depth first.
     depthRectOnly_ = false;
-    if (use == LayerUse::Copy) {
+    depthShift_ = glm::ivec2(0);
+    if (use == LayerUse::Copy || use == LayerUse::Shift) {
         bool later = true;
         for (const RenderCamera& c : frame.cameras)
             if (&c != &camera && c.clear == RenderCamera::Clear::Nothing)

@@ -195,7 +195,8 @@ class GLRenderer final : public Renderer {
     bool MovingRect(const RenderFrame& frame, const RenderCamera& camera,
                     const std::vector<size_t>& meshes, const glm::mat4& viewProj, int vx, int vy,
                     int vw, int vh, glm::ivec4& rect);
-    // Copies the layer's depth and stencil into `rect` of the frame (an unshifted copy).
+    // Copies the layer's depth and stencil into `rect` of the viewport, shifted as this frame's
+    // copy of the layer is.
     void CopyLayerDepth(const glm::ivec4& rect, int vx, int vy, int vw, int vh);
     // Where the layer's centre point has moved on screen for this camera, in whole pixels.
     glm::ivec2 ShiftFor(const glm::mat4& view, const RenderCamera& camera) const;
@@ -256,10 +257,11 @@ class GLRenderer final : public Renderer {
     bool haveLastView_ = false;
     bool cameraMoving_ = false;  // the main camera moved since the last frame
     LayerUse layerUse_ = LayerUse::None;
-    // An unshifted copy of the layer brings its colour whole but its depth and stencil only
-    // where something is drawn over it (`depthRect_`): nothing else reads them.
+    // A copy of the layer (shifted or not) brings its colour whole but its depth and stencil
+    // only where something is drawn over it (`depthRect_`): nothing else reads them.
     bool depthRectOnly_ = false;
     glm::ivec4 depthRect_{0};
+    glm::ivec2 depthShift_{0};  // this frame's shift of the copy
     GLuint gridVao_ = 0, gridVbo_ = 0, gridIbo_ = 0;
     int gridIndexCount_ = 0, gridWidth_ = 0, gridHeight_ = 0;
 

@@ -374,6 +374,15 @@ TEST_P(GLRendererTest, MovingCubeBehindTheLayerIsHidden) {
         EXPECT_EQ(renderer_->Stats().layerCopies, 1);
     }
     EXPECT_TRUE(LooksLike(img.At(px.x, px.y), {0.9f, 0.2f, 0.2f}));
+    // And while the camera shakes a little (the layer copied shifted).
+    after.cameras[0].view =
+        f.cameras[0].view * glm::translate(glm::mat4(1.0f), -glm::vec3(0.08f, -0.05f, 0.06f));
+    img = Render(after);
+    if (Software()) {
+        EXPECT_EQ(renderer_->Stats().layerWarps, 1);
+    }
+    const glm::ivec2 shaken = Project(after, pillar);
+    EXPECT_TRUE(LooksLike(img.At(shaken.x, shaken.y), {0.9f, 0.2f, 0.2f}));
 }
 
 TEST(DisplayTest, FailureNamesTheDriverAndSuggestsHeadless) {
