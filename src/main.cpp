@@ -44,10 +44,10 @@
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveHealth.h"
 #include "platform/storage/SqlitePrefsStore.h"
+#include "scenery/DevelopmentBuild.h"
 #include "scenes/RunOptions.h"
 #include "scenes/Scenes.h"
 #include "services/SponsorScreen.h"
-#include "scenery/DevelopmentBuild.h"
 #include "session/SceneNameConstants.h"
 #include "session/StartScene.h"
 
@@ -70,11 +70,14 @@ struct BenchStats {
     double firstLevelFrameMs = -1.0;  // process start to the end of the first level frame
     // How the frames started, with a static layer (see RenderStats).
     long layerCopies = 0, layerWarps = 0, layerBuilds = 0, fullDraws = 0;
+    long dimmedCopies = 0, dimmedBuilds = 0;
     void Count(const engine::RenderStats& s) {
         layerCopies += s.layerCopies;
         layerWarps += s.layerWarps;
         layerBuilds += s.layerBuilds;
         fullDraws += s.fullDraws;
+        dimmedCopies += s.dimmedCopies;
+        dimmedBuilds += s.dimmedBuilds;
     }
     void Print(long frames) const {
         std::vector<double> sorted = frameMs;
@@ -89,10 +92,11 @@ struct BenchStats {
         std::printf(
             "{\"bench\": {\"frames\": %ld, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"max_ms\": "
             "%.4f, \"first_level_frame_ms\": %.2f, \"peak_rss_mb\": %.1f, \"layer\": "
-            "{\"copies\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}}}\n",
+            "{\"copies\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}, \"dimmed\": "
+            "{\"copies\": %ld, \"builds\": %ld}}}\n",
             frames, at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(), firstLevelFrameMs,
             static_cast<double>(usage.ru_maxrss) / 1024.0, layerCopies, layerWarps, layerBuilds,
-            fullDraws);
+            fullDraws, dimmedCopies, dimmedBuilds);
         std::fflush(stdout);
     }
 };

@@ -468,6 +468,24 @@ void GLRenderer::CreateTarget(Target& t, int width, int height, int samples, boo
     }
 }
 
+void GLRenderer::CreateColorTarget(Target& t, int width, int height) {
+    DestroyTarget(t);
+    t.width = width;
+    t.height = height;
+    t.textures = true;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    // Stored as the layer is (see CreateTarget), so copies are plain memory copies.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        DestroyTarget(t);
+}
+
 void GLRenderer::DestroyShadowMap(ShadowMap& map) {
     if (map.fbo)
         glDeleteFramebuffers(1, &map.fbo);
@@ -507,6 +525,8 @@ void GLRenderer::CreateShadowMap(ShadowMap& map, int size) {
 
 void GLRenderer::DestroyTargets() {
     DestroyTarget(frame_);
+    DestroyTarget(dimmed_);
+    dimmedValid_ = false;
     DestroyTarget(scene_);
     DestroyTarget(layer_);
     DestroyShadowMap(shadow_);
@@ -553,6 +573,8 @@ void GLRenderer::CreateTargets() {
             DestroyTarget(layer_);
         }
     }
+    if (layer_.fbo && layer_.width == width_ && layer_.height == height_ && samples_ == 1)
+        CreateColorTarget(dimmed_, width_, height_);
     CreateShadowMap(shadow_, preset_.shadowSize);
     if (preset_.shadowSize > 0) {
         CreateShadowMap(litShadow_, 1);
@@ -747,6 +769,7 @@ void GLRenderer::BeginFrame() {
     ++frameCount_;
     counting_ = {};
     sceneDrawn_ = false;
+    layerUnder_ = false;
     // Free textures that have not been drawn for a while (their owners are likely gone).
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frameCount_ - it->second.lastUsed > kTextureKeepFrames) {
@@ -1021,6 +1044,15 @@ void GLRenderer::RepaintReshaped(const RenderFrame& frame, const RenderCamera& c
     DrawMeshes(frame, list, layerView_, viewProj, cameraPos, mirrored, false, true, nullptr);
     glDisable(GL_SCISSOR_TEST);
     ++counting_.layerAppends;
+    // The kept dimmed frame is stale only there (in the frame's rows, counted from the bottom).
+    const int fy0 = layerFlipped_ ? layer_.height - iy1 : iy0;
+    const int fy1 = layerFlipped_ ? layer_.height - iy0 : iy1;
+    const glm::ivec4 box{ix0, fy0, ix1, fy1};
+    if (dimmedStale_.z <= dimmedStale_.x || dimmedStale_.w <= dimmedStale_.y)
+        dimmedStale_ = box;
+    else
+        dimmedStale_ = {std::min(dimmedStale_.x, box.x), std::min(dimmedStale_.y, box.y),
+                        std::max(dimmedStale_.z, box.z), std::max(dimmedStale_.w, box.w)};
     (void)camera;
     glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo : OutputFbo());
 }
@@ -1050,6 +1082,7 @@ void GLRenderer::AppendToLayer(const RenderFrame& frame) {
             ++appendedCasters_;
     }
     ++counting_.layerAppends;
+    ++layerVersion_;
     glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo : OutputFbo());
 }
 
@@ -1253,6 +1286,10 @@ void GLRenderer::Draw(const RenderFrame& frame) {
     Classify(frame, main >= 0 ? frame.cameras[static_cast<size_t>(main)].layerMask : 0u);
     layerUse_ =
         main >= 0 ? PlanLayer(frame, frame.cameras[static_cast<size_t>(main)]) : LayerUse::None;
+    // Cleared by whatever draws more than the layer's copy this frame where it cannot be
+    // bounded; what can be is kept in extraRects_.
+    layerUnder_ = layerUse_ == LayerUse::Copy;
+    extraRects_.clear();
     switch (layerUse_) {
         case LayerUse::Copy:
             ++counting_.layerCopies;
@@ -1552,6 +1589,7 @@ void GLRenderer::BuildLayer(const RenderFrame& frame, const RenderCamera& camera
     layerKey_ = frameKey_;
     layerValid_ = true;
     layerBuiltFrame_ = frameCount_;
+    ++layerVersion_;
     glBindFramebuffer(GL_FRAMEBUFFER, separateScene_ ? scene_.fbo : OutputFbo());
 }
 
@@ -1807,8 +1845,10 @@ void GLRenderer::DrawLayer(LayerUse use, const RenderFrame& frame, const glm::ma
     // darkened to its shade.
     glm::ivec4 rect;
     if (!movingCasters_.empty() && DrawShadowVolumes(frame, movingCasters_, viewProj, cameraPos,
-                                                     mirrored, vx, vy, vw, vh, rect))
+                                                     mirrored, vx, vy, vw, vh, rect)) {
         DarkenMarked(frame);
+        AddExtra({rect.x, rect.y, rect.x + rect.z, rect.y + rect.w});
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glEnable(GL_DEPTH_TEST);
@@ -1927,6 +1967,15 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
     const bool layered = use == LayerUse::Copy || use == LayerUse::Shift || use == LayerUse::Warp ||
                          use == LayerUse::Build;
 
+    // Set below for this camera's copy of the layer; nothing drawn before it (appends to the
+    // layer) may take it for theirs.
+    depthRectOnly_ = false;
+    depthShift_ = glm::ivec2(0);
+    if (!main && (camera.clear == RenderCamera::Clear::Sky ||
+                  camera.clear == RenderCamera::Clear::SolidColor))
+        AddExtra({vx, vy, vx + vw, vy + vh});
+    if (main && (use != LayerUse::Copy || appendExtras_))
+        layerUnder_ = false;
     if (use == LayerUse::Build)
         BuildLayer(frame, camera, view, proj);
     else if (use == LayerUse::Copy && appendExtras_)
@@ -1960,19 +2009,24 @@ void GLRenderer::DrawCamera(const RenderFrame& frame, const RenderCamera& camera
         else if (a > 0.001f)
             blended.push_back(i);
     }
+    // Where this camera draws over the layer (everything, when that cannot be told).
+    movingScratch_ = opaque;
+    movingScratch_.insert(movingScratch_.end(), blended.begin(), blended.end());
+    glm::ivec4 drawn{0};
+    const bool bounded = MovingRect(frame, camera, movingScratch_, viewProj, vx, vy, vw, vh, drawn);
+    if (!bounded)
+        layerUnder_ = false;
+    else if (drawn.z > 0 && drawn.w > 0)
+        AddExtra({vx + drawn.x, vy + drawn.y, vx + drawn.x + drawn.z, vy + drawn.y + drawn.w});
     // A copy needs the layer's depth only under what is drawn over it, unless a camera after
     // this one draws over the frame without clearing the depth first.
-    depthRectOnly_ = false;
-    depthShift_ = glm::ivec2(0);
     if (use == LayerUse::Copy || use == LayerUse::Shift) {
         bool later = true;
         for (const RenderCamera& c : frame.cameras)
             if (&c != &camera && c.clear == RenderCamera::Clear::Nothing)
                 later = false;
-        movingScratch_ = opaque;
-        movingScratch_.insert(movingScratch_.end(), blended.begin(), blended.end());
-        depthRectOnly_ = later && MovingRect(frame, camera, movingScratch_, viewProj, vx, vy, vw,
-                                             vh, depthRect_);
+        depthRectOnly_ = later && bounded;
+        depthRect_ = drawn;
     }
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
@@ -2175,23 +2229,99 @@ void GLRenderer::DrawLines(const RenderFrame& frame, const RenderCamera& camera,
     glDisable(GL_BLEND);
 }
 
-void GLRenderer::DrawOverlay(void* drawData) {
-    auto* data = static_cast<ImDrawData*>(drawData);
-    ClearOutputIfBlank();
-    ResolveScene();
-    glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
-    if (!data || data->CmdListsCount == 0)
+void GLRenderer::AddExtra(glm::ivec4 box) {
+    box = glm::clamp(box, glm::ivec4(0), glm::ivec4(width_, height_, width_, height_));
+    if (box.z <= box.x || box.w <= box.y)
         return;
-    glViewport(0, 0, width_, height_);
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_SCISSOR_TEST);
+    // Kept apart from each other: one that meets another is merged into it (and the merged
+    // one checked again).
+    auto meets = [](const glm::ivec4& a, const glm::ivec4& b) {
+        return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < extraRects_.size(); ++i)
+            if (meets(extraRects_[i], box)) {
+                const glm::ivec4 o = extraRects_[i];
+                box = {std::min(o.x, box.x), std::min(o.y, box.y), std::max(o.z, box.z),
+                       std::max(o.w, box.w)};
+                extraRects_.erase(extraRects_.begin() + static_cast<long>(i));
+                merged = true;
+                break;
+            }
+    }
+    extraRects_.push_back(box);
+}
+
+bool GLRenderer::FindDimmer(const void* drawData, int& list, int& command) const {
+    const auto* data = static_cast<const ImDrawData*>(drawData);
+    const float l = data->DisplayPos.x, t = data->DisplayPos.y;
+    const float r = l + data->DisplaySize.x, b = t + data->DisplaySize.y;
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        const ImDrawList* dl = data->CmdLists[n];
+        for (int c = 0; c < dl->CmdBuffer.Size; ++c) {
+            const ImDrawCmd& cmd = dl->CmdBuffer[c];
+            const auto tex = static_cast<GLuint>(reinterpret_cast<uintptr_t>(cmd.GetTexID()));
+            if (cmd.UserCallback || cmd.ElemCount != 6 || (tex && tex != whiteTexture_) ||
+                cmd.ClipRect.x > l || cmd.ClipRect.y > t || cmd.ClipRect.z < r ||
+                cmd.ClipRect.w < b)
+                continue;
+            const ImDrawVert* v = dl->VtxBuffer.Data + cmd.VtxOffset;
+            const ImDrawIdx* idx = dl->IdxBuffer.Data + cmd.IdxOffset;
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            bool flat = true;
+            for (unsigned k = 0; k < 6; ++k) {
+                const ImDrawVert& p = v[idx[k]];
+                x0 = std::min(x0, p.pos.x);
+                y0 = std::min(y0, p.pos.y);
+                x1 = std::max(x1, p.pos.x);
+                y1 = std::max(y1, p.pos.y);
+                flat = flat && p.col == v[idx[0]].col;
+            }
+            if (flat && x0 <= l + 0.5f && y0 <= t + 0.5f && x1 >= r - 0.5f && y1 >= b - 0.5f) {
+                list = n;
+                command = c;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+uint64_t GLRenderer::DimmedKey(const void* drawData, int list, int command) const {
+    const auto* data = static_cast<const ImDrawData*>(drawData);
+    KeyHash h;
+    h.Word(layerVersion_);
+    h.Word(static_cast<uint64_t>(width_) << 32 | static_cast<uint64_t>(height_));
+    for (int n = 0; n <= list; ++n) {
+        const ImDrawList* dl = data->CmdLists[n];
+        const int last = n == list ? command : dl->CmdBuffer.Size - 1;
+        for (int c = 0; c <= last; ++c) {
+            const ImDrawCmd& cmd = dl->CmdBuffer[c];
+            h.Word(reinterpret_cast<uintptr_t>(cmd.GetTexID()));
+            h.Word(cmd.UserCallback ? 1 : 0);
+            h.Word(cmd.ElemCount);
+            h.Vec(&cmd.ClipRect.x, 4);
+            const ImDrawVert* v = dl->VtxBuffer.Data + cmd.VtxOffset;
+            const ImDrawIdx* idx = dl->IdxBuffer.Data + cmd.IdxOffset;
+            for (unsigned k = 0; k < cmd.ElemCount; ++k) {
+                const ImDrawVert& p = v[idx[k]];
+                h.Vec(&p.pos.x, 2);
+                h.Vec(&p.uv.x, 2);
+                h.Word(p.col);
+            }
+        }
+    }
+    return h.h;
+}
+
+void GLRenderer::DrawOverlayCommands(const void* drawData, int fromList, int fromCommand,
+                                     int toList, int toCommand, const glm::ivec4* clamp,
+                                     bool flipped) {
+    const auto* data = static_cast<const ImDrawData*>(drawData);
     const float l = data->DisplayPos.x, r = data->DisplayPos.x + data->DisplaySize.x;
     const float t = data->DisplayPos.y, b = data->DisplayPos.y + data->DisplaySize.y;
-    const glm::mat4 proj = glm::ortho(l, r, b, t);
+    const glm::mat4 proj = flipped ? glm::ortho(l, r, t, b) : glm::ortho(l, r, b, t);
     for (Program* p : {&overlaySolid_, &overlayProgram_}) {
         Use(*p);
         glUniformMatrix4fv(p->U("uProjection"), 1, GL_FALSE, glm::value_ptr(proj));
@@ -2202,7 +2332,8 @@ void GLRenderer::DrawOverlay(void* drawData) {
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
-    for (int n = 0; n < data->CmdListsCount; ++n) {
+    glEnable(GL_SCISSOR_TEST);
+    for (int n = fromList; n <= toList && n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
@@ -2210,17 +2341,28 @@ void GLRenderer::DrawOverlay(void* drawData) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
                      list->IdxBuffer.Data, GL_STREAM_DRAW);
-        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+        const int first = n == fromList ? fromCommand : 0;
+        const int last = n == toList ? toCommand : list->CmdBuffer.Size - 1;
+        for (int c = first; c <= last && c < list->CmdBuffer.Size; ++c) {
+            const ImDrawCmd& cmd = list->CmdBuffer[c];
             if (cmd.UserCallback) {
                 cmd.UserCallback(list, &cmd);
                 continue;
             }
-            float x0 = cmd.ClipRect.x - l, y0 = cmd.ClipRect.y - t;
-            float x1 = cmd.ClipRect.z - l, y1 = cmd.ClipRect.w - t;
+            // The clip rectangle in the target's rows (the window's counted from the bottom).
+            int x0 = static_cast<int>(cmd.ClipRect.x - l),
+                x1 = static_cast<int>(cmd.ClipRect.z - l);
+            int y0 = static_cast<int>(static_cast<float>(height_) - (cmd.ClipRect.w - t));
+            int y1 = static_cast<int>(static_cast<float>(height_) - (cmd.ClipRect.y - t));
+            if (clamp) {
+                x0 = std::max(x0, clamp->x);
+                y0 = std::max(y0, clamp->y);
+                x1 = std::min(x1, clamp->z);
+                y1 = std::min(y1, clamp->w);
+            }
             if (x1 <= x0 || y1 <= y0)
                 continue;
-            glScissor(static_cast<int>(x0), static_cast<int>(static_cast<float>(height_) - y1),
-                      static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+            glScissor(x0, flipped ? height_ - y1 : y0, x1 - x0, y1 - y0);
             auto tex = static_cast<GLuint>(reinterpret_cast<uintptr_t>(cmd.GetTexID()));
             // Shapes of one colour (the white texture) need no texture read.
             const GLuint wanted =
@@ -2236,6 +2378,112 @@ void GLRenderer::DrawOverlay(void* drawData) {
                                      static_cast<GLint>(cmd.VtxOffset));
             Count(static_cast<int>(cmd.ElemCount), 1);
         }
+    }
+}
+
+void GLRenderer::CopyDimmedAround(const std::vector<glm::ivec4>& holes) {
+    // The kept frame is stored as the layer is: row for row like the window when flipped.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, dimmed_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, OutputFbo());
+    auto copy = [&](int x0, int y0, int x1, int y1) {
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        const int sy0 = layerFlipped_ ? height_ - y0 : y0;
+        const int sy1 = layerFlipped_ ? height_ - y1 : y1;
+        glBlitFramebuffer(x0, sy0, x1, sy1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    };
+    // Band by band between the holes' top and bottom edges: the stretches no hole covers.
+    std::vector<int> ys = {0, height_};
+    for (const glm::ivec4& h : holes) {
+        ys.push_back(h.y);
+        ys.push_back(h.w);
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::vector<std::pair<int, int>> cover;
+    for (size_t k = 0; k + 1 < ys.size(); ++k) {
+        const int y0 = ys[k], y1 = ys[k + 1];
+        cover.clear();
+        for (const glm::ivec4& h : holes)
+            if (h.y <= y0 && h.w >= y1)
+                cover.emplace_back(h.x, h.z);
+        std::sort(cover.begin(), cover.end());
+        int x = 0;
+        for (const auto& [c0, c1] : cover) {
+            copy(x, y0, c0, y1);
+            x = std::max(x, c1);
+        }
+        copy(x, y0, width_, y1);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
+}
+
+void GLRenderer::DrawOverlay(void* drawData) {
+    auto* data = static_cast<ImDrawData*>(drawData);
+    ClearOutputIfBlank();
+    ResolveScene();
+    glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
+    if (!data || data->CmdListsCount == 0)
+        return;
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    const int lastList = data->CmdListsCount - 1;
+    const int lastCommand = data->CmdLists[lastList]->CmdBuffer.Size - 1;
+    // A frame of the layer and a little over it, dimmed: the layer dimmed under the same
+    // commands is kept, copied in around what was drawn over the layer, and only there are the
+    // commands up to the dimmer drawn again.
+    int dimList = -1, dimCommand = -1;
+    if (dimmed_.fbo && layerUnder_ && FindDimmer(data, dimList, dimCommand)) {
+        const uint64_t key = DimmedKey(data, dimList, dimCommand);
+        const glm::ivec4 stale = dimmedStale_;
+        dimmedStale_ = glm::ivec4(0);
+        if (dimmedValid_ && dimmedKey_ == key && stale.z > stale.x && stale.w > stale.y) {
+            // Only part of the layer was drawn again: so is that part of the kept frame.
+            const int sy0 = layerFlipped_ ? height_ - stale.w : stale.y;
+            const int sy1 = layerFlipped_ ? height_ - stale.y : stale.w;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dimmed_.fbo);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(stale.x, sy0, stale.z, sy1, stale.x, sy0, stale.z, sy1,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, dimmed_.fbo);
+            glViewport(0, 0, width_, height_);
+            DrawOverlayCommands(data, 0, 0, dimList, dimCommand, &stale, layerFlipped_);
+            glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
+        }
+        if (!dimmedValid_ || dimmedKey_ != key) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, layer_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dimmed_.fbo);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, dimmed_.fbo);
+            glViewport(0, 0, width_, height_);
+            DrawOverlayCommands(data, 0, 0, dimList, dimCommand, nullptr, layerFlipped_);
+            dimmedKey_ = key;
+            dimmedValid_ = true;
+            ++counting_.dimmedBuilds;
+            glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
+        }
+        glViewport(0, 0, width_, height_);
+        for (const glm::ivec4& box : extraRects_)
+            DrawOverlayCommands(data, 0, 0, dimList, dimCommand, &box, false);
+        CopyDimmedAround(extraRects_);
+        ++counting_.dimmedCopies;
+        int nextList = dimList, nextCommand = dimCommand + 1;
+        if (nextCommand >= data->CmdLists[dimList]->CmdBuffer.Size) {
+            ++nextList;
+            nextCommand = 0;
+        }
+        if (nextList <= lastList)
+            DrawOverlayCommands(data, nextList, nextCommand, lastList, lastCommand, nullptr, false);
+    } else {
+        glViewport(0, 0, width_, height_);
+        DrawOverlayCommands(data, 0, 0, lastList, lastCommand, nullptr, false);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

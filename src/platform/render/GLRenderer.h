@@ -144,6 +144,21 @@ class GLRenderer final : public Renderer {
     void CreateTargets();
     void DestroyTargets();
     void CreateTarget(Target& t, int width, int height, int samples, bool textures);
+    void CreateColorTarget(Target& t, int width, int height);
+    // Adds `box` (x0, y0, x1, y1 in the frame's pixels, rows from the bottom) to extraRects_.
+    void AddExtra(glm::ivec4 box);
+    // Draws the overlay's commands from one to another (inclusive), their clip rectangles
+    // narrowed to `clamp` when given (frame pixels, x0, y0, x1, y1, rows from the bottom),
+    // into a target stored upside down when `flipped`.
+    void DrawOverlayCommands(const void* drawData, int fromList, int fromCommand, int toList,
+                             int toCommand, const glm::ivec4* clamp, bool flipped);
+    // Copies the kept dimmed frame into the frame everywhere but the holes (which do not meet).
+    void CopyDimmedAround(const std::vector<glm::ivec4>& holes);
+    // The overlay command that dims the whole frame (one flat rectangle over all of it, drawn
+    // over the screens where nothing is in play), as list and command index; false when none.
+    bool FindDimmer(const void* drawData, int& list, int& command) const;
+    // A hash of the overlay's commands up to and including the given one, and of the layer.
+    uint64_t DimmedKey(const void* drawData, int list, int command) const;
     static void DestroyTarget(Target& t);
     void CreateShadowMap(ShadowMap& map, int size);
     static void DestroyShadowMap(ShadowMap& map);
@@ -257,6 +272,19 @@ class GLRenderer final : public Renderer {
     bool haveLastView_ = false;
     bool cameraMoving_ = false;  // the main camera moved since the last frame
     LayerUse layerUse_ = LayerUse::None;
+    // The frame started from the layer's unshifted copy, and what is drawn over it lies in
+    // extraRects_ (x0, y0, x1, y1 each; they do not meet).
+    bool layerUnder_ = false;
+    std::vector<glm::ivec4> extraRects_;
+    uint64_t layerVersion_ = 0;  // changes whenever the layer's pixels do
+    // Screens where nothing is in play dim the whole frame under their menus: the layer dimmed
+    // under the overlay commands up to the dimmer is kept, and while the layer and those
+    // commands stay the same it is copied in instead of blended again (except where something
+    // is drawn over the layer).
+    Target dimmed_;
+    bool dimmedValid_ = false;
+    uint64_t dimmedKey_ = 0;
+    glm::ivec4 dimmedStale_{0};  // where the layer was drawn again since (x0, y0, x1, y1)
     // A copy of the layer (shifted or not) brings its colour whole but its depth and stencil
     // only where something is drawn over it (`depthRect_`): nothing else reads them.
     bool depthRectOnly_ = false;

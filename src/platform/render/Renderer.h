@@ -26,6 +26,9 @@ struct RenderStats {
     int layerBuilds = 0;
     int fullDraws = 0;
     int layerAppends = 0;  // new static instances drawn into the layer
+    // A dimmed screen copied from the kept one, and the kept one drawn afresh (0 or 1 each).
+    int dimmedCopies = 0;
+    int dimmedBuilds = 0;
 };
 
 // An RGB8 picture, top row first.

@@ -385,6 +385,46 @@ TEST_P(GLRendererTest, MovingCubeBehindTheLayerIsHidden) {
     EXPECT_TRUE(LooksLike(img.At(shaken.x, shaken.y), {0.9f, 0.2f, 0.2f}));
 }
 
+// A screen with nothing in play dims the whole frame under its menu: what moves over the
+// static layer is dimmed with it, and leaves nothing behind when it goes.
+TEST_P(GLRendererTest, DimmedScreenShowsWhatMovesUnderTheDimmer) {
+    auto render = [](const RenderFrame& f, bool dim) {
+        renderer_->BeginFrame();
+        renderer_->Draw(f);
+        Gui::BeginFrame();
+        Gui::DrawText({10, 10, 220, 60}, "under", 40.0f, {1, 1, 1, 1}, TextAlign::Left, true);
+        if (dim)
+            Gui::DrawRect({0, 0, float(kW), float(kH)}, {0.0f, 0.0f, 0.1f, 0.5f}, 0.0f);
+        Gui::DrawText({10, 80, 220, 60}, "over", 40.0f, {1, 1, 1, 1}, TextAlign::Left, true);
+        renderer_->BeginOverlay();
+        renderer_->EndOverlay();
+        PixelImage img = renderer_->ReadPixels();
+        renderer_->Present();
+        Gui::BeginFrame();
+        return img;
+    };
+    RenderFrame f = Yard();
+    MarkStatic(f, true);
+    const glm::vec3 pillar = f.meshes[1].world[3];
+    const glm::ivec2 px = Project(f, pillar);
+    const glm::vec3 eye(glm::inverse(f.cameras[0].view)[3]);
+    render(f, true);
+    render(f, true);
+    const PixelImage still = render(f, true);
+    RenderFrame moving = f;
+    moving.meshes.push_back(Cube(eye + 0.8f * (pillar - eye), {0.1f, 0.9f, 0.1f, 1.0f}));
+    const glm::vec3 bright = render(moving, false).At(px.x, px.y);
+    const PixelImage dimmed = render(moving, true);
+    if (Software()) {
+        EXPECT_EQ(renderer_->Stats().dimmedCopies, 1);
+    }
+    EXPECT_TRUE(LooksLike(dimmed.At(px.x, px.y), {0.1f, 0.9f, 0.1f}));
+    EXPECT_LT(glm::length(dimmed.At(px.x, px.y)), 0.8f * glm::length(bright));
+    // Away from the cube, and once it has gone, the frame is the still one.
+    EXPECT_LT(glm::length(dimmed.At(20, kH - 20) - still.At(20, kH - 20)), 0.02f);
+    EXPECT_LT(Difference(render(f, true), still), 0.002f);
+}
+
 TEST(DisplayTest, FailureNamesTheDriverAndSuggestsHeadless) {
     DisplayConfig config;
     config.width = 0;
