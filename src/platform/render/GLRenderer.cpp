@@ -2253,7 +2253,7 @@ void GLRenderer::AddExtra(glm::ivec4 box) {
     extraRects_.push_back(box);
 }
 
-bool GLRenderer::FindDimmer(const void* drawData, int& list, int& command) const {
+bool GLRenderer::FindDimmer(const void* drawData, OverlayPos& end) const {
     const auto* data = static_cast<const ImDrawData*>(drawData);
     const float l = data->DisplayPos.x, t = data->DisplayPos.y;
     const float r = l + data->DisplaySize.x, b = t + data->DisplaySize.y;
@@ -2262,49 +2262,53 @@ bool GLRenderer::FindDimmer(const void* drawData, int& list, int& command) const
         for (int c = 0; c < dl->CmdBuffer.Size; ++c) {
             const ImDrawCmd& cmd = dl->CmdBuffer[c];
             const auto tex = static_cast<GLuint>(reinterpret_cast<uintptr_t>(cmd.GetTexID()));
-            if (cmd.UserCallback || cmd.ElemCount != 6 || (tex && tex != whiteTexture_) ||
+            if (cmd.UserCallback || cmd.ElemCount < 6 || (tex && tex != whiteTexture_) ||
                 cmd.ClipRect.x > l || cmd.ClipRect.y > t || cmd.ClipRect.z < r ||
                 cmd.ClipRect.w < b)
                 continue;
+            // Shapes of one texture and clip are drawn by one command: the dimmer may be any
+            // pair of its triangles.
             const ImDrawVert* v = dl->VtxBuffer.Data + cmd.VtxOffset;
             const ImDrawIdx* idx = dl->IdxBuffer.Data + cmd.IdxOffset;
-            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-            bool flat = true;
-            for (unsigned k = 0; k < 6; ++k) {
-                const ImDrawVert& p = v[idx[k]];
-                x0 = std::min(x0, p.pos.x);
-                y0 = std::min(y0, p.pos.y);
-                x1 = std::max(x1, p.pos.x);
-                y1 = std::max(y1, p.pos.y);
-                flat = flat && p.col == v[idx[0]].col;
-            }
-            if (flat && x0 <= l + 0.5f && y0 <= t + 0.5f && x1 >= r - 0.5f && y1 >= b - 0.5f) {
-                list = n;
-                command = c;
-                return true;
+            for (unsigned e = 0; e + 6 <= cmd.ElemCount; e += 3) {
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                bool flat = true;
+                for (unsigned k = e; k < e + 6; ++k) {
+                    const ImDrawVert& p = v[idx[k]];
+                    x0 = std::min(x0, p.pos.x);
+                    y0 = std::min(y0, p.pos.y);
+                    x1 = std::max(x1, p.pos.x);
+                    y1 = std::max(y1, p.pos.y);
+                    flat = flat && p.col == v[idx[e]].col;
+                }
+                if (flat && x0 <= l + 0.5f && y0 <= t + 0.5f && x1 >= r - 0.5f && y1 >= b - 0.5f) {
+                    end = {n, c, e + 6};
+                    return true;
+                }
             }
         }
     }
     return false;
 }
 
-uint64_t GLRenderer::DimmedKey(const void* drawData, int list, int command) const {
+uint64_t GLRenderer::DimmedKey(const void* drawData, const OverlayPos& end) const {
     const auto* data = static_cast<const ImDrawData*>(drawData);
     KeyHash h;
     h.Word(layerVersion_);
     h.Word(static_cast<uint64_t>(width_) << 32 | static_cast<uint64_t>(height_));
-    for (int n = 0; n <= list; ++n) {
+    for (int n = 0; n <= end.list; ++n) {
         const ImDrawList* dl = data->CmdLists[n];
-        const int last = n == list ? command : dl->CmdBuffer.Size - 1;
+        const int last = n == end.list ? end.command : dl->CmdBuffer.Size - 1;
         for (int c = 0; c <= last; ++c) {
             const ImDrawCmd& cmd = dl->CmdBuffer[c];
+            const unsigned count = n == end.list && c == end.command ? end.element : cmd.ElemCount;
             h.Word(reinterpret_cast<uintptr_t>(cmd.GetTexID()));
             h.Word(cmd.UserCallback ? 1 : 0);
-            h.Word(cmd.ElemCount);
+            h.Word(count);
             h.Vec(&cmd.ClipRect.x, 4);
             const ImDrawVert* v = dl->VtxBuffer.Data + cmd.VtxOffset;
             const ImDrawIdx* idx = dl->IdxBuffer.Data + cmd.IdxOffset;
-            for (unsigned k = 0; k < cmd.ElemCount; ++k) {
+            for (unsigned k = 0; k < count; ++k) {
                 const ImDrawVert& p = v[idx[k]];
                 h.Vec(&p.pos.x, 2);
                 h.Vec(&p.uv.x, 2);
@@ -2315,9 +2319,8 @@ uint64_t GLRenderer::DimmedKey(const void* drawData, int list, int command) cons
     return h.h;
 }
 
-void GLRenderer::DrawOverlayCommands(const void* drawData, int fromList, int fromCommand,
-                                     int toList, int toCommand, const glm::ivec4* clamp,
-                                     bool flipped) {
+void GLRenderer::DrawOverlayCommands(const void* drawData, const OverlayPos& from,
+                                     const OverlayPos& to, const glm::ivec4* clamp, bool flipped) {
     const auto* data = static_cast<const ImDrawData*>(drawData);
     const float l = data->DisplayPos.x, r = data->DisplayPos.x + data->DisplaySize.x;
     const float t = data->DisplayPos.y, b = data->DisplayPos.y + data->DisplaySize.y;
@@ -2333,7 +2336,7 @@ void GLRenderer::DrawOverlayCommands(const void* drawData, int fromList, int fro
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
     glEnable(GL_SCISSOR_TEST);
-    for (int n = fromList; n <= toList && n < data->CmdListsCount; ++n) {
+    for (int n = from.list; n <= to.list && n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(list->VtxBuffer.Size * sizeof(ImDrawVert)),
@@ -2341,10 +2344,16 @@ void GLRenderer::DrawOverlayCommands(const void* drawData, int fromList, int fro
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
                      list->IdxBuffer.Data, GL_STREAM_DRAW);
-        const int first = n == fromList ? fromCommand : 0;
-        const int last = n == toList ? toCommand : list->CmdBuffer.Size - 1;
+        const int first = n == from.list ? from.command : 0;
+        const int last = n == to.list ? to.command : list->CmdBuffer.Size - 1;
         for (int c = first; c <= last && c < list->CmdBuffer.Size; ++c) {
             const ImDrawCmd& cmd = list->CmdBuffer[c];
+            const unsigned e0 = n == from.list && c == from.command ? from.element : 0;
+            const unsigned e1 = n == to.list && c == to.command
+                                    ? std::min(to.element, cmd.ElemCount)
+                                    : cmd.ElemCount;
+            if (e1 <= e0)
+                continue;
             if (cmd.UserCallback) {
                 cmd.UserCallback(list, &cmd);
                 continue;
@@ -2372,11 +2381,12 @@ void GLRenderer::DrawOverlayCommands(const void* drawData, int fromList, int fro
                 program = wanted;
             }
             glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
-            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
-                                     sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                                     reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
-                                     static_cast<GLint>(cmd.VtxOffset));
-            Count(static_cast<int>(cmd.ElemCount), 1);
+            glDrawElementsBaseVertex(
+                GL_TRIANGLES, static_cast<GLsizei>(e1 - e0),
+                sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                reinterpret_cast<void*>((cmd.IdxOffset + e0) * sizeof(ImDrawIdx)),
+                static_cast<GLint>(cmd.VtxOffset));
+            Count(static_cast<int>(e1 - e0), 1);
         }
     }
 }
@@ -2432,13 +2442,14 @@ void GLRenderer::DrawOverlay(void* drawData) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     const int lastList = data->CmdListsCount - 1;
-    const int lastCommand = data->CmdLists[lastList]->CmdBuffer.Size - 1;
+    const OverlayPos start{0, 0, 0};
+    const OverlayPos all{lastList, data->CmdLists[lastList]->CmdBuffer.Size - 1, ~0u};
     // A frame of the layer and a little over it, dimmed: the layer dimmed under the same
     // commands is kept, copied in around what was drawn over the layer, and only there are the
     // commands up to the dimmer drawn again.
-    int dimList = -1, dimCommand = -1;
-    if (dimmed_.fbo && layerUnder_ && FindDimmer(data, dimList, dimCommand)) {
-        const uint64_t key = DimmedKey(data, dimList, dimCommand);
+    OverlayPos dimmer;
+    if (dimmed_.fbo && layerUnder_ && FindDimmer(data, dimmer)) {
+        const uint64_t key = DimmedKey(data, dimmer);
         const glm::ivec4 stale = dimmedStale_;
         dimmedStale_ = glm::ivec4(0);
         if (dimmedValid_ && dimmedKey_ == key && stale.z > stale.x && stale.w > stale.y) {
@@ -2452,7 +2463,7 @@ void GLRenderer::DrawOverlay(void* drawData) {
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, dimmed_.fbo);
             glViewport(0, 0, width_, height_);
-            DrawOverlayCommands(data, 0, 0, dimList, dimCommand, &stale, layerFlipped_);
+            DrawOverlayCommands(data, start, dimmer, &stale, layerFlipped_);
             glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
         }
         if (!dimmedValid_ || dimmedKey_ != key) {
@@ -2463,7 +2474,7 @@ void GLRenderer::DrawOverlay(void* drawData) {
                               GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, dimmed_.fbo);
             glViewport(0, 0, width_, height_);
-            DrawOverlayCommands(data, 0, 0, dimList, dimCommand, nullptr, layerFlipped_);
+            DrawOverlayCommands(data, start, dimmer, nullptr, layerFlipped_);
             dimmedKey_ = key;
             dimmedValid_ = true;
             ++counting_.dimmedBuilds;
@@ -2471,19 +2482,13 @@ void GLRenderer::DrawOverlay(void* drawData) {
         }
         glViewport(0, 0, width_, height_);
         for (const glm::ivec4& box : extraRects_)
-            DrawOverlayCommands(data, 0, 0, dimList, dimCommand, &box, false);
+            DrawOverlayCommands(data, start, dimmer, &box, false);
         CopyDimmedAround(extraRects_);
         ++counting_.dimmedCopies;
-        int nextList = dimList, nextCommand = dimCommand + 1;
-        if (nextCommand >= data->CmdLists[dimList]->CmdBuffer.Size) {
-            ++nextList;
-            nextCommand = 0;
-        }
-        if (nextList <= lastList)
-            DrawOverlayCommands(data, nextList, nextCommand, lastList, lastCommand, nullptr, false);
+        DrawOverlayCommands(data, dimmer, all, nullptr, false);
     } else {
         glViewport(0, 0, width_, height_);
-        DrawOverlayCommands(data, 0, 0, lastList, lastCommand, nullptr, false);
+        DrawOverlayCommands(data, start, all, nullptr, false);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -147,18 +147,23 @@ class GLRenderer final : public Renderer {
     void CreateColorTarget(Target& t, int width, int height);
     // Adds `box` (x0, y0, x1, y1 in the frame's pixels, rows from the bottom) to extraRects_.
     void AddExtra(glm::ivec4 box);
-    // Draws the overlay's commands from one to another (inclusive), their clip rectangles
-    // narrowed to `clamp` when given (frame pixels, x0, y0, x1, y1, rows from the bottom),
-    // into a target stored upside down when `flipped`.
-    void DrawOverlayCommands(const void* drawData, int fromList, int fromCommand, int toList,
-                             int toCommand, const glm::ivec4* clamp, bool flipped);
+    // A place in the overlay's commands: an element (index) of a command of a list.
+    struct OverlayPos {
+        int list = 0, command = 0;
+        unsigned element = 0;
+    };
+    // Draws the overlay's elements from `from` up to (not including) `to`, their clip
+    // rectangles narrowed to `clamp` when given (frame pixels, x0, y0, x1, y1, rows from the
+    // bottom), into a target stored upside down when `flipped`.
+    void DrawOverlayCommands(const void* drawData, const OverlayPos& from, const OverlayPos& to,
+                             const glm::ivec4* clamp, bool flipped);
     // Copies the kept dimmed frame into the frame everywhere but the holes (which do not meet).
     void CopyDimmedAround(const std::vector<glm::ivec4>& holes);
-    // The overlay command that dims the whole frame (one flat rectangle over all of it, drawn
-    // over the screens where nothing is in play), as list and command index; false when none.
-    bool FindDimmer(const void* drawData, int& list, int& command) const;
-    // A hash of the overlay's commands up to and including the given one, and of the layer.
-    uint64_t DimmedKey(const void* drawData, int list, int command) const;
+    // The overlay's dimmer: one flat rectangle over the whole frame (drawn under the menus of
+    // screens where nothing is in play); `end` is the place just after it.
+    bool FindDimmer(const void* drawData, OverlayPos& end) const;
+    // A hash of the overlay up to `end`, and of the layer.
+    uint64_t DimmedKey(const void* drawData, const OverlayPos& end) const;
     static void DestroyTarget(Target& t);
     void CreateShadowMap(ShadowMap& map, int size);
     static void DestroyShadowMap(ShadowMap& map);
