@@ -1006,10 +1006,12 @@ void GLRenderer::RepaintReshaped(const RenderFrame& frame, const RenderCamera& c
     }
     if (!due)
         return;
-    const int ix0 = std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, layer_.width);
-    const int iy0 = std::clamp(static_cast<int>(std::floor(y0)) - 1, 0, layer_.height);
-    const int ix1 = std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, layer_.width);
-    const int iy1 = std::clamp(static_cast<int>(std::ceil(y1)) + 1, 0, layer_.height);
+    // Clamped before turning into whole pixels ("all of it" is a huge box).
+    const float fw = static_cast<float>(layer_.width), fh = static_cast<float>(layer_.height);
+    const int ix0 = static_cast<int>(std::clamp(std::floor(x0) - 1.0f, 0.0f, fw));
+    const int iy0 = static_cast<int>(std::clamp(std::floor(y0) - 1.0f, 0.0f, fh));
+    const int ix1 = static_cast<int>(std::clamp(std::ceil(x1) + 1.0f, 0.0f, fw));
+    const int iy1 = static_cast<int>(std::clamp(std::ceil(y1) + 1.0f, 0.0f, fh));
     if (ix1 <= ix0 || iy1 <= iy0)
         return;
     // Where such a surface is in front (its stencil mark), its depth goes back to the far plane;
@@ -1676,10 +1678,13 @@ bool GLRenderer::DrawShadowVolumes(const RenderFrame& frame, const std::vector<s
         x1 = std::max(x1, sx);
         y1 = std::max(y1, sy);
     }
-    const int ix0 = std::max(vx, static_cast<int>(std::floor(x0)) - 1);
-    const int iy0 = std::max(vy, static_cast<int>(std::floor(y0)) - 1);
-    const int ix1 = std::min(vx + vw, static_cast<int>(std::ceil(x1)) + 1);
-    const int iy1 = std::min(vy + vh, static_cast<int>(std::ceil(y1)) + 1);
+    auto pixel = [](float v, int lo, int hi) {
+        return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+    };
+    const int ix0 = pixel(std::floor(x0) - 1.0f, vx, vx + vw);
+    const int iy0 = pixel(std::floor(y0) - 1.0f, vy, vy + vh);
+    const int ix1 = pixel(std::ceil(x1) + 1.0f, vx, vx + vw);
+    const int iy1 = pixel(std::ceil(y1) + 1.0f, vy, vy + vh);
     rect = {ix0, iy0, ix1 - ix0, iy1 - iy0};
     if (rect.z <= 0 || rect.w <= 0)
         return false;
@@ -1901,10 +1906,18 @@ bool GLRenderer::MovingRect(const RenderFrame& frame, const RenderCamera& camera
                 add(p - glm::vec3(line.width), p + glm::vec3(line.width));
     if (behind)
         return false;
-    const int ix0 = std::clamp(static_cast<int>(std::floor(x0)) - 2, 0, vw);
-    const int iy0 = std::clamp(static_cast<int>(std::floor(y0)) - 2, 0, vh);
-    const int ix1 = std::clamp(static_cast<int>(std::ceil(x1)) + 2, 0, vw);
-    const int iy1 = std::clamp(static_cast<int>(std::ceil(y1)) + 2, 0, vh);
+    if (x1 < x0 || y1 < y0) {
+        rect = glm::ivec4(0);  // nothing drawn
+        return true;
+    }
+    // Clamped before turning into whole pixels (a point far off screen may lie anywhere).
+    auto pixel = [](float v, int limit) {
+        return static_cast<int>(std::clamp(v, -4.0f, static_cast<float>(limit) + 4.0f));
+    };
+    const int ix0 = std::clamp(pixel(std::floor(x0), vw) - 2, 0, vw);
+    const int iy0 = std::clamp(pixel(std::floor(y0), vh) - 2, 0, vh);
+    const int ix1 = std::clamp(pixel(std::ceil(x1), vw) + 2, 0, vw);
+    const int iy1 = std::clamp(pixel(std::ceil(y1), vh) + 2, 0, vh);
     rect = {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
     (void)vx;
     (void)vy;
