@@ -1,7 +1,9 @@
-// Offscreen GL frame time of a play-sized frame: a 6 x 15 x 6 well with holes (about 400 cubes),
-// its floor, landing marks and a HUD, at 540 x 960. Reports the median frame in milliseconds,
-// and the processor time per frame of all threads (the software rasterizer's included), which
-// says more than the wall time when other work shares the machine.
+// Offscreen GL frame cost of a play-sized frame: a 6 x 15 x 6 well with holes (about 400 cubes),
+// its floor, landing marks, a falling piece and a HUD, at 540 x 960, for every quality preset
+// of both kinds of device. The well and the floor stand still (a software rasterizer's static
+// layer takes them); the piece falls a little every frame. Reports the median frame in
+// milliseconds and the processor time per frame of all threads (the software rasterizer's
+// included), which says more than the wall time when other work shares the machine.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -11,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,18 +32,23 @@ struct Gl {
     std::string error;
 };
 
-Gl& Context() {
-    static Gl gl = [] {
-        Gl g;
+// One context at a time, for the device class asked for.
+Gl& Context(DeviceClass device) {
+    static Gl gl;
+    static std::optional<DeviceClass> made;
+    if (made != device) {
+        gl.renderer.reset();
+        gl.display.reset();
+        made = device;
         DisplayConfig config;
         config.width = 540;
         config.height = 960;
         config.offscreen = true;
-        g.display = Display::Create(config, &g.error);
-        if (g.display)
-            g.renderer = CreateGLRenderer(*g.display, &g.error);
-        return g;
-    }();
+        config.deviceClass = device;
+        gl.display = Display::Create(config, &gl.error);
+        if (gl.display)
+            gl.renderer = CreateGLRenderer(*gl.display, &gl.error);
+    }
     return gl;
 }
 
@@ -70,6 +78,7 @@ RenderFrame WellFrame() {
             tile.world = glm::translate(glm::mat4(1.0f), glm::vec3(x, -0.5f, z)) *
                          glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0));
             tile.castsShadows = false;
+            tile.isStatic = true;
             f.meshes.push_back(tile);
             SpriteInstance mark;
             mark.world = glm::translate(glm::mat4(1.0f), glm::vec3(x, 12.5f, z)) *
@@ -77,14 +86,22 @@ RenderFrame WellFrame() {
             mark.color = {0.1f, 0.1f, 0.2f, 0.35f};
             mark.shape = SpriteShape::RoundRect;
             f.sprites.push_back(mark);
-            for (int y = 0; y < 15; ++y)
-                if (next() % 5 != 0 && (y < 13 || next() % 3 == 0)) {
+            for (int y = 0; y < 13; ++y)
+                if (next() % 5 != 0) {
                     MeshInstance m;
                     m.world = glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z));
                     m.material.baseColor = palette[next() % 5];
+                    m.isStatic = true;
                     f.meshes.push_back(m);
                 }
         }
+    // The falling piece: four cubes above the stack.
+    for (int k = 0; k < 4; ++k) {
+        MeshInstance m;
+        m.world = glm::translate(glm::mat4(1.0f), glm::vec3(2 + k % 2, 15 + k / 2, 3));
+        m.material.baseColor = palette[k % 5];
+        f.meshes.push_back(m);
+    }
     return f;
 }
 
@@ -101,17 +118,33 @@ void Hud() {
                       14.0f);
 }
 
+double CpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Args: device (0 graphics card, 1 software rasterizer), quality.
 void BM_RenderWellFrame(benchmark::State& state) {
-    Gl& gl = Context();
+    const DeviceClass device = state.range(0) == 0 ? DeviceClass::Gpu : DeviceClass::Software;
+    Gl& gl = Context(device);
     if (!gl.renderer) {
         state.SkipWithError(("no offscreen GL context: " + gl.error).c_str());
         return;
     }
     Renderer& r = *gl.renderer;
-    r.SetQuality(static_cast<int>(state.range(0)));
+    r.SetQuality(static_cast<int>(state.range(1)));
     RenderFrame frame = WellFrame();
+    const size_t piece = frame.meshes.size() - 4;
     std::vector<double> ms;
+    long copies = 0;
+    int step = 0;
     auto drawOne = [&] {
+        // The piece falls a tenth of a cube each frame, and starts again at the top.
+        const float fall = 0.1f * static_cast<float>(step++ % 20);
+        for (size_t k = 0; k < 4; ++k)
+            frame.meshes[piece + k].world[3].y = 15.0f + static_cast<float>(k / 2) - fall;
         r.BeginFrame();
         r.Draw(frame);
         Gui::BeginFrame();
@@ -120,16 +153,12 @@ void BM_RenderWellFrame(benchmark::State& state) {
         r.EndOverlay();
         r.Present();
         r.Finish();
+        copies += r.Stats().layerCopies;
     };
     for (int i = 0; i < 3; ++i)
-        drawOne();  // warm-up: uploads, shader variants
-    auto cpuMs = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-    };
-    const double cpuStart = cpuMs();
+        drawOne();  // warm-up: uploads, shader variants, the static layer
+    copies = 0;
+    const double cpuStart = CpuMs();
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         drawOne();
@@ -138,8 +167,11 @@ void BM_RenderWellFrame(benchmark::State& state) {
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
     }
-    if (!ms.empty())
-        state.counters["cpu_ms"] = (cpuMs() - cpuStart) / static_cast<double>(ms.size());
+    if (!ms.empty()) {
+        state.counters["cpu_ms"] = (CpuMs() - cpuStart) / static_cast<double>(ms.size());
+        state.counters["layer_copies"] =
+            static_cast<double>(copies) / static_cast<double>(ms.size());
+    }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
     state.counters["cubes"] = static_cast<double>(frame.meshes.size() - 36);
@@ -147,9 +179,8 @@ void BM_RenderWellFrame(benchmark::State& state) {
     Gui::BeginFrame();
 }
 BENCHMARK(BM_RenderWellFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"software", "quality"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

@@ -70,6 +70,17 @@ double Now() {
 struct BenchStats {
     std::vector<double> frameMs;
     double firstLevelFrameMs = -1.0;  // process start to the end of the first level frame
+    // How the frames started, with a static layer (see RenderStats).
+    long layerCopies = 0, layerWarps = 0, layerBuilds = 0, fullDraws = 0;
+    long dimmedCopies = 0, dimmedBuilds = 0;
+    void Count(const engine::RenderStats& s) {
+        layerCopies += s.layerCopies;
+        layerWarps += s.layerWarps;
+        layerBuilds += s.layerBuilds;
+        fullDraws += s.fullDraws;
+        dimmedCopies += s.dimmedCopies;
+        dimmedBuilds += s.dimmedBuilds;
+    }
     void Print(long frames) const {
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
@@ -82,9 +93,12 @@ struct BenchStats {
         getrusage(RUSAGE_SELF, &usage);
         std::printf(
             "{\"bench\": {\"frames\": %ld, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"max_ms\": "
-            "%.4f, \"first_level_frame_ms\": %.2f, \"peak_rss_mb\": %.1f}}\n",
+            "%.4f, \"first_level_frame_ms\": %.2f, \"peak_rss_mb\": %.1f, \"layer\": "
+            "{\"copies\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}, \"dimmed\": "
+            "{\"copies\": %ld, \"builds\": %ld}}}\n",
             frames, at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(), firstLevelFrameMs,
-            static_cast<double>(usage.ru_maxrss) / 1024.0);
+            static_cast<double>(usage.ru_maxrss) / 1024.0, layerCopies, layerWarps, layerBuilds,
+            fullDraws, dimmedCopies, dimmedBuilds);
         std::fflush(stdout);
     }
 };
@@ -247,6 +261,8 @@ int main(int argc, char** argv) {
         renderer = engine::CreateGLRenderer(*display, &error);
         if (!renderer)
             return Fail(error, 1);
+        // The run's one renderer holds the glyphs as a texture now.
+        engine::Fonts::ReleaseTexturePixels();
     }
     engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
     engine::QualitySettings::SetQualityLevel(
@@ -298,8 +314,10 @@ int main(int argc, char** argv) {
         double deadline = Now();
         app.SetFrameHook([&](long) {
             double now = Now();
-            if (options.bench)
+            if (options.bench) {
                 bench.frameMs.push_back((now - frameStart) * 1000.0);
+                bench.Count(renderer->Stats());
+            }
             frameStart = now;
             // The frame that loads the level still ran the boot scene; the next one is the level's.
             if (app.sceneName() != SceneNameConstants::Zero && ++levelFramesSeen == 2)
@@ -315,9 +333,13 @@ int main(int argc, char** argv) {
                 display->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
                 renderer->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
             }
-            // Pace a window: never uncapped, a phone game must not burn the battery.
+            // Pace a window: never uncapped, a phone game must not burn the battery; screens with
+            // nothing in play draw fewer frames.
             if (windowed) {
-                deadline += 1.0 / options.fps;
+                const int fps = app.framePace() == engine::FramePace::Idle
+                                    ? std::min(options.fps, engine::Application::kIdleFrameRate)
+                                    : options.fps;
+                deadline += 1.0 / fps;
                 double t = Now();
                 if (t < deadline)
                     std::this_thread::sleep_for(std::chrono::duration<double>(deadline - t));

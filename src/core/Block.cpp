@@ -6,13 +6,20 @@
 #include "core/SceneBinder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace game {
 
 void Block::Start() {
     waypoints.clear();
-    for (engine::Node* child : node()->children())
+    for (engine::Node* child : node()->children()) {
         waypoints.emplace_back(child);
+        // A falling piece rests between its steps and moves on: never part of what stands still.
+        std::vector<engine::MeshRenderer*> renderers;
+        child->GetComponentsInChildren(renderers);
+        for (engine::MeshRenderer* r : renderers)
+            r->keepsMoving = true;
+    }
     SceneBinder* binder = SceneBinder::instance();
     plane = binder ? binder->planeController() : nullptr;
     if (!plane)

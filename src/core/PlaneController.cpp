@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/Block.h"
 #include "core/BlockController.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace game {
 namespace {
@@ -44,6 +46,17 @@ int QuarterTurnOf(const glm::vec3& axis, float angle) {
     if (std::abs(std::abs(a.z) - 1.0f) < 1.0e-4f)
         return positive == (a.z > 0.0f) ? WellRules::PlusZ : WellRules::MinusZ;
     return -1;
+}
+
+// A cube fixed in the well stays where it is until a layer clears: the renderer may keep it
+// with what stands still at once (after its many moves while falling).
+void Settle(engine::Node& cube) {
+    std::vector<engine::MeshRenderer*> renderers;
+    cube.GetComponentsInChildren(renderers);
+    for (engine::MeshRenderer* r : renderers) {
+        r->keepsMoving = false;
+        r->Settle();
+    }
 }
 
 }  // namespace
@@ -251,6 +264,7 @@ bool PlaneController::FixLandedCubes(const std::vector<engine::Ref<engine::Node>
             engine::Destroy(cube);
         } else {
             Matr.Set(i, j, k, cube);
+            Settle(*cube);
         }
     }
     return overflow;
@@ -287,6 +301,7 @@ void PlaneController::CheckClear() {
                         Matr.Set(i, r - drop, k, cube);
                         Matr.Clear(i, r, k);
                         cube->Translate(glm::vec3(0.0f, -static_cast<float>(drop), 0.0f));
+                        Settle(*cube);
                     }
         }
     RecalculateStopBlockPosition();

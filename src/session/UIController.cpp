@@ -107,6 +107,7 @@ void UIController::Start() {
 
 void UIController::SetPause(bool value) {
     pause = value;
+    engine::Application::SetFramePace(value ? engine::FramePace::Idle : engine::FramePace::Full);
     // Announced on every write, also when the value does not change: tutorial pages wait for it.
     EventManager::TriggerEvent(EventConstants::Pause, this, PauseArgs(value));
 }

@@ -1,5 +1,5 @@
 // A real level scene drawn offscreen: known cubes show in their colours where the camera projects
-// them, and the play screen's text is drawn.
+// them, and the play screen's text is drawn - at every quality preset of both kinds of device.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "platform/engine/ScreenCapture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Display.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScenePresenter.h"
 #include "platform/storage/Prefs.h"
@@ -28,11 +29,23 @@ glm::vec3 Pixel(const engine::CapturedImage& img, glm::vec3 screen) {
     return glm::vec3(img.rgb[i], img.rgb[i + 1], img.rgb[i + 2]) / 255.0f;
 }
 
-TEST(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
+struct Preset {
+    engine::DeviceClass device;
+    int quality;
+};
+
+class RenderedLevel : public ::testing::TestWithParam<Preset> {
+  protected:
+    void TearDown() override { engine::QualitySettings::SetQualityLevel(2); }
+};
+
+TEST_P(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
     engine::DisplayConfig config;
     config.offscreen = true;
     config.width = 540;
     config.height = 960;
+    config.deviceClass = GetParam().device;
+    engine::QualitySettings::SetQualityLevel(GetParam().quality);
     std::string error;
     auto display = engine::Display::Create(config, &error);
     if (!display)
@@ -50,7 +63,7 @@ TEST(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
     engine::ScenePresenter presenter(*renderer);
     app.SetPresenter(&presenter);
     app.LoadSceneNow("Earth2");
-    for (int i = 0; i < 150; ++i)  // the fader uncovers the scene
+    for (int i = 0; i < 60; ++i)  // the fader uncovers the scene
         app.RunFrame();
 
     auto* plane = app.scene()->FindObjectOfType<game::PlaneController>();
@@ -69,27 +82,32 @@ TEST(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
         cube->GetComponentInChildren<game::BlockColor>()->setColor(k.color);
         plane->Matr.Set(k.cell.x, k.cell.y, k.cell.z, cube);
     }
-    app.RunFrame();
-    engine::CapturedImage img;
-    ASSERT_TRUE(engine::ScreenCapture::Capture(img));
-    ASSERT_EQ(img.width, 540);
-
     // The main camera is the one that fills the screen.
     engine::Camera* camera = nullptr;
     for (auto* c : app.scene()->FindObjectsOfType<engine::Camera>())
         if (c->viewport.z >= 0.99f && c->viewport.w >= 0.99f)
             camera = c;
     ASSERT_NE(camera, nullptr);
-    for (const Known& k : known) {
-        glm::vec3 centre(k.cell.x + 0.5f, static_cast<float>(k.cell.y), k.cell.z + 0.5f);
-        glm::vec3 p = Pixel(img, camera->WorldToScreenPoint(centre, 540.0f, 960.0f));
-        glm::vec3 want = glm::vec3(k.color) / 255.0f;
-        // Light and shade change brightness, not which channels lead.
-        int strongest = want.r >= want.g && want.r >= want.b ? 0 : (want.g >= want.b ? 1 : 2);
-        int weakest = want.r <= want.g && want.r <= want.b ? 0 : (want.g <= want.b ? 1 : 2);
-        EXPECT_GT(p[strongest] - p[weakest], 0.2f)
-            << "cell " << k.cell.x << "," << k.cell.y << "," << k.cell.z << " shows " << p.r << " "
-            << p.g << " " << p.b;
+    // On the frame they arrive, and once they have stood still long enough to be drawn with
+    // what stays put.
+    engine::CapturedImage img;
+    for (int frames : {1, 4}) {
+        SCOPED_TRACE(frames);
+        for (int i = 0; i < frames; ++i)
+            app.RunFrame();
+        ASSERT_TRUE(engine::ScreenCapture::Capture(img));
+        ASSERT_EQ(img.width, 540);
+        for (const Known& k : known) {
+            glm::vec3 centre(k.cell.x + 0.5f, static_cast<float>(k.cell.y), k.cell.z + 0.5f);
+            glm::vec3 p = Pixel(img, camera->WorldToScreenPoint(centre, 540.0f, 960.0f));
+            glm::vec3 want = glm::vec3(k.color) / 255.0f;
+            // Light and shade change brightness, not which channels lead.
+            int strongest = want.r >= want.g && want.r >= want.b ? 0 : (want.g >= want.b ? 1 : 2);
+            int weakest = want.r <= want.g && want.r <= want.b ? 0 : (want.g <= want.b ? 1 : 2);
+            EXPECT_GT(p[strongest] - p[weakest], 0.2f)
+                << "cell " << k.cell.x << "," << k.cell.y << "," << k.cell.z << " shows " << p.r
+                << " " << p.g << " " << p.b;
+        }
     }
 
     // The play screen draws white text (the clock, the touch-to-play line) somewhere.
@@ -99,5 +117,16 @@ TEST(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
             ++white;
     EXPECT_GT(white, 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, RenderedLevel,
+    ::testing::Values(Preset{engine::DeviceClass::Gpu, 0}, Preset{engine::DeviceClass::Gpu, 1},
+                      Preset{engine::DeviceClass::Gpu, 2}, Preset{engine::DeviceClass::Software, 0},
+                      Preset{engine::DeviceClass::Software, 1},
+                      Preset{engine::DeviceClass::Software, 2}),
+    [](const ::testing::TestParamInfo<Preset>& info) {
+        return std::string(info.param.device == engine::DeviceClass::Gpu ? "Gpu" : "Software") +
+               std::to_string(info.param.quality);
+    });
 
 }  // namespace

@@ -153,11 +153,14 @@ TEST_F(UIControllerTest, PauseIsAnnouncedOnEveryWrite) {
     EXPECT_TRUE(ui->Pause());
     app.RunFrame();  // the start step pauses the game
     EXPECT_EQ(pauses, (std::vector<bool>{true}));
+    // Nothing in play: fewer frames.
+    EXPECT_EQ(app.framePace(), engine::FramePace::Idle);
     ui->SetPause(true);  // the same value is announced again
     ui->TouchToPlayBtn();
     ui->SetPause(false);
     EXPECT_EQ(pauses, (std::vector<bool>{true, true, false, false}));
     EXPECT_FALSE(ui->Pause());
+    EXPECT_EQ(app.framePace(), engine::FramePace::Full);
     EXPECT_EQ(engine::Prefs::GetString(PrefKeys::LastLoadedLevel, ""), "UiTest");
 }
 

@@ -109,6 +109,7 @@ void Application::ApplySceneLoad() {
     if (scene_)
         scene_->Close();
     scene_.reset();
+    pace_ = FramePace::Full;
     scene_ = std::make_unique<Scene>(name);
     Time::levelLoadTime_ = Time::time_;
     scene_->loadTime_ = Time::time_;

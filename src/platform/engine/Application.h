@@ -76,8 +76,16 @@ class WallClock : public FrameClock {
     bool first_ = true;
 };
 
+// How many frames the game needs: Full while something is in play, Idle on screens where only
+// small animations run (waiting to play, paused, menus). A window draws Idle screens at a lower
+// frame rate to spare the processor; runs that step a fixed time ignore it.
+enum class FramePace { Full, Idle };
+
 class Application {
   public:
+    // Frames per second of a window on Idle screens (never more than its cap).
+    static constexpr int kIdleFrameRate = 24;
+
     using SceneBuilder = std::function<void(Scene&)>;
 
     // A new run: resets the process-wide state a run builds up (Globals, run scope) and keeps
@@ -103,6 +111,13 @@ class Application {
     const Scene* scene() const { return scene_.get(); }
     Scene& persistent() { return *persistent_; }
     const std::string& sceneName() const;
+
+    // The pace the running application's screens need; every scene load starts at Full.
+    static void SetFramePace(FramePace pace) {
+        if (instance_)
+            instance_->pace_ = pace;
+    }
+    FramePace framePace() const { return pace_; }
 
     // Keeps a top-level node (and its subtree) alive across scene loads.
     void DontDestroyOnLoad(Node* node);
@@ -168,6 +183,7 @@ class Application {
     float fixedAccumulator_ = 0.0f;
     long frame_ = 0;
     bool paused_ = false;
+    FramePace pace_ = FramePace::Full;
     bool overlayEnabled_ = true;
     bool quitRequested_ = false;
     bool quitSent_ = false;

@@ -14,7 +14,10 @@ long g_componentOrder = 0;
 }  // namespace
 
 Scene::Scene(std::string name)
-    : name_(std::move(name)), root_(std::unique_ptr<Node>(new Node(this, "<root>"))) {}
+    : name_(std::move(name)), root_(std::unique_ptr<Node>(new Node(this, "<root>"))) {
+    static uint64_t next = 0;
+    serial_ = ++next;
+}
 
 Scene::~Scene() {
     Close();
@@ -46,6 +49,7 @@ int Scene::componentCount() const {
 }
 
 void Scene::Register(Component* c) {
+    ++structure_;
     c->order_ = ++g_componentOrder;
     components_.push_back(c);
     AddToStepLists(c);
@@ -69,6 +73,7 @@ void Scene::LoadPending() {
 void Scene::UpdateEnabledState(Component* c) {
     if (c->destroyed_ || closing_)
         return;
+    ++structure_;
     bool active = c->node_->activeInHierarchy();
     if (!c->loaded_) {
         // A component on an inactive node loads when its node first becomes active.
@@ -278,6 +283,7 @@ void Scene::Destroy(Object* object, float seconds) {
 void Scene::DestroyComponent(Component* c) {
     if (c->destroyed_)
         return;
+    ++structure_;
     listsDirty_ = true;
     c->destroyed_ = true;
     c->MarkDead();
@@ -295,6 +301,7 @@ void Scene::DestroyComponent(Component* c) {
 void Scene::DestroyNode(Node* n) {
     if (n->destroyed_)
         return;
+    ++structure_;
     listsDirty_ = true;
     std::vector<Component*> list;
     n->CollectComponents(list);
@@ -387,6 +394,8 @@ void Scene::MoveNodeTo(Node* node, Scene& target) {
     std::unique_ptr<Node> owned = root_->Detach(node);
     if (!owned)
         return;
+    ++structure_;
+    ++target.structure_;
     listsDirty_ = true;
     std::vector<Component*> list;
     node->CollectComponents(list);
@@ -416,6 +425,7 @@ void Scene::SortComponents() {
         return;
     }
     needsSort_ = false;
+    ++structure_;
     auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
     for (auto* list : {&components_, &unstarted_, &updates_, &fixedUpdates_, &guis_})
         std::stable_sort(list->begin(), list->end(), byOrder);
@@ -424,6 +434,7 @@ void Scene::SortComponents() {
 void Scene::CompactLists() {
     if (!listsDirty_ && !needsSort_)
         return;
+    ++structure_;
     listsDirty_ = false;
     auto gone = [this](const Component* c) { return !Owns(c); };
     std::erase_if(components_, gone);

@@ -2,6 +2,7 @@
 // A loaded scene: its top-level nodes, every component in creation order, the running timed
 // sequences, and the objects destroyed this frame waiting to be freed.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class Scene {
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    // Unique to this scene among all made in the process (a reloaded level is a new scene).
+    uint64_t serial() const { return serial_; }
 
     // A new top-level node.
     Node* CreateNode(std::string name);
@@ -72,6 +75,10 @@ class Scene {
 
     // Moves a top-level node and its subtree into `target` (objects that survive scene loads).
     void MoveNodeTo(Node* node, Scene& target);
+
+    // Changes whenever a component is added, destroyed, moved, enabled, disabled or its node is
+    // (de)activated: what FindObjectsOfType returns can only differ when this has changed.
+    uint64_t structureVersion() const { return structure_; }
 
     // Number of live components; number of running sequences.
     int componentCount() const;
@@ -139,6 +146,8 @@ class Scene {
     bool closing_ = false;
     bool resuming_ = false;
     float loadTime_ = 0.0f;
+    uint64_t serial_ = 0;
+    uint64_t structure_ = 0;
 };
 
 }  // namespace engine

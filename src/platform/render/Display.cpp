@@ -4,6 +4,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "platform/engine/Globals.h"
 #include "platform/engine/LeakReport.h"
@@ -22,6 +25,9 @@ constexpr int kMinWindowHeight = 480;
 // The screen is kept awake from the first ask to the end of the process.
 bool g_keptAwake = false;
 const GlobalState kKeptAwake(GlobalScope::Process, [] { g_keptAwake = false; });
+
+// Threads of Mesa's software rasterizer, unless the user chose.
+constexpr unsigned kSoftwareThreads = 4;
 
 std::string DriverName(bool offscreen) {
     if (const char* current = SDL_GetCurrentVideoDriver())
@@ -51,6 +57,11 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
 
     if (config.offscreen)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Mesa's software rasterizer starts a thread per core unless told otherwise; for a frame of
+    // this size more than a few cost more processor time (handing out and waiting for the work)
+    // than they save. A value the user set is kept.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    setenv("LP_NUM_THREADS", std::to_string(std::min(cores, kSoftwareThreads)).c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail("video init failed", DriverName(config.offscreen));
 
@@ -103,6 +114,10 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
         // window system rather than squeezed.
         SDL_SetWindowMinimumSize(display->window_, kMinWindowWidth, kMinWindowHeight);
         display->fullscreen_ = config.fullscreen;
+        // The window shows at once, black, while the renderer and the first scene load.
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(display->window_);
     }
 
     int w = config.width, h = config.height;

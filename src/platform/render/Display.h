@@ -4,7 +4,10 @@
 // of the configured size. The display never pumps SDL events (the device layer does).
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/render/RenderPreset.h"
 
 struct SDL_Window;
 
@@ -17,9 +20,12 @@ struct DisplayConfig {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Cubewell";
-    // Most samples the renderer may use for anti-aliasing at high quality (0 or 1: none);
-    // -1: 4 on a graphics card, none on a software rasterizer.
+    // Most samples the renderer may use for anti-aliasing (0 or 1: none); -1: as many as the
+    // quality preset asks for.
     int msaa = -1;
+    // The kind of device the quality presets are fitted to; unset: the one the GL context
+    // reports (tests set it to draw both kinds of presets on one machine).
+    std::optional<DeviceClass> deviceClass;
 };
 
 class Display {

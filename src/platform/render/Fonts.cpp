@@ -14,9 +14,10 @@
 namespace engine {
 namespace {
 
-// Latin, Latin-1, Cyrillic, and the punctuation and symbols the UI uses (dashes, quotes,
-// ellipsis, currency, arrows, shapes, stars, check marks).
-const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0400, 0x04FF, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC,
+// Latin, Latin-1, the basic Cyrillic block (Russian and its neighbours; the extended letters of
+// other languages are left out, each face rasterizes every glyph it lists), and the punctuation
+// and symbols the UI uses (dashes, quotes, ellipsis, currency, arrows, shapes, stars, checks).
+const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0400, 0x045F, 0x2010, 0x2027, 0x2030, 0x203A, 0x20AC,
                            0x20AC, 0x20BD, 0x20BD, 0x2190, 0x2199, 0x21BA, 0x21BB, 0x2212, 0x2212,
                            0x25A0, 0x25CF, 0x25B6, 0x25C0, 0x2605, 0x2606, 0x2713, 0x2717, 0};
 
@@ -75,7 +76,7 @@ void Fonts::Unload() {
     Gui::SetMeasure(nullptr);
     Faces().clear();
     AtlasSlot().reset();
-    loaded_ = attempted_ = false;
+    loaded_ = attempted_ = pixelsReleased_ = false;
     error_.clear();
 }
 
@@ -117,6 +118,8 @@ bool BuildAtlas(ImFontAtlas& atlas, const std::string& regularPath, const std::s
             *error = "font atlas could not be built";
         return false;
     }
+    // The glyphs are baked: the copies of the font files each face kept can go (megabytes).
+    atlas.ClearInputData();
     return true;
 }
 
@@ -155,6 +158,13 @@ bool Fonts::Load(std::string* error) {
     for (float size : sizes())
         Faces().push_back({size, fallback, fallback});
     return false;
+}
+
+void Fonts::ReleaseTexturePixels() {
+    if (!loaded_)
+        return;
+    Atlas()->ClearTexData();  // the glyph metrics stay
+    pixelsReleased_ = true;
 }
 
 ImFont* Fonts::Pick(float pixelSize, bool bold) {

@@ -39,12 +39,17 @@ class Fonts {
     static glm::vec2 Measure(const std::string& utf8, float pixelSize, bool bold);
 
     static const std::vector<float>& sizes();
+    // Frees the atlas's own copy of its pixels, for a run with one renderer once that has the
+    // atlas as a texture (megabytes); a renderer made after that cannot load the fonts.
+    static void ReleaseTexturePixels();
+    static bool texturePixelsReleased() { return pixelsReleased_; }
     // For runs that never show text (headless): rasterize a single size, used only to measure.
     // Must be set before the first Load.
     static void SetMetricsOnly(bool metricsOnly) { metricsOnly_ = metricsOnly; }
 
   private:
     static inline bool metricsOnly_ = false;
+    static inline bool pixelsReleased_ = false;
     static inline bool loaded_ = false;
     static inline bool attempted_ = false;
     static inline std::string error_;

@@ -3,11 +3,23 @@
 namespace engine::glsl {
 
 // Per-vertex: position, normal, colour.
-// The fragment shader is built twice: with DISSOLVE defined for dissolving instances only, since
-// a shader that may discard fragments loses the early depth test every other cube profits from.
 // Per-instance: world matrix, colour (with alpha), emission and dissolve start time, and flags
 // (bevel, receives shadows, unlit, dissolving).
+// The programs are built in variants by defines instead of branching on uniforms: a software
+// rasterizer runs both sides of every branch, so only code that is left out saves work.
+//   SHADOW_MAPS 0, 1 or 2  shadow maps sampled (the second holds the shadows of what moves)
+//   SHADOW_TAPS 1 or 4     depth comparisons in the first map (4: a wider, softer edge); the
+//                          second, of things that move, is read with one
+//   BEVEL                  rounded cube edges
+//   FOG                    distance fog
+//   DISSOLVE               the burning dissolve (discards fragments, so it is kept apart: a
+//                          shader that may discard loses the early depth test)
+//   VERTEX_LIGHT           light and fog worked out per vertex (large free-form surfaces such
+//                          as water, on a software rasterizer); shadows stay per pixel
 const char* const kLitVertex = R"(#version 330 core
+#ifndef SHADOW_MAPS
+#define SHADOW_MAPS 0
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -19,12 +31,27 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
+uniform mat4 uShadowMatrix[2];
+#ifdef VERTEX_LIGHT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
+out vec3 vAmbientLight;
+out vec3 vSunLight;
+out float vFogged;
+#endif
 out vec3 vWorldPos;
 out vec3 vObjNormal;
 out vec4 vColor;
 out vec3 vLocal;
-out vec4 vShadowPos;
+#if SHADOW_MAPS > 0
+out vec3 vShadowPos0;
+#endif
+#if SHADOW_MAPS > 1
+out vec3 vShadowPos1;
+#endif
 flat out vec3 vAxisX;
 flat out vec3 vAxisY;
 flat out vec3 vAxisZ;
@@ -42,36 +69,68 @@ void main() {
     vColor = aColor * iColor;
     vLocal = aPos;
     vWorldPos = world.xyz;
-    vShadowPos = uShadowMatrix * world;
+    // The light's projection is orthographic: no division by w.
+#if SHADOW_MAPS > 0
+    vShadowPos0 = (uShadowMatrix[0] * world).xyz;
+#endif
+#if SHADOW_MAPS > 1
+    vShadowPos1 = (uShadowMatrix[1] * world).xyz;
+#endif
     vEmission = iEmission;
     vParams = iParams;
+#ifdef VERTEX_LIGHT
+    vec3 n = normalize(vAxisX * aNormal.x + vAxisY * aNormal.y + vAxisZ * aNormal.z);
+    n = dot(n, uCameraPos - world.xyz) < 0.0 ? -n : n;  // the side the camera sees
+    vAmbientLight = uAmbient * (0.8 + 0.2 * n.y);
+    vSunLight = uLightColor * max(dot(n, -uLightDir), 0.0);
+    vFogged = clamp((length(world.xyz - uCameraPos) - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0,
+                    1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(#version 330 core
+#ifndef SHADOW_MAPS
+#define SHADOW_MAPS 0
+#endif
+#ifndef SHADOW_TAPS
+#define SHADOW_TAPS 1
+#endif
 in vec3 vWorldPos;
 in vec3 vObjNormal;
 in vec4 vColor;
 in vec3 vLocal;
-in vec4 vShadowPos;
+#if SHADOW_MAPS > 0
+in vec3 vShadowPos0;
+uniform sampler2DShadow uShadowMap0;
+#endif
+#if SHADOW_MAPS > 1
+in vec3 vShadowPos1;
+uniform sampler2DShadow uShadowMap1;
+#endif
 flat in vec3 vAxisX;
 flat in vec3 vAxisY;
 flat in vec3 vAxisZ;
 flat in vec4 vEmission;
 flat in vec4 vParams;
+#ifdef VERTEX_LIGHT
+in vec3 vAmbientLight;
+in vec3 vSunLight;
+in float vFogged;
+#endif
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowTaps;
-uniform vec2 uShadowTexel;
+uniform vec4 uShadowTexel;  // texel size of map 0 (xy) and map 1 (zw)
+uniform vec2 uShadowBias;   // depth bias of map 0 and map 1
 uniform float uTime;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
+#ifdef DISSOLVE
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
     p *= 17.0;
@@ -86,67 +145,85 @@ float noise(vec3 p) {
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
                    mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
-float shadowFactor() {
-    vec3 p = vShadowPos.xyz / vShadowPos.w;
-    if (uShadowTaps == 0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
-        return 1.0;
-    p.z -= 0.0015;
-    if (uShadowTaps == 1)
-        return texture(uShadowMap, p);
-    float s = 0.0;
-    s += texture(uShadowMap, p + vec3(-0.6, -1.4, 0.0) * vec3(uShadowTexel, 0.0));
-    s += texture(uShadowMap, p + vec3(1.4, -0.6, 0.0) * vec3(uShadowTexel, 0.0));
-    s += texture(uShadowMap, p + vec3(0.6, 1.4, 0.0) * vec3(uShadowTexel, 0.0));
-    s += texture(uShadowMap, p + vec3(-1.4, 0.6, 0.0) * vec3(uShadowTexel, 0.0));
-    return s * 0.25;
+#endif
+#if SHADOW_MAPS > 0
+// Points outside a map read its border (depth 1: lit); points beyond its far plane compare
+// at the far plane, so whatever stands above them still shades them.
+float shadowTap(sampler2DShadow map, vec3 p, float bias) {
+    p.z = min(p.z - bias, 1.0);
+    return texture(map, p);
 }
+float softShadow(sampler2DShadow map, vec3 p, vec2 texel, float bias) {
+#if SHADOW_TAPS >= 4
+    float s = shadowTap(map, p + vec3(vec2(-0.6, -1.4) * texel, 0.0), bias);
+    s += shadowTap(map, p + vec3(vec2(1.4, -0.6) * texel, 0.0), bias);
+    s += shadowTap(map, p + vec3(vec2(0.6, 1.4) * texel, 0.0), bias);
+    s += shadowTap(map, p + vec3(vec2(-1.4, 0.6) * texel, 0.0), bias);
+    return s * 0.25;
+#else
+    return shadowTap(map, p, bias);
+#endif
+}
+#endif
 void main() {
     vec4 base = vColor;
     vec3 glow = vec3(0.0);
 #ifdef DISSOLVE
-    if (vParams.w > 0.0) {
-        // Dissolve: noise over the object burns away as time passes since the effect started,
-        // with a hot rim along the edge of the burn.
-        float t = clamp((uTime - vEmission.w - 0.3) / 3.2, 0.0, 1.05);
-        float n = noise(vLocal * 5.0 + 3.1) * 0.65 + noise(vLocal * 13.0) * 0.35;
-        if (n < t)
-            discard;
-        float edge = (1.0 - smoothstep(0.0, 0.1, n - t)) * step(0.001, t);
-        glow = vec3(edge, 0.0, 0.0);
-    }
+    // Dissolve: noise over the object burns away as time passes since the effect started,
+    // with a hot rim along the edge of the burn.
+    float t = clamp((uTime - vEmission.w - 0.3) / 3.2, 0.0, 1.05);
+    float n = noise(vLocal * 5.0 + 3.1) * 0.65 + noise(vLocal * 13.0) * 0.35;
+    if (n < t)
+        discard;
+    float edge = (1.0 - smoothstep(0.0, 0.1, n - t)) * step(0.001, t);
+    glow = vec3(edge, 0.0, 0.0);
 #endif
-    vec3 nObj = normalize(vObjNormal);
     float groove = 0.0;
-    if (vParams.x > 0.5) {
-        // Soft bevel of the unit cube: near an edge the normal leans towards the neighbouring
-        // face, so edges catch the light like rounded ones.
-        const float kBevel = 0.09;
-        vec3 t = smoothstep(vec3(0.5 - kBevel), vec3(0.5), abs(vLocal)) * (vec3(1.0) - abs(nObj));
-        nObj = normalize(nObj + sign(vLocal) * t * 0.9);
-        groove = max(max(t.x, t.y), t.z);
-    }
-    vec3 n = normalize(vAxisX * nObj.x + vAxisY * nObj.y + vAxisZ * nObj.z);
-    if (!gl_FrontFacing)
-        n = -n;
-    vec3 color;
-    if (vParams.z > 0.5) {
-        color = base.rgb;
-    } else {
-        float ndl = max(dot(n, -uLightDir), 0.0);
-        float sh = vParams.y > 0.5 ? shadowFactor() : 1.0;
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        color = base.rgb * (ambient + uLightColor * ndl * sh) * (1.0 - 0.12 * groove * groove);
-        // A soft shoulder instead of a hard clip: sunlit tops stay coloured, not washed out.
-        vec3 over = max(color - 0.8, 0.0);
-        color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
-    }
+#ifdef VERTEX_LIGHT
+    vec3 ambient = vAmbientLight;
+    vec3 sun = vSunLight;
+#else
+    vec3 nObj = normalize(vObjNormal);
+#ifdef BEVEL
+    // Soft bevel of the unit cube: near an edge the normal leans towards the neighbouring
+    // face, so edges catch the light like rounded ones.
+    const float kBevel = 0.09;
+    vec3 bt = smoothstep(vec3(0.5 - kBevel), vec3(0.5), abs(vLocal)) * (vec3(1.0) - abs(nObj)) *
+              vParams.x;
+    nObj = normalize(nObj + sign(vLocal) * bt * 0.9);
+    groove = max(max(bt.x, bt.y), bt.z);
+#endif
+    vec3 nrm = normalize(vAxisX * nObj.x + vAxisY * nObj.y + vAxisZ * nObj.z);
+    nrm = gl_FrontFacing ? nrm : -nrm;
+    vec3 ambient = uAmbient * (0.8 + 0.2 * nrm.y);
+    vec3 sun = uLightColor * max(dot(nrm, -uLightDir), 0.0);
+#endif
+    float sh = 1.0;
+#if SHADOW_MAPS > 0
+    sh = softShadow(uShadowMap0, vShadowPos0, uShadowTexel.xy, uShadowBias.x);
+#endif
+#if SHADOW_MAPS > 1
+    sh = min(sh, shadowTap(uShadowMap1, vShadowPos1, uShadowBias.y));
+#endif
+    sh = mix(1.0, sh, vParams.y);
+    vec3 lit = base.rgb * (ambient + sun * sh) * (1.0 - 0.12 * groove * groove);
+    // A soft shoulder instead of a hard clip: sunlit tops stay coloured, not washed out.
+    vec3 over = max(lit - 0.8, 0.0);
+    lit = min(lit, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    vec3 color = mix(lit, base.rgb, vParams.z);
     color += vEmission.rgb;
     // The burning rim: hot orange fading to yellow at its very edge.
     color = mix(color, mix(vec3(1.0, 0.45, 0.08), vec3(1.0, 0.9, 0.4), glow.r * glow.r), glow.r);
-    if (uFog.z > 0.5) {
-        float d = length(vWorldPos - uCameraPos);
-        color = mix(color, uFogColor, clamp((d - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0, 1.0));
-    }
+    float fogged = 0.0;
+#ifdef FOG
+#ifdef VERTEX_LIGHT
+    fogged = vFogged;
+#else
+    fogged = clamp((length(vWorldPos - uCameraPos) - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0,
+                   1.0);
+#endif
+    color = mix(color, uFogColor, fogged);
+#endif
     fragColor = vec4(color, base.a);
 }
 )";
@@ -167,35 +244,84 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The sky: one triangle over the viewport at the far plane, drawn after the opaque meshes so
+// only the pixels they leave uncovered are shaded. The view ray is interpolated across the
+// screen (it is linear there) and normalised per pixel. ORTHO: an orthographic camera, whose
+// gradient simply runs up the screen (uUpSign -1 when drawing upside down).
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform float uUpSign;
+noperspective out vec3 vRay;
+out float vUp;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
+    vUp = p.y * uUpSign * 0.5 + 0.5;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+noperspective in vec3 vRay;
+in float vUp;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
-uniform int uOrthographic;
 out vec4 fragColor;
 void main() {
-    float e;
-    if (uOrthographic != 0) {
-        e = vNdc.y * 0.5 + 0.5;
-    } else {
-        vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-        vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-        e = normalize(b.xyz / b.w - a.xyz / a.w).y;
-    }
+#ifdef ORTHO
+    float e = vUp;
+#else
+    float e = vRay.y * inversesqrt(dot(vRay, vRay));
+#endif
     vec3 c = mix(uHorizon, uTop, pow(clamp(e, 0.0, 1.0), 0.55));
     c = mix(c, uHorizon * 0.82, clamp(-e * 2.5, 0.0, 1.0));
-    fragColor = vec4(c, 1.0);
+    // Alpha 0: no direct light for shadows of moving things to take away.
+    fragColor = vec4(c, 0.0);
 }
+)";
+
+// The cached static layer, warped to a moved camera: a grid over the layer whose corners move
+// by their depth to where the current camera sees them, for small camera moves; its outer ring
+// reaches past the edges of the screen so a shake never uncovers a border. The layer may be
+// stored upside down (as a window's back buffer is), which the grid's corners already carry.
+const char* const kLayerVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCell;  // grid corner in layer pixels (may lie outside it)
+uniform sampler2D uLayerDepth;
+uniform vec2 uLayerSize;
+uniform mat4 uLayerInvViewProj;
+uniform mat4 uViewProj;
+noperspective out vec2 vUv;
+void main() {
+    vec2 px = clamp(aCell, vec2(0.0), uLayerSize - 1.0);
+    float d = texelFetch(uLayerDepth, ivec2(px), 0).r;
+    vec2 ndc = (aCell / uLayerSize) * 2.0 - 1.0;
+    vec4 w = uLayerInvViewProj * vec4(ndc, d * 2.0 - 1.0, 1.0);
+    vUv = (px + 0.5) / uLayerSize;
+    gl_Position = uViewProj * vec4(w.xyz / w.w, 1.0);
+}
+)";
+
+const char* const kLayerFragment = R"(#version 330 core
+noperspective in vec2 vUv;
+uniform sampler2D uLayerColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uLayerColor, vUv); }
+)";
+
+// A triangle over the viewport in one colour (what is under it is blended with the colour: the
+// shadows of moving things darken the layer where the stencil marks them).
+const char* const kCoverVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kCoverFragment = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
 )";
 
 // Instanced quads: sprites and particles. Shapes are cut in the fragment shader with
@@ -292,12 +418,19 @@ void main() {
 }
 )";
 
+// SOLID: shapes of one colour (panels, lines, dimmers), which need no texture read.
 const char* const kOverlayFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
+void main() {
+#ifdef SOLID
+    fragColor = vColor;
+#else
+    fragColor = vColor * texture(uTexture, vUv);
+#endif
+}
 )";
 
 }  // namespace engine::glsl

@@ -2,7 +2,24 @@
 
 namespace engine {
 
+uint64_t Material::Next() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+Material::Material(const Material& other)
+    : shader_(other.shader_), colors_(other.colors_), floats_(other.floats_) {}
+
+Material& Material::operator=(const Material& other) {
+    shader_ = other.shader_;
+    colors_ = other.colors_;
+    floats_ = other.floats_;
+    Changed();
+    return *this;
+}
+
 void Material::SetColor(const std::string& name, const glm::vec4& value) {
+    Changed();
     for (auto& [n, v] : colors_)
         if (n == name) {
             v = value;
@@ -26,6 +43,7 @@ bool Material::HasColor(const std::string& name) const {
 }
 
 void Material::SetFloat(const std::string& name, float value) {
+    Changed();
     for (auto& [n, v] : floats_)
         if (n == name) {
             v = value;

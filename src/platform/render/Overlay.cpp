@@ -69,6 +69,12 @@ Overlay::Overlay() {
     if (ImFont* font = Fonts::Regular(20.0f))
         io.FontDefault = font;
     ImGui::StyleColorsDark();
+    // Lines are anti-aliased by their geometry, not by texels of the font atlas, so they draw
+    // with the untextured shapes.
+    ImGui::GetStyle().AntiAliasedLinesUseTex = false;
+    // Round buttons from fewer, larger triangles (within half a pixel of a true circle): a
+    // software rasterizer pays for every thin triangle at a shape's edge.
+    ImGui::GetStyle().CircleTessellationMaxError = 0.5f;
     ImGui::SetCurrentContext(previous ? previous : context_);
 }
 
@@ -121,6 +127,10 @@ void Overlay::DrawCommand(ImDrawList& list, const GuiCommand& c, int& clipDepth)
     const ImVec2 p0(c.rect.x, c.rect.y), p1(c.rect.x + c.rect.width, c.rect.y + c.rect.height);
     const ImU32 col = ToU32(c.color);
     using K = GuiCommand::Kind;
+    const bool solid = solidTexture_ && (c.kind == K::Rect || c.kind == K::Line ||
+                                         c.kind == K::Triangle || c.kind == K::Circle);
+    if (solid)
+        list.PushTextureID(solidTexture_);
     switch (c.kind) {
         case K::Rect:
             if (c.filled)
@@ -195,6 +205,8 @@ void Overlay::DrawCommand(ImDrawList& list, const GuiCommand& c, int& clipDepth)
             }
             break;
     }
+    if (solid)
+        list.PopTextureID();
 }
 
 void* Overlay::End() {

@@ -38,6 +38,9 @@ class Overlay {
     void SetTextureResolver(TextureResolver resolver) { resolver_ = std::move(resolver); }
     void* fontTexture() const { return fontTexture_; }
     void SetFontTexture(void* id);
+    // A plain white texture for shapes of one colour: the renderer draws what uses it without
+    // reading a texture at all. Without one, shapes use the font atlas's white texel.
+    void SetSolidTexture(void* id) { solidTexture_ = id; }
 
     // Draws one Gui command into a draw list (used by End; public for the UI toolkit's tests).
     void DrawCommand(ImDrawList& list, const GuiCommand& command, int& clipDepth);
@@ -46,6 +49,7 @@ class Overlay {
     ImGuiContext* context_ = nullptr;
     TextureResolver resolver_;
     void* fontTexture_ = nullptr;
+    void* solidTexture_ = nullptr;
     bool open_ = false;
 };
 

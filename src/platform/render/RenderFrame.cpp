@@ -1,8 +1,49 @@
 #include "platform/render/RenderFrame.h"
 
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/MeshLibrary.h"
+
 namespace engine {
+namespace {
+
+// FNV-1a over 32-bit words: floats are hashed by their bits, so any change is seen.
+struct LookHash {
+    uint64_t h = 1469598103934665603ull;
+    void Word(uint32_t w) {
+        h ^= w;
+        h *= 1099511628211ull;
+    }
+    void Float(float f) {
+        uint32_t w;
+        std::memcpy(&w, &f, sizeof w);
+        Word(w);
+    }
+};
+
+}  // namespace
+
+uint64_t LookOf(const MeshInstance& m, bool withMeshVersion) {
+    LookHash h;
+    h.Word(static_cast<uint32_t>(m.mesh));
+    h.Word(withMeshVersion ? MeshLibrary::Version(m.mesh) : 0u);
+    const float* w = &m.world[0][0];
+    for (int i = 0; i < 16; ++i)
+        h.Float(w[i]);
+    const RenderMaterial& mat = m.material;
+    for (int i = 0; i < 4; ++i)
+        h.Float(mat.baseColor[i]);
+    for (int i = 0; i < 3; ++i)
+        h.Float(mat.emission[i]);
+    h.Float(mat.playingForward);
+    h.Float(mat.appearFxTime);
+    h.Float(mat.alpha);
+    h.Word((mat.bevel ? 1u : 0u) | (mat.unlit ? 2u : 0u) | (m.castsShadows ? 4u : 0u) |
+           (m.receivesShadows ? 8u : 0u));
+    h.Word(static_cast<uint32_t>(m.layer));
+    return h.h;
+}
 
 glm::mat4 RenderCamera::ProjectionFor(float aspect) const {
     if (projection)

@@ -2,6 +2,7 @@
 // A plain description of one 3D frame, filled from the scene graph and drawn by a Renderer.
 // World space is the game's: x right, y up, z away from the viewer. Colours are floats in 0..1.
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -38,7 +39,18 @@ struct MeshInstance {
     int layer = 0;  // bit index tested against a camera's layer mask
     bool castsShadows = true;
     bool receivesShadows = true;
+    // Expected to look the same in the next frames (it has not moved or changed for a while):
+    // a renderer may draw it once into a cached layer and reuse that while it stays so.
+    bool isStatic = false;
+    // Stays in place while only its mesh changes (rippling water): a renderer may keep it in a
+    // cached layer too and redraw it there now and then.
+    bool reshapesInPlace = false;
 };
+
+// A hash of everything that decides how an instance looks (mesh and its version, placement,
+// material, layer, shadow flags): equal looks draw equal pixels. Without the mesh's version it
+// tells where and how an instance stands, whatever shape its mesh has now.
+uint64_t LookOf(const MeshInstance& instance, bool withMeshVersion = true);
 
 enum class SpriteShape { Rect, RoundRect, Circle, Ring };
 

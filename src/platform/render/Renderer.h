@@ -19,6 +19,16 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int instances = 0;
+    // How the main camera's picture started (with a static layer): copied from the layer,
+    // warped from it to a moved camera, the layer rebuilt, or everything drawn (0 or 1 each).
+    int layerCopies = 0;
+    int layerWarps = 0;
+    int layerBuilds = 0;
+    int fullDraws = 0;
+    int layerAppends = 0;  // new static instances drawn into the layer
+    // A dimmed screen copied from the kept one, and the kept one drawn afresh (0 or 1 each).
+    int dimmedCopies = 0;
+    int dimmedBuilds = 0;
 };
 
 // An RGB8 picture, top row first.
@@ -54,8 +64,8 @@ class Renderer {
     int Height() const { return height_; }
     virtual void OnResize(int width, int height);
 
-    // 0 = low (reduced resolution, no shadows, no MSAA), 1 = normal (low-res shadows),
-    // 2 = high (soft shadows, MSAA 4x where available). Other values are clamped.
+    // 0 = low, 1 = normal, 2 = high; what each draws depends on the device (RenderPreset).
+    // Other values are clamped.
     virtual void SetQuality(int quality);
     int Quality() const { return quality_; }
     // Draw calls, triangles and instances of the last finished frame.

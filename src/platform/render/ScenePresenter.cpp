@@ -1,5 +1,7 @@
 #include "platform/render/ScenePresenter.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
@@ -46,6 +48,23 @@ RenderMaterial ScenePresenter::ToRenderMaterial(const Material& m) {
     return r;
 }
 
+bool ScenePresenter::StillFor(MeshRenderer::Stillness& s, uint64_t look) {
+    // Needed stillness: 2 frames after it appears, then 8, 32, 128... after each time it moves
+    // again after a rest (a move lasting many frames counts once), at most 30 s at 60 fps.
+    auto needed = [](int moves) { return std::min(1800L, 1L << (1 + 2 * std::min(moves, 5))); };
+    if (s.since == 0 || s.look != look) {
+        if (s.since == 0 || frames_ - s.since >= 2)
+            ++s.moves;
+        s.look = look;
+        s.since = frames_;
+    }
+    // On a scene's first frame nearly everything is scenery that stays put: all of it counts as
+    // static at once, and what moves is told apart by the next frames.
+    if (s.moves == 1 && s.since == sceneStart_)
+        return true;
+    return frames_ - s.since >= needed(s.moves - 1);
+}
+
 MeshId ScenePresenter::MeshIdFor(const std::string& name) {
     auto it = meshIds_.find(name);
     if (it != meshIds_.end() && it->second >= 0)
@@ -57,10 +76,21 @@ MeshId ScenePresenter::MeshIdFor(const std::string& name) {
     return id;
 }
 
-void ScenePresenter::CollectScene(Scene& scene, RenderFrame& frame, bool& haveLight,
-                                  bool& haveSettings) {
+void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& frame,
+                                  bool& haveLight, bool& haveSettings) {
+    if (parts.serial != scene.serial() || parts.version != scene.structureVersion()) {
+        parts.serial = scene.serial();
+        parts.version = scene.structureVersion();
+        parts.settings = scene.FindObjectOfType<RenderSettings>();
+        parts.light = scene.FindObjectOfType<Light>();
+        parts.cameras = scene.FindObjectsOfType<Camera>();
+        parts.meshes = scene.FindObjectsOfType<MeshRenderer>();
+        parts.sprites = scene.FindObjectsOfType<SpriteRenderer>();
+        parts.lines = scene.FindObjectsOfType<LineRenderer>();
+        parts.particles = scene.FindObjectsOfType<ParticleSystem>();
+    }
     if (!haveSettings)
-        if (auto* s = scene.FindObjectOfType<RenderSettings>(); s && s->enabled()) {
+        if (auto* s = parts.settings; s && s->enabled()) {
             frame.skyTop = glm::vec3(s->skyTop);
             frame.skyHorizon = glm::vec3(s->skyHorizon);
             frame.light.ambient = glm::vec3(s->ambient);
@@ -71,14 +101,14 @@ void ScenePresenter::CollectScene(Scene& scene, RenderFrame& frame, bool& haveLi
             haveSettings = true;
         }
     if (!haveLight)
-        if (auto* l = scene.FindObjectOfType<Light>(); l && l->enabled()) {
+        if (auto* l = parts.light; l && l->enabled()) {
             frame.light.direction = l->node()->rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
             frame.light.color = glm::vec3(l->color);
             frame.light.intensity = l->intensity;
             frame.light.shadows = l->shadows;
             haveLight = true;
         }
-    for (Camera* c : scene.FindObjectsOfType<Camera>()) {
+    for (Camera* c : parts.cameras) {
         if (!c->enabled())
             continue;
         RenderCamera rc;
@@ -108,7 +138,7 @@ void ScenePresenter::CollectScene(Scene& scene, RenderFrame& frame, bool& haveLi
         rc.layerMask = c->cullingMask;
         frame.cameras.push_back(rc);
     }
-    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : parts.meshes) {
         if (!r->enabled() || !r->sharedMaterial())
             continue;
         MeshId id = MeshIdFor(r->mesh());
@@ -116,14 +146,23 @@ void ScenePresenter::CollectScene(Scene& scene, RenderFrame& frame, bool& haveLi
             continue;
         MeshInstance m;
         m.mesh = id;
-        m.material = ToRenderMaterial(*r->sharedMaterial());
+        const Material& material = *r->sharedMaterial();
+        if (r->readMaterial_ != &material || r->readVersion_ != material.version()) {
+            r->readMaterial_ = &material;
+            r->readVersion_ = material.version();
+            r->read_ = ToRenderMaterial(material);
+        }
+        m.material = r->read_;
         m.world = r->node()->worldMatrix();
         m.layer = r->layer;
         m.castsShadows = r->castShadows;
         m.receivesShadows = r->receiveShadows;
+        m.isStatic = !r->keepsMoving && StillFor(r->stillness_, LookOf(m));
+        m.reshapesInPlace =
+            !m.isStatic && !r->keepsMoving && StillFor(r->placeStillness_, LookOf(m, false));
         frame.meshes.push_back(m);
     }
-    for (SpriteRenderer* r : scene.FindObjectsOfType<SpriteRenderer>()) {
+    for (SpriteRenderer* r : parts.sprites) {
         if (!r->enabled() || r->color.a <= 0.0f)
             continue;
         SpriteInstance s;
@@ -135,7 +174,7 @@ void ScenePresenter::CollectScene(Scene& scene, RenderFrame& frame, bool& haveLi
         s.layer = r->layer;
         frame.sprites.push_back(std::move(s));
     }
-    for (LineRenderer* r : scene.FindObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* r : parts.lines) {
         if (!r->enabled() || r->points.size() < 2)
             continue;
         LineStrip l;
@@ -149,17 +188,22 @@ void ScenePresenter::CollectScene(Scene& scene, RenderFrame& frame, bool& haveLi
         l.layer = r->layer;
         frame.lines.push_back(std::move(l));
     }
-    for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>())
+    for (ParticleSystem* p : parts.particles)
         if (p->enabled())
             p->Collect(frame.particles);
 }
 
 void ScenePresenter::Collect(Scene& loaded, Scene& persistent, RenderFrame& frame) {
+    ++frames_;
+    if (loaded.serial() != lastScene_) {
+        lastScene_ = loaded.serial();
+        sceneStart_ = frames_;
+    }
     frame = RenderFrame();
     frame.time = Time::time();
     bool haveLight = false, haveSettings = false;
-    CollectScene(loaded, frame, haveLight, haveSettings);
-    CollectScene(persistent, frame, haveLight, haveSettings);
+    CollectScene(loaded, loadedParts_, frame, haveLight, haveSettings);
+    CollectScene(persistent, persistentParts_, frame, haveLight, haveSettings);
     if (!haveLight)
         frame.light.shadows = false;
 }

@@ -91,6 +91,7 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name) {
 float AudioClip::Sample(long frame, int channel) const {
     if (frame < 0 || frame >= frames_ || channel < 0 || channel >= channels_)
         return 0.0f;
+    ReadDeferred();
     std::size_t i = static_cast<std::size_t>(frame) * static_cast<std::size_t>(channels_) +
                     static_cast<std::size_t>(channel);
     return format_ == Format::Int16 ? static_cast<float>(int16_[i]) / 32768.0f : float_[i];
@@ -99,7 +100,14 @@ float AudioClip::Sample(long frame, int channel) const {
 std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string name, const std::uint8_t* bytes,
                                                std::size_t size, std::string& error,
                                                std::string* warning) {
+    return Parse(std::move(name), bytes, size, size, error, warning);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Parse(std::string name, const std::uint8_t* bytes,
+                                            std::size_t size, std::size_t fileSize,
+                                            std::string& error, std::string* warning) {
     error.clear();
+    const bool shapeOnly = fileSize > size;
     if (size < 12 || !bytes) {
         error = "too short for a RIFF header";
         return nullptr;
@@ -123,7 +131,7 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string name, const std::uint
     while (at + 8 <= size) {
         const std::uint8_t* head = bytes + at;
         std::size_t declared = U32(head + 4);
-        std::size_t available = size - at - 8;
+        std::size_t available = fileSize - at - 8;
         std::size_t body = std::min(declared, available);
         if (Tag(head, "fmt ") && !fmt) {
             fmt = head + 8;
@@ -146,7 +154,7 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string name, const std::uint
         return nullptr;
     }
     if (!data) {
-        error = "no data chunk";
+        error = shapeOnly ? "no data chunk near the start" : "no data chunk";
         return nullptr;
     }
 
@@ -183,6 +191,12 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string name, const std::uint
     if (truncated && warning)
         *warning =
             fmt::format("data chunk cut short by the end of the file; {} frames kept", frames);
+    if (shapeOnly) {
+        std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), channels, frequency));
+        clip->format_ = pcm && bits <= 16 ? Format::Int16 : Format::Float32;
+        clip->frames_ = static_cast<long>(frames);
+        return clip;
+    }
 
     if (pcm && bits <= 16) {
         std::vector<std::int16_t> out(count);
@@ -221,25 +235,69 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(std::string name, const std::uint
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
+    if (SoundSystem::mode() == SoundMode::Silent) {
+        // The header is enough to know the clip's length; the samples wait until asked for.
+        if (auto clip = ReadWav(path, true); clip && !clip->empty()) {
+            clip->deferredPath_ = path;
+            return clip;
+        }
+    }
+    return ReadWav(path, false);
+}
+
+void AudioClip::ReadDeferred() const {
+    if (deferredPath_.empty())
+        return;
+    const std::string path = std::move(deferredPath_);
+    deferredPath_.clear();
+    std::shared_ptr<AudioClip> full = ReadWav(path, false);
+    // The file may have changed since its header was read: whatever frames it now has that fit
+    // the shape the clip already reported are kept, the rest is silence.
+    if (full && full->format_ == format_ && full->channels_ == channels_) {
+        int16_ = std::move(full->int16_);
+        float_ = std::move(full->float_);
+    }
+    const std::size_t wanted =
+        static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_);
+    if (format_ == Format::Int16)
+        int16_.resize(wanted, 0);
+    else
+        float_.resize(wanted, 0.0f);
+}
+
+std::shared_ptr<AudioClip> AudioClip::ReadWav(const std::string& path, bool shapeOnly) {
+    // The chunks before the samples are small: a header read of this size finds them. A header
+    // read that fails says nothing: the whole read that follows reports the trouble.
+    constexpr std::size_t kHeadBytes = 64 * 1024;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
+        if (shapeOnly)
+            return nullptr;
         Log::Warning("Sound file {} could not be opened; it plays as silence", path);
         return Silent(path);
     }
     std::streamoff end = in.tellg();
     if (end < 0 || static_cast<std::size_t>(end) > kMaxWavBytes) {
+        if (shapeOnly)
+            return nullptr;
         Log::Warning("Sound file {} is too large or unreadable; it plays as silence", path);
         return Silent(path);
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(end));
+    const auto fileSize = static_cast<std::size_t>(end);
+    const std::size_t readSize = shapeOnly ? std::min(fileSize, kHeadBytes) : fileSize;
+    std::vector<std::uint8_t> bytes(readSize);
     in.seekg(0);
     if (!bytes.empty() &&
-        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(end))) {
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(readSize))) {
+        if (shapeOnly)
+            return nullptr;
         Log::Warning("Sound file {} could not be read; it plays as silence", path);
         return Silent(path);
     }
     std::string error, warning;
-    auto clip = ParseWav(path, bytes.data(), bytes.size(), error, &warning);
+    auto clip = Parse(path, bytes.data(), bytes.size(), fileSize, error, &warning);
+    if (shapeOnly)
+        return clip && warning.empty() ? clip : nullptr;
     if (!clip) {
         Log::Warning("Sound file {} is not usable ({}); it plays as silence", path, error);
         return Silent(path);

@@ -34,7 +34,8 @@ class AudioClip {
     // Reads a WAV file: RIFF/WAVE with PCM 8/16/24/32-bit integers or 32/64-bit floats, mono or
     // stereo, plain or extensible format header. 8- and 16-bit data is kept as 16-bit, wider data
     // as float. A missing or unreadable file gives one warning naming it and why, and a silent
-    // clip with the file's name.
+    // clip with the file's name. While the sound output is silent only the file's header is
+    // read: the samples, which nothing would play, are read the first time they are asked for.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
     // The same from bytes in memory: nullptr and `error` set when they are not a usable WAV.
     // A data chunk cut short by the end of the file is accepted (whole frames) with a note in
@@ -54,8 +55,14 @@ class AudioClip {
         return frames_ == 0 ? 0.0f : static_cast<float>(frames_) / static_cast<float>(frequency_);
     }
     // Interleaved samples of the clip's format (the other one is empty).
-    const std::vector<std::int16_t>& int16Samples() const { return int16_; }
-    const std::vector<float>& floatSamples() const { return float_; }
+    const std::vector<std::int16_t>& int16Samples() const {
+        ReadDeferred();
+        return int16_;
+    }
+    const std::vector<float>& floatSamples() const {
+        ReadDeferred();
+        return float_;
+    }
     // One sample as a float in [-1, 1].
     float Sample(long frame, int channel) const;
 
@@ -65,14 +72,23 @@ class AudioClip {
   private:
     AudioClip(std::string name, int channels, int frequency);
     static bool ValidShape(const std::string& name, int channels, int frequency);
+    // Parses a whole file in memory, or (`fileSize` larger than `size`) the head of a file of
+    // that size for its shape alone.
+    static std::shared_ptr<AudioClip> Parse(std::string name, const std::uint8_t* bytes,
+                                            std::size_t size, std::size_t fileSize,
+                                            std::string& error, std::string* warning);
+    static std::shared_ptr<AudioClip> ReadWav(const std::string& path, bool shapeOnly);
+    // Reads the samples of a clip loaded by its header only.
+    void ReadDeferred() const;
 
     std::string name_;
     Format format_ = Format::Int16;
     int channels_ = 1;
     int frequency_ = 22050;
     long frames_ = 0;
-    std::vector<std::int16_t> int16_;
-    std::vector<float> float_;
+    mutable std::vector<std::int16_t> int16_;
+    mutable std::vector<float> float_;
+    mutable std::string deferredPath_;  // set while the samples are still in the file
     std::uint64_t id_;
 };
 

@@ -186,6 +186,17 @@ TEST_F(FrameContractTest, SceneLoadAtEndOfFrameClosesOldScene) {
     EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "c.Start@2"), g_calls.end());
 }
 
+// The pace a scene asks for lasts until the next scene load, which starts at the full pace.
+TEST_F(FrameContractTest, FramePaceLastsUntilTheNextSceneLoad) {
+    EXPECT_EQ(app.framePace(), engine::FramePace::Full);
+    Application::SetFramePace(engine::FramePace::Idle);
+    app.RunFrame();
+    EXPECT_EQ(app.framePace(), engine::FramePace::Idle);
+    app.LoadScene("Other");
+    app.RunFrame();
+    EXPECT_EQ(app.framePace(), engine::FramePace::Full);
+}
+
 TEST_F(FrameContractTest, PauseAndQuitReachSurvivingObjects) {
     app.LoadSceneNow("ProbeScene");
     app.DontDestroyOnLoad(app.scene()->FindNode("a"));

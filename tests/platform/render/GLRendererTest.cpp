@@ -1,7 +1,10 @@
 // Offscreen rendering: real GL through SDL's offscreen driver; skipped where no context exists.
+// Every test runs with the presets of both kinds of device (a graphics card's multisampled).
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Gui.h"
@@ -13,27 +16,42 @@ namespace {
 
 constexpr int kW = 240, kH = 320;
 
-class GLRendererTest : public ::testing::Test {
+class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
   protected:
-    static void SetUpTestSuite() {
-        DisplayConfig config;
-        config.width = kW;
-        config.height = kH;
-        config.offscreen = true;
-        config.msaa = 4;  // multisampled even on a software rasterizer, to cover that path
-        display_ = Display::Create(config, &error_).release();
-        if (display_)
-            renderer_ = CreateGLRenderer(*display_, &error_).release();
+    struct Context {
+        std::unique_ptr<Display> display;
+        std::unique_ptr<Renderer> renderer;
+        std::string error;
+    };
+    // One context at a time (offscreen contexts of one process do not take turns reliably),
+    // made again when the device class changes: each class's tests run as one suite.
+    static Context& ContextFor(std::optional<DeviceClass> device) {
+        static Context context;
+        static std::optional<DeviceClass> made;
+        if (made != device) {
+            context.renderer.reset();
+            context.display.reset();
+            made = device;
+            if (!device)
+                return context;
+            DisplayConfig config;
+            config.width = kW;
+            config.height = kH;
+            config.offscreen = true;
+            config.msaa = 4;
+            config.deviceClass = *device;
+            context.display = Display::Create(config, &context.error);
+            if (context.display)
+                context.renderer = CreateGLRenderer(*context.display, &context.error);
+        }
+        return context;
     }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete display_;
-        renderer_ = nullptr;
-        display_ = nullptr;
-    }
+    static void TearDownTestSuite() { ContextFor(std::nullopt); }
     void SetUp() override {
-        if (!renderer_)
-            GTEST_SKIP() << "no offscreen GL context: " << error_;
+        Context& c = ContextFor(GetParam());
+        if (!c.renderer)
+            GTEST_SKIP() << "no offscreen GL context: " << c.error;
+        renderer_ = c.renderer.get();
         renderer_->SetQuality(2);
     }
 
@@ -78,12 +96,42 @@ class GLRendererTest : public ::testing::Test {
         return glm::dot(glm::normalize(got), glm::normalize(want)) > 0.95f;
     }
 
-    static inline Display* display_ = nullptr;
+    static bool Software() { return GetParam() == DeviceClass::Software; }
+    // A floor, a pillar and a box on a pole: something of every depth for the layer to hold.
+    static RenderFrame Yard() {
+        RenderFrame f;
+        f.skyTop = {0.1f, 0.2f, 0.8f};
+        f.skyHorizon = {0.6f, 0.8f, 0.9f};
+        f.light.direction = glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
+        RenderCamera c = CameraAt({0.0f, 4.0f, -12.0f});
+        c.view = c.view * glm::rotate(glm::mat4(1.0f), glm::radians(-15.0f), glm::vec3(1, 0, 0));
+        f.cameras.push_back(c);
+        MeshInstance floor = Cube({0.0f, -1.0f, 0.0f}, {0.7f, 0.7f, 0.65f, 1.0f});
+        floor.world = glm::scale(floor.world, glm::vec3(12.0f, 0.4f, 12.0f));
+        f.meshes.push_back(floor);
+        f.meshes.push_back(Cube({-2.0f, 0.0f, 1.0f}, {0.9f, 0.2f, 0.2f, 1.0f}));
+        f.meshes.push_back(Cube({2.0f, 1.5f, 2.0f}, {0.2f, 0.4f, 0.9f, 1.0f}));
+        return f;
+    }
+    static void MarkStatic(RenderFrame& f, bool on) {
+        for (MeshInstance& m : f.meshes)
+            m.isStatic = on;
+    }
+    // Mean colour difference of two pictures, 0..1.
+    static float Difference(const PixelImage& a, const PixelImage& b) {
+        double sum = 0.0;
+        for (size_t i = 0; i < a.rgb.size(); ++i)
+            sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+        return static_cast<float>(sum / 255.0 / static_cast<double>(a.rgb.size()));
+    }
+
     static inline Renderer* renderer_ = nullptr;
-    static inline std::string error_;
 };
 
-TEST_F(GLRendererTest, CubesShowTheirColoursOverTheSkyAtEveryQuality) {
+INSTANTIATE_TEST_SUITE_P(Gpu, GLRendererTest, ::testing::Values(DeviceClass::Gpu));
+INSTANTIATE_TEST_SUITE_P(Software, GLRendererTest, ::testing::Values(DeviceClass::Software));
+
+TEST_P(GLRendererTest, CubesShowTheirColoursOverTheSkyAtEveryQuality) {
     RenderFrame f;
     f.skyTop = {0.1f, 0.2f, 0.8f};
     f.skyHorizon = {0.6f, 0.8f, 0.9f};
@@ -119,7 +167,7 @@ TEST_F(GLRendererTest, CubesShowTheirColoursOverTheSkyAtEveryQuality) {
     }
 }
 
-TEST_F(GLRendererTest, CameraViewportLayersAndClear) {
+TEST_P(GLRendererTest, CameraViewportLayersAndClear) {
     // Two cameras side by side; the right one clears to a solid colour and hides layer 3.
     RenderFrame f;
     RenderCamera left = CameraAt({0.0f, 0.0f, -8.0f});
@@ -141,7 +189,7 @@ TEST_F(GLRendererTest, CameraViewportLayersAndClear) {
     EXPECT_NEAR(r.g, 0.0f, 0.02f);
 }
 
-TEST_F(GLRendererTest, DissolvedCubeIsGoneAndFreshOneStays) {
+TEST_P(GLRendererTest, DissolvedCubeIsGoneAndFreshOneStays) {
     RenderFrame f;
     f.time = 20.0f;
     f.skyTop = f.skyHorizon = {0.2f, 0.2f, 0.9f};
@@ -159,7 +207,7 @@ TEST_F(GLRendererTest, DissolvedCubeIsGoneAndFreshOneStays) {
     EXPECT_TRUE(LooksLike(img.At(b.x, b.y), {1.0f, 0.1f, 0.1f}));
 }
 
-TEST_F(GLRendererTest, OverlayTextDrawsLatinAndCyrillic) {
+TEST_P(GLRendererTest, OverlayTextDrawsLatinAndCyrillic) {
     RenderFrame f;
     f.skyTop = f.skyHorizon = {0.1f, 0.1f, 0.3f};
     f.cameras.push_back(CameraAt({0.0f, 0.0f, -10.0f}));
@@ -185,7 +233,7 @@ TEST_F(GLRendererTest, OverlayTextDrawsLatinAndCyrillic) {
     EXPECT_GT(differ, 200);
 }
 
-TEST_F(GLRendererTest, DrawCallsDoNotGrowWithTheNumberOfCubes) {
+TEST_P(GLRendererTest, DrawCallsDoNotGrowWithTheNumberOfCubes) {
     auto statsFor = [&](int cubes) {
         RenderFrame f;
         f.cameras.push_back(CameraAt({2.5f, 6.0f, -25.0f}));
@@ -198,11 +246,183 @@ TEST_F(GLRendererTest, DrawCallsDoNotGrowWithTheNumberOfCubes) {
     for (int quality : {0, 2}) {
         SCOPED_TRACE(quality);
         renderer_->SetQuality(quality);
-        RenderStats few = statsFor(10), many = statsFor(500);
+        // Each measured once the camera has stood still and the (empty) static layer is drawn;
+        // a few of the many cubes lie outside the view and are left out.
+        statsFor(10);
+        statsFor(10);
+        RenderStats few = statsFor(10);
+        RenderStats many = statsFor(500);
         EXPECT_EQ(few.drawCalls, many.drawCalls);
-        EXPECT_GE(many.instances - few.instances, 490);
+        EXPECT_GE(many.instances - few.instances, 450);
         EXPECT_GT(many.triangles, few.triangles);
     }
+}
+
+// What stands still is drawn once into the layer; the frames after start from a copy of it and
+// show the same picture as drawing everything.
+TEST_P(GLRendererTest, StaticLayerShowsWhatDrawingEverythingShows) {
+    for (int quality : {0, 1, 2}) {
+        SCOPED_TRACE(quality);
+        renderer_->SetQuality(quality);
+        RenderFrame f = Yard();
+        MarkStatic(f, false);
+        PixelImage full = Render(f);
+        MarkStatic(f, true);
+        Render(f);
+        PixelImage copied = Render(f);
+        const RenderStats& stats = renderer_->Stats();
+        if (Software()) {
+            EXPECT_EQ(stats.layerCopies, 1);
+        }
+        EXPECT_LT(Difference(full, copied), 0.01f);
+    }
+}
+
+// A static instance that moves, changes or goes away is not left behind in the layer, and one
+// that arrives joins it.
+TEST_P(GLRendererTest, StaticLayerFollowsWhatChanges) {
+    RenderFrame f = Yard();
+    MarkStatic(f, true);
+    const glm::ivec2 box = Project(f, f.meshes[2].world[3]);
+    const glm::ivec2 pillar = Project(f, f.meshes[1].world[3]);
+    Render(f);
+    Render(f);
+    const glm::vec3 floorColour = Render(f).At(box.x, box.y + 60);
+    f.meshes[2].material.baseColor = {0.1f, 0.9f, 0.1f, 1.0f};  // the box turns green
+    PixelImage recoloured = Render(f);
+    EXPECT_TRUE(LooksLike(recoloured.At(box.x, box.y), {0.1f, 0.9f, 0.1f}));
+    f.meshes.erase(f.meshes.begin() + 1);  // the pillar goes
+    PixelImage gone = Render(f);
+    EXPECT_FALSE(LooksLike(gone.At(pillar.x, pillar.y), {0.9f, 0.2f, 0.2f}));
+    MeshInstance late = Cube({-2.0f, 0.0f, 1.0f}, {0.9f, 0.8f, 0.1f, 1.0f});
+    late.isStatic = true;
+    f.meshes.push_back(late);  // and a yellow one takes its place
+    Render(f);
+    PixelImage joined = Render(f);
+    EXPECT_TRUE(LooksLike(joined.At(pillar.x, pillar.y), {0.9f, 0.8f, 0.1f}));
+    EXPECT_TRUE(LooksLike(joined.At(box.x, box.y + 60), floorColour));
+}
+
+// A camera that shakes or glides a little still starts from the layer (shifted or warped), and
+// what it shows stays where the camera now sees it.
+TEST_P(GLRendererTest, SmallCameraMovesStartFromTheLayer) {
+    RenderFrame f = Yard();
+    MarkStatic(f, true);
+    Render(f);
+    Render(f);
+    struct Move {
+        glm::vec3 by;
+        const char* what;
+    } moves[] = {{{0.08f, -0.05f, 0.06f}, "shake"}, {{0.0f, 0.3f, 0.0f}, "glide"}};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        RenderFrame moved = f;
+        moved.cameras[0].view = f.cameras[0].view * glm::translate(glm::mat4(1.0f), -m.by);
+        PixelImage img = Render(moved);
+        if (Software()) {
+            EXPECT_EQ(renderer_->Stats().layerWarps, 1);
+        }
+        for (size_t i : {size_t(1), size_t(2)}) {
+            const glm::ivec2 px = Project(moved, moved.meshes[i].world[3]);
+            EXPECT_TRUE(
+                LooksLike(img.At(px.x, px.y), glm::vec3(moved.meshes[i].material.baseColor)))
+                << "instance " << i;
+        }
+        Render(f);
+    }
+}
+
+// The shadow of something that moves falls on the static layer at the high preset, and on a
+// graphics card as everything else's does.
+TEST_P(GLRendererTest, MovingBoxCastsItsShadowOnTheLayer) {
+    RenderFrame f = Yard();
+    f.light.direction = glm::vec3(0.0f, -1.0f, 0.0f);  // straight down
+    MarkStatic(f, true);
+    f.meshes.push_back(Cube({0.0f, 1.0f, 4.0f}, {0.9f, 0.9f, 0.9f, 1.0f}));  // not static
+    const glm::ivec2 under = Project(f, {0.0f, -0.8f, 4.0f});
+    const glm::ivec2 aside = Project(f, {-3.5f, -0.8f, 4.0f});
+    ASSERT_TRUE(under.y > 0 && under.y < kH && aside.x > 0) << under.x << "," << under.y;
+    Render(f);
+    Render(f);
+    PixelImage img = Render(f);
+    const float shade =
+        glm::length(img.At(under.x, under.y)) / glm::length(img.At(aside.x, aside.y));
+    EXPECT_LT(shade, 0.85f);
+    // It follows the box as the box moves.
+    f.meshes.back().world = glm::translate(glm::mat4(1.0f), glm::vec3(-3.5f, 1.0f, 4.0f));
+    img = Render(f);
+    EXPECT_LT(glm::length(img.At(aside.x, aside.y)) / glm::length(img.At(under.x, under.y)), 0.85f);
+}
+
+// What moves is hidden behind what stands still, also where something that moved stood in
+// front of it a frame before (the frame keeps the layer's depth only where things are drawn).
+TEST_P(GLRendererTest, MovingCubeBehindTheLayerIsHidden) {
+    RenderFrame f = Yard();
+    MarkStatic(f, true);
+    const glm::vec3 pillar = f.meshes[1].world[3];
+    const glm::ivec2 px = Project(f, pillar);
+    const glm::vec3 eye(glm::inverse(f.cameras[0].view)[3]);
+    Render(f);
+    Render(f);
+    RenderFrame before = f;  // a green cube between the camera and the pillar
+    before.meshes.push_back(Cube(eye + 0.8f * (pillar - eye), {0.1f, 0.9f, 0.1f, 1.0f}));
+    EXPECT_TRUE(LooksLike(Render(before).At(px.x, px.y), {0.1f, 0.9f, 0.1f}));
+    RenderFrame after = f;  // and then a yellow one behind it
+    after.meshes.push_back(Cube(eye + 1.15f * (pillar - eye), {0.9f, 0.8f, 0.1f, 1.0f}));
+    PixelImage img = Render(after);
+    if (Software()) {
+        EXPECT_EQ(renderer_->Stats().layerCopies, 1);
+    }
+    EXPECT_TRUE(LooksLike(img.At(px.x, px.y), {0.9f, 0.2f, 0.2f}));
+    // And while the camera shakes a little (the layer copied shifted).
+    after.cameras[0].view =
+        f.cameras[0].view * glm::translate(glm::mat4(1.0f), -glm::vec3(0.08f, -0.05f, 0.06f));
+    img = Render(after);
+    if (Software()) {
+        EXPECT_EQ(renderer_->Stats().layerWarps, 1);
+    }
+    const glm::ivec2 shaken = Project(after, pillar);
+    EXPECT_TRUE(LooksLike(img.At(shaken.x, shaken.y), {0.9f, 0.2f, 0.2f}));
+}
+
+// A screen with nothing in play dims the whole frame under its menu: what moves over the
+// static layer is dimmed with it, and leaves nothing behind when it goes.
+TEST_P(GLRendererTest, DimmedScreenShowsWhatMovesUnderTheDimmer) {
+    auto render = [](const RenderFrame& f, bool dim) {
+        renderer_->BeginFrame();
+        renderer_->Draw(f);
+        Gui::BeginFrame();
+        Gui::DrawText({10, 10, 220, 60}, "under", 40.0f, {1, 1, 1, 1}, TextAlign::Left, true);
+        if (dim)
+            Gui::DrawRect({0, 0, float(kW), float(kH)}, {0.0f, 0.0f, 0.1f, 0.5f}, 0.0f);
+        Gui::DrawText({10, 80, 220, 60}, "over", 40.0f, {1, 1, 1, 1}, TextAlign::Left, true);
+        renderer_->BeginOverlay();
+        renderer_->EndOverlay();
+        PixelImage img = renderer_->ReadPixels();
+        renderer_->Present();
+        Gui::BeginFrame();
+        return img;
+    };
+    RenderFrame f = Yard();
+    MarkStatic(f, true);
+    const glm::vec3 pillar = f.meshes[1].world[3];
+    const glm::ivec2 px = Project(f, pillar);
+    const glm::vec3 eye(glm::inverse(f.cameras[0].view)[3]);
+    render(f, true);
+    render(f, true);
+    const PixelImage still = render(f, true);
+    RenderFrame moving = f;
+    moving.meshes.push_back(Cube(eye + 0.8f * (pillar - eye), {0.1f, 0.9f, 0.1f, 1.0f}));
+    const glm::vec3 bright = render(moving, false).At(px.x, px.y);
+    const PixelImage dimmed = render(moving, true);
+    if (Software()) {
+        EXPECT_EQ(renderer_->Stats().dimmedCopies, 1);
+    }
+    EXPECT_TRUE(LooksLike(dimmed.At(px.x, px.y), {0.1f, 0.9f, 0.1f}));
+    EXPECT_LT(glm::length(dimmed.At(px.x, px.y)), 0.8f * glm::length(bright));
+    // Away from the cube, and once it has gone, the frame is the still one.
+    EXPECT_LT(glm::length(dimmed.At(20, kH - 20) - still.At(20, kH - 20)), 0.02f);
+    EXPECT_LT(Difference(render(f, true), still), 0.002f);
 }
 
 TEST(DisplayTest, FailureNamesTheDriverAndSuggestsHeadless) {

@@ -115,6 +115,81 @@ TEST(ScenePresenterTest, CollectsCamerasLightAndRenderersOfBothScenes) {
     Application::RegisterScene("PresenterScene", [](Scene&) {});
 }
 
+// Moves its node by a step every `period` frames, `times` times (0: for ever).
+class Stepper : public Component {
+  public:
+    int period = 1;
+    int times = 0;
+    bool settle = false;  // says it has settled after its last move
+    void Update() override {
+        if (++frames_ % period == 0 && (times == 0 || moves_++ < times)) {
+            node()->Translate({0.5f, 0.0f, 0.0f});
+            if (settle && moves_ == times)
+                GetComponent<MeshRenderer>()->Settle();
+        }
+    }
+
+  private:
+    int frames_ = 0, moves_ = 0;
+};
+
+// What stays still is handed over as static: everything on a scene's first frame, what comes
+// to rest two frames after it stops, and never again what keeps moving every few frames.
+TEST(ScenePresenterTest, WhatStaysStillIsStatic) {
+    Application app;
+    auto renderer = CreateNullRenderer(64, 64);
+    ScenePresenter presenter(*renderer);
+    app.SetPresenter(&presenter);
+    Application::RegisterScene("PresenterStill", [](Scene& s) {
+        s.CreateNode("Camera")->AddComponent<Camera>();
+        auto add = [&](const char* name, int layer, int period, int times, bool settle = false) {
+            Node* n = s.CreateNode(name);
+            n->AddComponent<MeshRenderer>("Cube", MakeMaterial("Lit", {1, 1, 1, 1}))->layer = layer;
+            if (period > 0) {
+                auto* step = n->AddComponent<Stepper>();
+                step->period = period;
+                step->times = times;
+                step->settle = settle;
+            }
+        };
+        add("Still", 1, 0, 0);
+        add("Mover", 2, 1, 0);          // every frame
+        add("Lander", 3, 1, 10);        // ten frames, then rests
+        add("Ticker", 4, 5, 0);         // every fifth frame
+        add("Settler", 5, 4, 5, true);  // five moves, then says it has settled
+        add("Piece", 6, 0, 0);
+        s.FindNode("Piece")->GetComponent<MeshRenderer>()->keepsMoving = true;  // though still
+    });
+    ASSERT_TRUE(app.LoadSceneNow("PresenterStill"));
+    auto isStatic = [&](int layer) {
+        for (const MeshInstance& m : presenter.lastFrame().meshes)
+            if (m.layer == layer)
+                return m.isStatic;
+        ADD_FAILURE() << "no instance of layer " << layer;
+        return false;
+    };
+    std::vector<std::string> seen(7);
+    for (int frame = 1; frame <= 40; ++frame) {
+        app.RunFrame();
+        for (int layer = 1; layer <= 6; ++layer)
+            seen[static_cast<size_t>(layer)] += isStatic(layer) ? 'S' : '.';
+    }
+    EXPECT_EQ(seen[1], std::string(40, 'S'));
+    EXPECT_EQ(seen[2], "S" + std::string(39, '.'));
+    // Moves on frames 1 to 10 (the first frame's move is the one it appears with), static
+    // from the second frame of its rest.
+    EXPECT_EQ(seen[3], "S" + std::string(10, '.') + std::string(29, 'S'));
+    // Still until its first tick on frame 5; after that it needs eight still frames and ticks
+    // again before it has them.
+    EXPECT_EQ(seen[4].substr(0, 4), "SSSS");
+    EXPECT_EQ(seen[4].substr(4), std::string(36, '.'));
+    // Moves on frames 4 to 20, then is static from the second frame of its rest as a newcomer
+    // is, not after the long wait its many moves would ask for.
+    EXPECT_EQ(seen[5], "SSS" + std::string(18, '.') + std::string(19, 'S'));
+    EXPECT_EQ(seen[6], std::string(40, '.'));
+    Application::RegisterScene("PresenterStill", [](Scene&) {});
+}
+
 TEST(ScenePresenterTest, QualityChangesReachTheRenderer) {
     Application app;
     auto renderer = CreateNullRenderer(64, 64);

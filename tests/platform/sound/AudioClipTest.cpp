@@ -10,6 +10,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/sound/AudioClip.h"
+#include "platform/sound/SoundSystem.h"
 #include "platform/storage/TempDir.h"
 
 using engine::AudioClip;
@@ -290,4 +291,37 @@ TEST(AudioClip, FromSamplesRefusesBadShapesAndCutsPartialFrames) {
     EXPECT_TRUE(bad->empty());
     EXPECT_EQ(cap.Count(LogLevel::Warning, "4 channels"), 1);
     EXPECT_NE(stereo->id(), bad->id());
+}
+
+// With no sound output a file's samples stay on disk until something asks for them; the clip
+// knows its length from the header alone, and a file changed in between reads as what fits.
+TEST(AudioClip, SilentOutputReadsSamplesOnlyWhenAskedFor) {
+    engine::SoundSystem::Init(engine::SoundMode::Silent);
+    TempDir dir;
+    // A long clip (past the header read) with a chunk before its samples.
+    Bytes data;
+    for (int i = 0; i < 50000; ++i)
+        Put16(data, static_cast<unsigned>(i * 7) & 0xffff);
+    const Bytes file = Wav({1, 2, 44100, 16}, data, Bytes(300, 'x'));
+    std::ofstream(dir.File("long.wav"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    auto clip = AudioClip::LoadWav(dir.File("long.wav"));
+    auto direct = Parse(file);
+    ASSERT_TRUE(clip && direct);
+    EXPECT_EQ(clip->frames(), 25000);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->format(), AudioClip::Format::Int16);
+    EXPECT_FLOAT_EQ(clip->length(), direct->length());
+    EXPECT_EQ(clip->Sample(1234, 1), direct->Sample(1234, 1));
+    EXPECT_EQ(clip->int16Samples(), direct->int16Samples());
+
+    auto cut = AudioClip::LoadWav(dir.File("long.wav"));
+    std::ofstream(dir.File("long.wav"), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), 4000);
+    LogCapture cap;
+    EXPECT_EQ(cut->int16Samples().size(), 50000u);  // the frames the header promised
+    EXPECT_EQ(cut->Sample(24999, 0), 0.0f);
+    EXPECT_EQ(cut->Sample(10, 0), direct->Sample(10, 0));
+    engine::SoundSystem::Shutdown();
 }
