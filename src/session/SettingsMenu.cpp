@@ -3,6 +3,7 @@
 #include "core/PrefKeys.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -20,6 +21,12 @@ void SettingsMenu::Load() {
         g->SetAlpha(0.0f);
         graphicForFade.emplace_back(g);
     }
+    // A first start stores the scheme and the quality in effect: the dropdowns that also store
+    // them start only when the panel first opens.
+    if (!engine::Prefs::HasKey(PrefKeys::ControlMode))
+        engine::Prefs::SetInt(PrefKeys::ControlMode, static_cast<int>(ControlMode::Simple));
+    if (!engine::Prefs::HasKey(PrefKeys::Quality))
+        engine::Prefs::SetInt(PrefKeys::Quality, engine::QualitySettings::GetQualityLevel());
     controlMode = static_cast<ControlMode>(
         PrefKeys::GetIntInRange(PrefKeys::ControlMode, 0, kControlModeCount - 1));
     hand = PrefKeys::GetIntInRange(PrefKeys::Hand, kRightHand, kLeftHand);

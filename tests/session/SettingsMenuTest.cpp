@@ -72,6 +72,13 @@ class SettingsMenuTest : public ::testing::Test {
     GameControllers* controllers = nullptr;
 };
 
+TEST_F(SettingsMenuTest, AFirstStartStoresTheSimpleSchemeAndTheQualityInEffect) {
+    Open();
+    EXPECT_EQ(engine::Prefs::GetInt(std::string(PrefKeys::ControlMode), -1), 0);
+    EXPECT_EQ(engine::Prefs::GetInt(std::string(PrefKeys::Quality), -1), 2);
+    EXPECT_EQ(menu->controlMode, ControlMode::Simple);
+}
+
 TEST_F(SettingsMenuTest, FadesEndOnTheLastStepBelowOne) {
     Open();
     // Collected at creation, inactive ones too, and made transparent with their colours kept.
