@@ -17,8 +17,8 @@
 namespace engine {
 namespace {
 
-// Lines are read with double numbers: a frame's real time is a double.
-using Line = nlohmann::json;
+// Lines are read with double numbers (a frame's real time is a double), members in order.
+using Line = nlohmann::ordered_json;
 
 constexpr const char* kTag = "cubewell";
 
@@ -53,13 +53,16 @@ const char* EventTypeName(InputEvent::Type type) {
     return "?";
 }
 
-// A float as the shortest text that reads back to the same value. The clock and the devices
-// give finite numbers; anything else would not be JSON, so it is written as 0.
-std::string Num(float v) {
-    return std::isfinite(v) ? fmt::format("{}", v) : "0";
-}
-std::string Num(double v) {
-    return std::isfinite(v) ? fmt::format("{}", v) : "0";
+// A number as the shortest text that reads back to the same value ("-0" would read as the
+// integer 0, so a negative zero keeps its point). The clock and the devices give finite
+// numbers; anything else would not be JSON, so it is written as 0.
+template <typename T>
+std::string Num(T v) {
+    if (!std::isfinite(v))
+        return "0";
+    if (v == 0 && std::signbit(v))
+        return "-0.0";
+    return fmt::format("{}", v);
 }
 
 void AppendEvent(std::string& out, const InputEvent& e) {
@@ -231,7 +234,7 @@ bool ReadEvent(const Line& j, InputEvent& e, std::string& why) {
         why = fmt::format("unknown event \"{}\"", name.substr(0, 40));
         return false;
     }
-    const std::string what = fmt::format("a \"{}\" event", name);
+    const std::string what = fmt::format("the \"{}\" event", name);
     auto need = [&](const char* field) -> const Line* {
         if (!j.contains(field)) {
             why = fmt::format("{} needs \"{}\"", what, field);
