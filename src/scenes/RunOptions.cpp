@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -79,8 +80,10 @@ const char* RunOptionsHelp() {
            "  --record FILE         write the replay of this run to FILE (by default every run\n"
            "                        keeps its replay in the data folder's replays/, the last 5)\n"
            "  --replay FILE         play a recorded run back exactly, with its own seed, level,\n"
-           "                        window size, language and preferences, in a scratch data\n"
-           "                        folder (or in --player-data DIR, which must hold no game);\n"
+           "                        game data, window size, language, services' answers and\n"
+           "                        preferences, in a scratch data folder (or in --player-data\n"
+           "                        DIR, which must hold no game); --game-data DIR when its\n"
+           "                        game data has moved;\n"
            "                        shown as it was recorded unless --headless or --offscreen;\n"
            "                        status 3 when it does not end as recorded\n"
            "  --autoplay            a bot plays the game\n"
@@ -277,6 +280,12 @@ engine::Json ReplayOptionsOf(const RunOptions& o, const std::string& language, b
     engine::Json j = engine::Json::object();
     if (o.level)
         j["level"] = *o.level;
+    // Other authored data plays another game: the replay looks for it where the run found it.
+    if (o.authoredDataDir) {
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::absolute(*o.authoredDataDir, ec);
+        j["gameData"] = ec ? *o.authoredDataDir : dir.lexically_normal().string();
+    }
     j["lang"] = language;
     j["dev"] = dev;
     j["signIn"] = o.signInFails ? "fail" : "ok";
@@ -301,6 +310,12 @@ bool ApplyReplayOptions(const engine::Json& j, RunOptions& o, std::string& error
             if (!value.is_string() || value.get_ref<const std::string&>().empty())
                 return bad(key, "must be a level's name");
             o.level = value.get<std::string>();
+        } else if (key == "gameData") {
+            if (!value.is_string() || value.get_ref<const std::string&>().empty())
+                return bad(key, "must be a folder");
+            // --game-data given with the replay names where that data is now.
+            if (!o.authoredDataDir)
+                o.authoredDataDir = value.get<std::string>();
         } else if (key == "lang") {
             if (value != "en" && value != "ru")
                 return bad(key, "must be \"en\" or \"ru\"");
@@ -322,8 +337,10 @@ bool ApplyReplayOptions(const engine::Json& j, RunOptions& o, std::string& error
                 !VideoEndFromName(value.get_ref<const std::string&>(), o.videoEnd))
                 return bad(key, "must be \"player\", \"watch\", \"skip\" or \"fail\"");
         } else if (key == "autoplay") {
+            // "stays" came later: a replay without it is one where the bot quit.
+            const bool hasStays = value.is_object() && value.contains("stays");
             if (!value.is_object() || !value.contains("skill") || !value.contains("games") ||
-                !value.contains("stays") || value.size() != 3 || !value["stays"].is_boolean())
+                value.size() != (hasStays ? 3u : 2u) || (hasStays && !value["stays"].is_boolean()))
                 return bad(key, "must be {\"skill\": S, \"games\": N, \"stays\": true|false}");
             std::optional<float> skill = engine::JsonFloat(value["skill"], &why, 0.0f, 1.0f);
             std::optional<std::int32_t> games = engine::JsonInt32(value["games"], &why, 1);
@@ -332,7 +349,7 @@ bool ApplyReplayOptions(const engine::Json& j, RunOptions& o, std::string& error
             o.autoplay = true;
             o.botSkill = *skill;
             o.games = *games;
-            o.botStays = value["stays"].get<bool>();
+            o.botStays = hasStays && value["stays"].get<bool>();
         } else {
             return bad(key, "is not one this game knows");
         }

@@ -58,12 +58,14 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
 const char* RunOptionsHelp();
 
 // The settings of a run that decide how it plays, as its replay keeps them: the level asked
-// for, the language the texts were shown in, the development build, the games service's answer,
-// and the bot's settings when it played.
+// for, the authored data folder when one was given, the language the texts were shown in, the
+// development build, the answers of the games-service and rewarded-video stand-ins, and the
+// bot's settings when it played.
 // `dev`: whether this run is a development build (configured so, or --dev).
 engine::Json ReplayOptionsOf(const RunOptions& options, const std::string& language, bool dev);
-// Takes the recorded settings into `options` (a replay plays with them); false with the reason
-// when they are not settings this game knows.
+// Takes the recorded settings into `options` (a replay plays with them; an authored data folder
+// given with the replay stays); false with the reason when they are not settings this game
+// knows.
 bool ApplyReplayOptions(const engine::Json& recorded, RunOptions& options, std::string& error);
 
 }  // namespace game
