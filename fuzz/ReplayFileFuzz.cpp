@@ -1,10 +1,12 @@
 // Replays (--replay): a run to play back, or a refusal that says where and why. What is read
-// writes back to text that reads the same: the writer and the reader agree on every field.
+// writes back to text that reads the same: the writer and the reader agree on every field. The
+// recorded settings are taken as the game's options or refused with a reason.
 
 #include <cmath>
 
 #include "FuzzTarget.h"
 #include "platform/device/ReplayFile.h"
+#include "scenes/RunOptions.h"
 
 namespace {
 
@@ -63,6 +65,9 @@ CUBEWELL_FUZZ_TARGET(ReplayFile) {
     FUZZ_CHECK(r->endFrame >= 0 && r->endFrame <= engine::ReplayFile::kMaxFrame);
     for (const engine::ReplayFrame& f : r->frames)
         FUZZ_CHECK(f.frame >= 1 && f.frame <= r->endFrame);
+    game::RunOptions options;
+    std::string refused;
+    FUZZ_CHECK(game::ApplyReplayOptions(r->header.options, options, refused) || !refused.empty());
 
     std::optional<engine::ReplayFile> again = engine::ReplayFile::Parse(Write(*r), &error);
     FUZZ_CHECK(again.has_value());

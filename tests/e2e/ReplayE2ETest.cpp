@@ -1,5 +1,6 @@
 // The real binary recording runs and playing them back: a bot's games and a scripted player's
-// game replay to the same result lines and the same stored game, an offscreen run to the same
+// game (through the tutorial and the sponsor screen, left in the middle of a game) replay to the
+// same result lines and the same saved game, an offscreen run to the same
 // pictures, a window run from its wall-clock frame times; every run keeps its replay, the last
 // few of them; a crash in a development build names its replay; newer, damaged and tampered
 // replays are refused or reported.
@@ -15,13 +16,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/AuthoredData.h"
+#include "core/CameraShake.h"
+#include "core/CoreResources.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/storage/Prefs.h"
 #include "platform/storage/TempDir.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiTesting.h"
+#include "scenes/LevelScene.h"
+#include "session/TutorialTemplates.h"
+#include "session/UIController.h"
 
+namespace game {
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,8 +57,109 @@ std::string ReadFile(const fs::path& path) {
     return ss.str();
 }
 
+// The binary's default window.
+constexpr float kWidth = 540.0f, kHeight = 960.0f;
+constexpr glm::vec2 kTouchToPlay{0.5f, 0.55f};
+
+// Where a widget of the Earth2 play screen is, as fractions of the default window, once
+// `prepare` has put the screen in the state a script taps it in.
+glm::vec2 WidgetAt(const char* name, const std::function<void(UIController&)>& prepare = {}) {
+    engine::Prefs::SetStore(nullptr);
+    engine::Input::SetScreenSize(static_cast<int>(kWidth), static_cast<int>(kHeight));
+    engine::Canvas::ResetInput();
+    CameraShake::ResetState();
+    UIController::SetGameLoadedFromSave(false);
+    TutorialTemplates::Register();
+    engine::Application app;
+    app.LoadSceneNow("Earth2");
+    app.RunFrame();
+    auto* ui = app.scene()->FindObjectOfType<UIController>();
+    if (prepare)
+        prepare(*ui);
+    for (int i = 0; i < 30; ++i)
+        app.RunFrame();
+    const glm::vec2 centre = engine::UiTesting::ScreenCentre(app.scene()->FindNode(name));
+    return {centre.x / kWidth, centre.y / kHeight};
+}
+
+// An input script: taps at fractions of the screen and key presses, by frame.
+struct Script {
+    std::vector<std::string> lines;
+    void Tap(long frame, glm::vec2 at) {
+        lines.push_back(std::to_string(frame) + " tap " + std::to_string(at.x) + " " +
+                        std::to_string(at.y));
+    }
+    void Key(long frame, const char* key) {
+        lines.push_back(std::to_string(frame) + " key " + key + " down");
+        lines.push_back(std::to_string(frame + 1) + " key " + key + " up");
+    }
+    template <typename... L>
+    void Lines(L... more) {
+        (lines.push_back(more), ...);
+    }
+    // The quick drop again and again: pieces pile up in the middle until the well overflows.
+    void QuickDrops(long from, long to) {
+        for (long f = from; f + 1 < to; f += 12)
+            Key(f, "Space");
+    }
+    std::string Write(const std::string& file) const {
+        std::ofstream out(file);
+        for (const std::string& l : lines)
+            out << l << '\n';
+        return file;
+    }
+};
+
+// The frame of a log's first game over, or -1.
+long GameOverFrame(const std::string& log) {
+    static const std::regex line(R"(Game over on \w+ at frame (\d+))");
+    std::smatch m;
+    return std::regex_search(log, m, line) ? std::stol(m[1]) : -1;
+}
+
+// What a run's log says of the tutorial, the sponsor screen, the bonus, game overs and saved
+// games, one line each: the same in a run and its replay.
+std::string Milestones(const std::string& log) {
+    std::istringstream in(log);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        for (const char* part : {"Tutorial ", "Sponsor screen", "Video bonus", "Game over on ",
+                                 "Saved the running game", "Stars: "})
+            if (line.find(part) != std::string::npos) {
+                out += line + '\n';
+                break;
+            }
+    return out;
+}
+
+// Where the scripts tap: a tutorial page's OK, and the video offer and play again of the
+// game-over panel.
+struct Spots {
+    glm::vec2 ok, video, again;
+};
+
 class ReplayE2E : public ::testing::Test {
   protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
+        RegisterCoreResources();
+        RegisterLevelScenes();
+        engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+        auto endTheGame = [](UIController& ui) {
+            ui.TouchToPlayBtn();
+            ui.GameOver();
+        };
+        spots.ok = WidgetAt("OkBtn", [](UIController& ui) {
+            engine::Instantiate(*engine::Resources::Load("Tutorial/Page"), ui.node());
+        });
+        spots.video = WidgetAt("VideoAdsBtn", endTheGame);
+        spots.again = WidgetAt("AgainBtn", endTheGame);
+    }
+    static void TearDownTestSuite() {
+        engine::Log::SetStderrLevel(engine::LogLevel::Info);
+        engine::Prefs::SetStore(nullptr);
+    }
     // Runs the game with `args` (a shell command line's words).
     RunResult Run(const std::string& args) {
         RunResult r;
@@ -65,6 +184,24 @@ class ReplayE2E : public ::testing::Test {
     }
     std::string Dir(const std::string& name) { return temp.File(name); }
 
+    // A copy of the game data whose first level is a well of 3 x 8 x 3 with single cubes that
+    // wait above the well until they are dropped: a script knows where every cube goes.
+    std::string SmallWellData() {
+        const fs::path root = temp.File("data");
+        fs::copy(CUBEWELL_DATA_DIR, root, fs::copy_options::recursive);
+        const fs::path level = root / "levels" / "Earth2.json";
+        nlohmann::json j = nlohmann::json::parse(ReadFile(level));
+        j["fieldSize"] = {3, 8, 3};
+        j["cameraHeight"] = 15;
+        j["speedFall"] = 20;
+        j["startTime"] = 600;
+        std::ofstream(level) << j.dump(2);
+        std::ofstream(root / "figures" / "Earth2.json")
+            << R"({"figures": [{"name": "Cube", "minBlocksLowered": 0, "rotated": false,
+                                "cubes": [[0, 0, 0]]}]})";
+        return root.string();
+    }
+
     // Records a run in `recorded` and replays it in `replayed`: both report the same lines and
     // leave the same stored game. Returns the recording's stdout.
     std::string RecordAndReplay(const std::string& args, const std::string& recorded,
@@ -79,18 +216,22 @@ class ReplayE2E : public ::testing::Test {
         return a.out;
     }
     TempDir temp;
+    static inline Spots spots;
 };
 
 int Lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-TEST_F(ReplayE2E, BotGamesReplayToTheSameResultsAndTheSameStoredGame) {
-    // Two games in a row (the second after the play-again button), then a third run on the same
-    // folder that starts from the progress of the first: the replay starts from it too.
+TEST_F(ReplayE2E, BotGamesReplayToTheSameResultsAndTheSameSavedGame) {
+    // A new player's two games in a row (the bot reads and confirms the tutorial's pages, the
+    // second game comes after the play-again button), then runs on the same folder that start
+    // from the progress of the first: the replays start from it too. The last one leaves in the
+    // middle of a game, which is saved.
     const std::string first =
         RecordAndReplay("--headless --autoplay --seed 21 --games 2", "played", "first");
     EXPECT_EQ(Lines(first), 2) << first;
+    EXPECT_NE(ReadFile(temp.File("first.replay")).find(R"("cmd":"confirm")"), std::string::npos);
     const std::string next = RecordAndReplay(
         "--headless --autoplay --seed 5 --level Tower "
         "--bot-skill 0.3",
@@ -98,28 +239,98 @@ TEST_F(ReplayE2E, BotGamesReplayToTheSameResultsAndTheSameStoredGame) {
     EXPECT_EQ(Lines(next), 1) << next;
     EXPECT_NE(next.find("\"level\":\"Tower\""), std::string::npos) << next;
     EXPECT_NE(Prefs(Dir("next")).find("\"RecordTowerScore\""), std::string::npos);
+    const std::string left =
+        RecordAndReplay("--headless --autoplay --seed 8 --frames 3000", "played", "left");
+    EXPECT_EQ(Lines(left), 0) << left;
+    EXPECT_NE(Prefs(Dir("left")).find("\"LevelSave"), std::string::npos);
+    // The next run goes on with the saved game; so does its replay.
+    const std::string resumed =
+        RecordAndReplay("--headless --autoplay --seed 9", "played", "resumed");
+    EXPECT_EQ(Lines(resumed), 1) << resumed;
+    EXPECT_NE(ReadFile(Dir("played") + "/cubewell.log").rfind("Resumed the saved game of "),
+              std::string::npos);
 }
 
-TEST_F(ReplayE2E, AScriptedGameReplaysToTheSameResultAndTheSameStoredGame) {
-    // A player's game by the input script: touch to play, swipes and taps on the well, keys,
-    // the app going away and back, the back key and play again, until the clock runs out.
-    const std::string script = temp.File("input.txt");
-    std::ofstream(script) << "40 tap 0.5 0.55\n"
-                             "300 down 0.3 0.4\n305 move 0.5 0.4\n310 up 0.7 0.4\n"
-                             "500 tap 0.5 0.3\n700 key Left down\n702 key Left up\n"
-                             "900 key Space down\n901 key Space up\n"
-                             "1200 down 0.5 0.5\n1203 move 0.5 0.3\n1206 up 0.5 0.2\n"
-                             "1500 pause\n1560 resume\n1600 key Escape down\n1600 key Escape up\n"
-                             "1700 tap 0.5 0.55\n";
-    const std::string out = RecordAndReplay("--headless --seed 11 --frames 12000 --input " + script,
+TEST_F(ReplayE2E, AScriptedGameReplaysToTheSameResultAndTheSameSavedGame) {
+    // A new player's first game by the input script, in a small well of single cubes (each
+    // enters the middle column, the arrow keys move it a column, Space drops it): the tutorial's
+    // pages confirmed and done, which complete on real seconds; a layer cleared; pause and
+    // resume; quick drops until the well overflows. Then the video offer watched on the sponsor
+    // screen (real seconds too), play again, and the app left in the middle of the second game,
+    // which is saved.
+    const std::string data = SmallWellData();
+    Script script;
+    script.Tap(60, kTouchToPlay);
+    // Welcome; moving (the cube goes right); rolling (left); the camera (up); the quick drop
+    // (down); then the four corners fill the bottom layer, which clears.
+    script.Tap(360, spots.ok);
+    script.Key(370, "Space");
+    script.Tap(500, spots.ok);
+    script.Key(510, "Left");
+    script.Key(520, "Right");
+    script.Key(530, "Right");
+    script.Key(545, "Space");
+    script.Tap(680, spots.ok);
+    script.Key(690, "W");
+    script.Key(700, "S");
+    script.Key(710, "Left");
+    script.Key(720, "Space");
+    script.Tap(850, spots.ok);
+    script.Key(855, "Q");
+    script.Key(865, "E");
+    script.Key(880, "Up");
+    script.Key(885, "Space");
+    script.Tap(1030, spots.ok);
+    script.Key(1050, "Down");
+    script.Key(1055, "Space");
+    script.Tap(1200, spots.ok);
+    long f = 1210;
+    for (auto [a, b] :
+         {std::pair{"Up", "Left"}, {"Up", "Right"}, {"Down", "Left"}, {"Down", "Right"}}) {
+        script.Key(f, a);
+        script.Key(f + 5, b);
+        script.Key(f + 10, "Space");
+        f += 120;
+    }
+    script.Tap(1800, spots.ok);  // the clock
+    script.Tap(1960, spots.ok);  // good luck
+    script.Lines("2000 pause", "2060 resume");
+    // The frame the well overflows, from a first run (the same script plays the same game).
+    const std::string args = "--headless --seed 5 --game-data " + data;
+    Script probe = script;
+    probe.QuickDrops(2100, 6000);
+    const RunResult first = Run(args + " --frames 6000 --player-data " + Dir("probe") +
+                                " --input " + probe.Write(temp.File("probe.txt")));
+    ASSERT_EQ(first.status, 0) << first.err;
+    const long over = GameOverFrame(ReadFile(Dir("probe") + "/cubewell.log"));
+    ASSERT_GT(over, 2100) << first.out;
+
+    script.QuickDrops(2100, over);
+    script.Tap(over + 90, spots.video);
+    script.Tap(over + 500, spots.again);  // the sponsor screen has run its 5 seconds
+    script.QuickDrops(over + 560, over + 700);
+    const std::string out = RecordAndReplay(args + " --frames " + std::to_string(over + 800) +
+                                                " --input " + script.Write(temp.File("input.txt")),
                                             "played", "replayed");
     ASSERT_EQ(Lines(out), 1) << out;
-    EXPECT_NE(out.find("\"end\":\"time\""), std::string::npos) << out;
-    // The events are in the replay, in pixels of the recorded screen.
+    EXPECT_NE(out.find("\"end\":\"overflow\""), std::string::npos) << out;
+
+    // The recorded run met all of it, and the replay met it in the same frames.
+    const std::string recorded = Milestones(ReadFile(Dir("played") + "/cubewell.log"));
+    for (const char* seen :
+         {"Tutorial page QuickDrop completed", "Tutorial page FillLayer completed",
+          "Tutorial SimpleTutorial finished", "Sponsor screen ended: Finished", "Video bonus paid",
+          "Saved the running game as LevelSaveEarth2"})
+        EXPECT_NE(recorded.find(seen), std::string::npos) << seen << "\n" << recorded;
+    EXPECT_EQ(Milestones(ReadFile(Dir("replayed") + "/cubewell.log")), recorded);
+    EXPECT_NE(Prefs(Dir("replayed")).find("\"LevelSaveEarth2\""), std::string::npos);
+
+    // The events are in the replay, in pixels of the recorded screen, and so is the game data.
     const std::string replay = ReadFile(temp.File("replayed.replay"));
-    EXPECT_NE(replay.find(R"({"f":40,"ev":[{"e":"down","id":0,"x":270,"y":528}]})"),
+    EXPECT_NE(replay.find(R"({"f":60,"ev":[{"e":"down","id":0,"x":270,"y":528}]})"),
               std::string::npos);
-    EXPECT_NE(replay.find(R"({"f":1500,"ev":[{"e":"pause"}]})"), std::string::npos);
+    EXPECT_NE(replay.find(R"({"f":2000,"ev":[{"e":"pause"}]})"), std::string::npos);
+    EXPECT_NE(replay.find("\"gameData\":\"" + data + "\""), std::string::npos);
 }
 
 TEST_F(ReplayE2E, AnOffscreenRunReplaysToTheSamePictures) {
@@ -140,24 +351,28 @@ TEST_F(ReplayE2E, AnOffscreenRunReplaysToTheSamePictures) {
 }
 
 // A window on the wall clock: every frame's delta and time is in the replay, and a replay
-// without a window plays the same game from them.
+// without a window plays the same game from them - the tutorial's pages, which complete on real
+// seconds, in the same frames, and the same game saved when the run ends in the middle of it.
 TEST_F(ReplayE2E, AWindowRunReplaysFromItsFrameTimes) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no xvfb-run";
     const std::string file = temp.File("window.replay");
     const std::string cmd = "xvfb-run -a -s '-screen 0 800x1100x24' " +
                             std::string(CUBEWELL_BINARY) +
-                            " --autoplay --seed 9 --frames 150 --player-data " + Dir("a") +
+                            " --autoplay --seed 9 --frames 300 --player-data " + Dir("a") +
                             " --record " + file + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(file))
         GTEST_SKIP() << "no window under xvfb-run (status " << status << ")";
     const std::string text = ReadFile(file);
     EXPECT_NE(text.find("\"mode\":\"window\""), std::string::npos);
-    EXPECT_GE(Lines(text), 150) << "a line for each frame of the wall clock";
+    EXPECT_GE(Lines(text), 300) << "a line for each frame of the wall clock";
     RunResult b = Run("--replay " + file + " --headless --player-data " + Dir("b"));
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_EQ(Prefs(Dir("b")), Prefs(Dir("a")));
+    const std::string recorded = Milestones(ReadFile(Dir("a") + "/cubewell.log"));
+    EXPECT_NE(recorded.find("Tutorial page Welcome completed"), std::string::npos) << recorded;
+    EXPECT_EQ(Milestones(ReadFile(Dir("b") + "/cubewell.log")), recorded);
 }
 
 TEST_F(ReplayE2E, EveryRunKeepsItsReplayTheLastFiveOfThem) {
@@ -277,3 +492,4 @@ TEST_F(ReplayE2E, NewerDamagedAndTamperedReplaysAreRefusedOrReported) {
 }
 
 }  // namespace
+}  // namespace game
