@@ -62,6 +62,7 @@
 #include "session/LeaderboardScreen.h"
 #include "session/SceneNameConstants.h"
 #include "session/StartScene.h"
+#include "session/UIController.h"
 #include "shops/BoostCatalogue.h"
 
 #ifndef CUBEWELL_VERSION
@@ -573,12 +574,27 @@ int main(int argc, char** argv) {
         if (options.bench)
             bench.Print(frames);
         engine::Log::Info("Quit after {} frames", frames);
+        // A game left in the middle (a player closing the app) has its state held against the
+        // recording too, so a replay that went its own way is caught whether or not it ended.
+        std::optional<std::string> left;
+        if (UIController* ui = engine::FindObjectOfType<UIController>(); ui && !ui->isGameOver()) {
+            AutoPlayResult result = AutoPlayResult::Of(*ui);
+            result.end = "left";
+            left = result.ToJson();
+        }
         if (replay) {
-            if (app.frame() >= replay->endFrame)
+            // Only a replay that ran to its end meets what its run left; a run that crashed or
+            // was cut off recorded nothing there.
+            if (app.frame() >= replay->endFrame) {
+                if (left && replay->finished && replay->crash.empty())
+                    replayInput->Check(app.frame(), *left);
                 replayInput->Finish(app.frame());
+            }
             if (replayInput->diverged())
                 divergence = replayInput->divergence();
         } else {
+            if (left)
+                recorder.RecordCheck(*left);
             recorder.Finish(app.frame());
         }
     }

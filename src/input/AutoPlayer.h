@@ -48,7 +48,7 @@ struct AutoPlayResult {
     float money = 0.0f;
     int pieces = 0;
     float seconds = 0.0f;
-    std::string end;  // "time" or "overflow"
+    std::string end;  // "time" or "overflow"; "left" for a game still running when the run ends
     // With the shop: boosts used in the game, what was bought after it and the balance left.
     bool shop = false;
     int boostsUsed = 0;

@@ -243,6 +243,21 @@ TEST_F(ReplayE2E, BotGamesReplayToTheSameResultsAndTheSameSavedGame) {
         RecordAndReplay("--headless --autoplay --seed 8 --frames 3000", "played", "left");
     EXPECT_EQ(Lines(left), 0) << left;
     EXPECT_NE(Prefs(Dir("left")).find("\"LevelSave"), std::string::npos);
+    // The game left running is held against the recording too: a replay whose game came out
+    // otherwise is reported.
+    const std::string leftText = ReadFile(temp.File("left.replay"));
+    const std::string score = R"(\"score\":)";
+    const size_t at = leftText.rfind(score);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(leftText.find(R"(\"end\":\"left\")", at), std::string::npos);
+    const std::string tampered = temp.File("left-tampered.replay");
+    std::ofstream(tampered) << leftText.substr(0, at) + score + "77777" +
+                                   leftText.substr(leftText.find(',', at));
+    const RunResult otherwise = Run("--replay " + tampered);
+    EXPECT_EQ(otherwise.status, 3) << otherwise.err;
+    EXPECT_NE(otherwise.err.find("the replay did not play back as recorded: frame 3000"),
+              std::string::npos)
+        << otherwise.err;
     // The next run goes on with the saved game; so does its replay.
     const std::string resumed =
         RecordAndReplay("--headless --autoplay --seed 9", "played", "resumed");

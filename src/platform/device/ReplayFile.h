@@ -23,7 +23,7 @@
 //
 // Lines with "cmd" are commands a program player issued during the frame's update steps, to be
 // issued again at the same step; lines with "check" are results the run reported (a finished
-// game), which the replay must report alike. The last line gives the number of frames the run
+// game, and the game still running when the run ended), which the replay must report alike. The last line gives the number of frames the run
 // ran ("end"), and when a fatal signal ended it, which ("crash"). A file that stops without it
 // is a run that was cut off: it plays up to its last line.
 //
