@@ -28,6 +28,7 @@
 #include "core/AuthoredData.h"
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
+#include "e2e/PlayerData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -346,6 +347,37 @@ TEST_F(ReplayE2E, AScriptedGameReplaysToTheSameResultAndTheSameSavedGame) {
               std::string::npos);
     EXPECT_NE(replay.find(R"({"f":2000,"ev":[{"e":"pause"}]})"), std::string::npos);
     EXPECT_NE(replay.find("\"gameData\":\"" + data + "\""), std::string::npos);
+}
+
+TEST_F(ReplayE2E, ControllerEventsAreRecordedAndPlayBack) {
+    // A player who has had the tutorial starts with a controller's A, holds the left stick to
+    // the right, drops with the right trigger, and leaves in the middle of the game.
+    const std::string start = "40 pad connect 7\n41 pad A down 7\n41 pad A up 7\n";
+    std::string moves, drops;
+    for (long f = 100; f < 700; f += 150) {
+        const std::string drop = std::to_string(f + 70) + " axis RightTrigger 1 7\n" +
+                                 std::to_string(f + 72) + " axis RightTrigger 0 7\n";
+        moves += std::to_string(f) + " axis LeftX 0.9 7\n" + std::to_string(f + 50) +
+                 " axis LeftX 0 7\n" + drop;
+        drops += drop;
+    }
+    auto play = [&](const std::string& name, const std::string& script) {
+        MarkTutorialSeen(Dir(name));
+        std::ofstream(temp.File(name + ".txt")) << script;
+        return "--headless --seed 4 --frames 800 --input " + temp.File(name + ".txt");
+    };
+    RecordAndReplay(play("played", start + moves), "played", "replayed");
+    const std::string saved = Prefs(Dir("replayed"));
+    EXPECT_NE(saved.find("\"LevelSaveEarth2\""), std::string::npos) << saved;
+    const std::string replay = ReadFile(temp.File("replayed.replay"));
+    for (const char* line : {R"({"f":40,"ev":[{"e":"padconnect","pad":7}]})",
+                             R"({"f":41,"ev":[{"e":"paddown","pad":7,"btn":"A"},)"
+                             R"({"e":"padup","pad":7,"btn":"A"}]})",
+                             R"({"f":100,"ev":[{"e":"padaxis","pad":7,"axis":"LeftX","v":0.9}]})"})
+        EXPECT_NE(replay.find(line), std::string::npos) << line;
+    // The stick moved the pieces: without it the game saved is another.
+    RecordAndReplay(play("dropped", start + drops), "dropped", "dropsReplayed");
+    EXPECT_NE(Prefs(Dir("dropsReplayed")), saved);
 }
 
 TEST_F(ReplayE2E, AnOffscreenRunReplaysToTheSamePictures) {
