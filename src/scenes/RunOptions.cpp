@@ -262,8 +262,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         // What decides how the run plays comes from the replay.
         for (const char* own :
              {"--record", "--seed", "--level", "--input", "--autoplay", "--bot-skill", "--games",
-              "--bot-stays", "--dt", "--lang", "--sign-in", "--video", "--video-end", "--window",
-              "--fullscreen", "--dev"}) {
+              "--bot-stays", "--bot-shop", "--dt", "--lang", "--sign-in", "--video", "--video-end",
+              "--window", "--fullscreen", "--dev"}) {
             if (given.count(own)) {
                 error = fmt::format(
                     "{} cannot be used with --replay: a replay plays with the settings it "
@@ -291,9 +291,12 @@ engine::Json ReplayOptionsOf(const RunOptions& o, const std::string& language, b
     j["signIn"] = o.signInFails ? "fail" : "ok";
     j["video"] = o.videoReady ? "ready" : "none";
     j["videoEnd"] = VideoEndName(o.videoEnd);
-    if (o.autoplay)
+    if (o.autoplay) {
         j["autoplay"] =
             engine::Json{{"skill", o.botSkill}, {"games", o.games}, {"stays", o.botStays}};
+        if (o.botShop)
+            j["autoplay"]["shop"] = true;
+    }
     return j;
 }
 
@@ -337,6 +340,12 @@ bool ApplyReplayOptions(const engine::Json& j, RunOptions& o, std::string& error
                 !VideoEndFromName(value.get_ref<const std::string&>(), o.videoEnd))
                 return bad(key, "must be \"player\", \"watch\", \"skip\" or \"fail\"");
         } else if (key == "autoplay") {
+            // The shopping bot buys and uses boosts outside the commands a replay holds, so its
+            // runs are recorded (for a bug report) but not played back.
+            if (value.is_object() && value.contains("shop"))
+                return bad(key,
+                           "is a bot that shops (--bot-shop): its purchases and boosts are "
+                           "not in the replay, which cannot play them back");
             // "stays" came later: a replay without it is one where the bot quit.
             const bool hasStays = value.is_object() && value.contains("stays");
             if (!value.is_object() || !value.contains("skill") || !value.contains("games") ||

@@ -139,6 +139,7 @@ TEST(RunOptionsTest, AReplayRefusesSettingsThisGameDoesNotKnow) {
         R"({"autoplay":{"skill":0.5,"games":0}})",
         R"({"autoplay":{"skill":0.5,"games":1,"stays":1}})",
         R"({"autoplay":{"skill":0.5,"games":1,"fly":true}})",
+        R"({"autoplay":{"skill":0.5,"games":1,"stays":false,"shop":true}})",
         R"({"speed":2})",
     };
     for (const char* text : bad) {
