@@ -154,7 +154,11 @@ class ReplayE2E : public ::testing::Test {
         spots.ok = WidgetAt("OkBtn", [](UIController& ui) {
             engine::Instantiate(*engine::Resources::Load("Tutorial/Page"), ui.node());
         });
-        spots.video = WidgetAt("VideoAdsBtn", endTheGame);
+        spots.video = WidgetAt("VideoAdsBtn", [endTheGame](UIController& ui) {
+            ui.AddMoney(40.0f);  // the offer is made: the panel has room for it
+            endTheGame(ui);
+        });
+        // Play again after the video: the offer is gone and the panel has closed up.
         spots.again = WidgetAt("AgainBtn", endTheGame);
     }
     static void TearDownTestSuite() {
