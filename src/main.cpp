@@ -2,12 +2,15 @@
 // game's frame loop until the app quits.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -16,7 +19,14 @@
 #include "core/CoreResources.h"
 #include "core/PrefKeys.h"
 #include "input/AutoPlayer.h"
+#include "input/GameOverReporter.h"
+#include "input/PlayCommand.h"
+#include "input/RecordedPlayer.h"
 #include "lang/GameSettings.h"
+#include "platform/device/ReplayClock.h"
+#include "platform/device/ReplayFile.h"
+#include "platform/device/ReplayInput.h"
+#include "platform/device/ReplayRecorder.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/device/SdlInput.h"
 #include "platform/engine/Application.h"
@@ -26,6 +36,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ScreenCapture.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Display.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/MeshLibrary.h"
@@ -51,11 +62,19 @@
 #include "session/LeaderboardScreen.h"
 #include "session/SceneNameConstants.h"
 #include "session/StartScene.h"
+#include "session/UIController.h"
 #include "shops/BoostCatalogue.h"
+
+#ifndef CUBEWELL_VERSION
+#define CUBEWELL_VERSION "dev"
+#endif
 
 namespace {
 
 std::atomic<bool> g_terminate{false};
+
+// Replays kept in the data folder: the runs before this one, for a bug report.
+constexpr std::size_t kKeptReplays = 5;
 
 extern "C" void OnTerminateSignal(int) {
     g_terminate = true;
@@ -131,6 +150,45 @@ int DumpPrefs(const std::string& dataDir) {
     return 0;
 }
 
+// The language the texts are shown in, as a replay repeats it.
+std::string LanguageCode() {
+    using Language = game::GameSettings::GameLanguage;
+    switch (game::GameSettings::Instance().EffectiveLanguage()) {
+        case Language::English:
+            return "en";
+        case Language::Russian:
+            return "ru";
+        case Language::Auto:
+        default:
+            return game::GameSettings::SystemLanguageIsRussian() ? "ru" : "en";
+    }
+}
+
+// A replay refuses a store that already holds a game, so it never overwrites a player's.
+bool RestorePrefs(const std::vector<engine::PrefEntry>& prefs) {
+    bool stored = engine::Prefs::DeleteAll();
+    for (const engine::PrefEntry& e : prefs) {
+        if (const auto* i = std::get_if<std::int32_t>(&e.value))
+            stored = engine::Prefs::SetInt(e.key, *i) && stored;
+        else if (const auto* f = std::get_if<float>(&e.value))
+            stored = engine::Prefs::SetFloat(e.key, *f) && stored;
+        else
+            stored = engine::Prefs::SetString(e.key, std::get<std::string>(e.value)) && stored;
+    }
+    return stored;
+}
+
+// The data folder of a replay given none: made fresh, removed at the end.
+struct ScratchFolder {
+    std::string path;
+    ~ScratchFolder() {
+        if (path.empty())
+            return;
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,11 +210,55 @@ int main(int argc, char** argv) {
         std::fputs(RunOptionsHelp(), stdout);
         return 0;
     }
+    // A replay brings the settings of its run; they replace the defaults.
+    std::optional<engine::ReplayFile> replay;
+    if (options.replayFile && !options.dumpPrefs) {
+        replay = engine::ReplayFile::Load(*options.replayFile, &error);
+        if (!replay)
+            return Fail("cannot play back " + error, 2);
+        if (!ApplyReplayOptions(replay->header.options, options, error))
+            return Fail("cannot play back " + *options.replayFile + ": " + error, 2);
+        for (const engine::ReplayCommand& c : replay->commands) {
+            PlayCommand command;
+            if (!options.autoplay || !PlayCommandFromName(c.name, c.arg, command))
+                return Fail(fmt::format("cannot play back {}: frame {}: \"{}\" {} is not a "
+                                        "command of this game's bot",
+                                        *options.replayFile, c.frame, c.name, c.arg),
+                            2);
+        }
+        const engine::ReplayHeader& h = replay->header;
+        options.seed = h.seed;
+        options.width = h.width;
+        options.height = h.height;
+        options.dt = h.dt;
+        // Shown as recorded, unless asked for without a window.
+        if (!options.headless && !options.offscreen) {
+            options.headless = h.mode == engine::ReplayHeader::Mode::Headless;
+            options.offscreen = h.mode == engine::ReplayHeader::Mode::Offscreen;
+        }
+    }
     // The player's data: preferences, log, screenshots. Dumping it needs nothing else.
-    const std::string dataDir =
-        options.dataDir ? *options.dataDir : engine::DataPaths::DefaultDataDir();
+    std::string dataDir = options.dataDir ? *options.dataDir : engine::DataPaths::DefaultDataDir();
     if (options.dumpPrefs)
         return DumpPrefs(dataDir);
+    ScratchFolder scratch;
+    if (replay && options.dataDir) {
+        std::error_code ec;
+        const std::string store = dataDir + "/" + engine::SqlitePrefsStore::kFileName;
+        if (std::filesystem::exists(std::filesystem::symlink_status(store, ec)))
+            return Fail("cannot play back into " + dataDir +
+                            ": it holds a game's preferences, which the replay would replace "
+                            "with the ones it recorded; give an empty or new folder",
+                        2);
+    } else if (replay) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "cubewell-replay-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return Fail(
+                "cannot make a data folder for the replay: " + std::string(std::strerror(errno)),
+                1);
+        dataDir = scratch.path = pattern;
+    }
     // Authored data, found before anything of the player's is created: the folder given on
     // the command line, else the one installed with the binary, else the source tree's.
     engine::DataPlace authored;
@@ -189,6 +291,30 @@ int main(int argc, char** argv) {
     if (!engine::SaveHealth::ok())
         engine::Log::Error("Progress of this run cannot be saved: {}",
                            engine::SaveHealth::First().detail);
+    // A replay starts from the preferences its run started from; a run keeps them for its own.
+    std::vector<engine::PrefEntry> startPrefs;
+    if (replay) {
+        if (!RestorePrefs(replay->header.prefs))
+            return Fail("cannot play back " + *options.replayFile +
+                            ": its preferences cannot be stored in " + dataDir,
+                        1);
+        engine::Log::Info("Replay of {}: {} frames, seed {}, recorded by version {}",
+                          *options.replayFile, replay->endFrame, replay->header.seed,
+                          replay->header.game);
+        if (replay->header.game != CUBEWELL_VERSION)
+            engine::Log::Warning(
+                "The replay was recorded by version {} of the game and this is {}: it may not "
+                "play back the same",
+                replay->header.game, CUBEWELL_VERSION);
+        if (!replay->finished)
+            engine::Log::Warning("The replay has no end: its run was cut off after frame {}",
+                                 replay->endFrame);
+        else if (!replay->crash.empty())
+            engine::Log::Info("The recorded run ended with {} in frame {}", replay->crash,
+                              replay->endFrame);
+    } else {
+        startPrefs = engine::Prefs::All();
+    }
 
     if (options.lang)
         GameSettings::SetOverride(*options.lang);
@@ -265,42 +391,93 @@ int main(int argc, char** argv) {
         engine::Fonts::ReleaseTexturePixels();
     }
     engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
+    // A replay's screen is the recorded one; a window of another size follows it.
+    if (replay) {
+        engine::Input::SetScreenSize(replay->header.width, replay->header.height);
+        DevelopmentBuild::SetEnabled(options.dev);
+    }
     engine::QualitySettings::SetQualityLevel(
         PrefKeys::GetIntInRange(PrefKeys::Quality, 0, engine::QualitySettings::levelCount() - 1));
     engine::SoundSystem::Init(options.headless ? engine::SoundMode::Silent
                                                : engine::SoundMode::Device);
     RegisterAudioResources();
 
+    std::string divergence;  // how a replay went its own way
     {
         engine::Application app;
         // Headless runs draw nothing, so they skip collecting the scene for the renderer.
         engine::ScenePresenter presenter(*renderer);
         if (!options.headless)
             app.SetPresenter(&presenter);
-        app.SetOverlayEnabled(!options.headless);
-        // A window runs on the wall clock, capped; other runs step a fixed frame time.
+        // The overlay pass takes touches too: a replay runs it when its run did.
+        app.SetOverlayEnabled(replay ? replay->header.mode != engine::ReplayHeader::Mode::Headless
+                                     : !options.headless);
         const bool windowed = display && !display->offscreen();
         // A desktop's share sheet is its clipboard, and web pages open in its browser; runs
-        // without a window keep both to themselves.
-        if (windowed) {
+        // without a window keep both to themselves, and so does a replay, which must not open
+        // the pages of its run again.
+        if (windowed && !replay) {
             engine::ShareSheet::Set(std::make_unique<engine::ClipboardShareSheet>());
             engine::WebOpener::Set(std::make_unique<engine::SdlWebOpener>());
         }
-        if (windowed)
-            app.SetClock(std::make_unique<engine::WallClock>());
-        else
-            app.SetClock(std::make_unique<engine::FixedClock>(options.dt));
         std::unique_ptr<engine::SdlInput> sdlInput;
-        if (display) {
+        if (display)
             sdlInput = std::make_unique<engine::SdlInput>(display->window(), !display->offscreen());
-            app.SetInputSource(sdlInput.get());
-        }
-
         engine::ScriptedInput script;
-        if (options.inputFile) {
-            if (!script.LoadFile(*options.inputFile, &error))
-                return Fail(error, 2);
-            app.AddInputSource(&script);
+        if (options.inputFile && !script.LoadFile(*options.inputFile, &error))
+            return Fail(error, 2);
+
+        // Every run records its replay: the clock's readings and the devices' events pass
+        // through the recorder. A replay reads them from its file instead.
+        engine::ReplayRecorder recorder;
+        std::unique_ptr<engine::ReplayInput> replayInput;
+        if (replay) {
+            replayInput = std::make_unique<engine::ReplayInput>(*replay);
+            app.SetInputSource(replayInput.get());
+            app.SetClock(std::make_unique<engine::ReplayClock>(*replay));
+        } else {
+            if (sdlInput)
+                recorder.AddSource(sdlInput.get());
+            if (options.inputFile)
+                recorder.AddSource(&script);
+            app.SetInputSource(&recorder);
+            // A window runs on the wall clock, capped; other runs step a fixed frame time.
+            std::unique_ptr<engine::FrameClock> clock;
+            if (windowed)
+                clock = std::make_unique<engine::WallClock>();
+            else
+                clock = std::make_unique<engine::FixedClock>(options.dt);
+            app.SetClock(recorder.WrapClock(std::move(clock)));
+
+            engine::ReplayHeader header;
+            header.game = CUBEWELL_VERSION;
+            header.seed = seed;
+            header.width = engine::Input::screenWidth();
+            header.height = engine::Input::screenHeight();
+            header.dt = options.dt;
+            header.mode = options.headless ? engine::ReplayHeader::Mode::Headless
+                          : windowed       ? engine::ReplayHeader::Mode::Window
+                                           : engine::ReplayHeader::Mode::Offscreen;
+            header.options = ReplayOptionsOf(options, LanguageCode(), DevelopmentBuild::enabled());
+            header.prefs = std::move(startPrefs);
+            const std::string folder = dataDir + "/replays";
+            std::string path;
+            if (options.recordFile)
+                path = *options.recordFile;
+            else if (engine::DataPaths::EnsureDirectory(folder))
+                path = engine::ReplayRecorder::NewFileIn(folder);
+            if (!path.empty() && recorder.Open(path, header, &error)) {
+                engine::Log::Info("Replay of this run: {}", path);
+                if (!options.recordFile)
+                    engine::ReplayRecorder::Prune(folder, kKeptReplays);
+                if (DevelopmentBuild::enabled())
+                    engine::ReplayRecorder::InstallCrashHandler();
+            } else if (options.recordFile) {
+                return Fail(error, 1);
+            } else {
+                engine::Log::Warning("This run keeps no replay: {}",
+                                     path.empty() ? "no folder for it" : error);
+            }
         }
 
         // A request to end the process (kill, Ctrl+C, the terminal closing) ends the run after
@@ -312,7 +489,7 @@ int main(int argc, char** argv) {
         double frameStart = Now();
         int levelFramesSeen = 0;
         double deadline = Now();
-        app.SetFrameHook([&](long) {
+        app.SetFrameHook([&](long frame) {
             double now = Now();
             if (options.bench) {
                 bench.frameMs.push_back((now - frameStart) * 1000.0);
@@ -324,6 +501,14 @@ int main(int argc, char** argv) {
                 bench.firstLevelFrameMs = (now - processStart) * 1000.0;
             if (g_terminate)
                 app.RequestQuit();
+            // A replay's window is not played: only closing it counts.
+            if (replay && sdlInput) {
+                std::vector<engine::InputEvent> ignored;
+                sdlInput->Poll(frame, ignored);
+                for (const engine::InputEvent& e : ignored)
+                    if (e.type == engine::InputEvent::Type::Quit)
+                        app.RequestQuit();
+            }
             // F11 fills the screen with the window or gives it back its size.
             if (display && !display->offscreen() && engine::Input::GetKeyDown(engine::Key::F11))
                 display->SetFullscreen(!display->fullscreen());
@@ -363,23 +548,77 @@ int main(int argc, char** argv) {
             }
         });
 
-        if (options.autoplay) {
-            AutoPlayConfig bot;
-            bot.enabled = true;
-            bot.skill = options.botSkill;
-            bot.games = options.games;
-            bot.quitWhenDone = !options.botStays;
-            bot.shop = options.botShop;
-            InstallAutoPlayer(app, bot);
+        // Each finished game: a line on stdout for the bot and for recorded and replayed runs,
+        // and a result the replay is held against.
+        const bool printResults = options.autoplay || options.recordFile || options.replayFile;
+        auto report = [&](const AutoPlayResult& result) {
+            const std::string line = result.ToJson();
+            if (printResults) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
+            if (replayInput)
+                replayInput->Check(engine::Time::frameCount(), line);
+            else
+                recorder.RecordCheck(line);
+        };
+        if (replay && options.autoplay) {
+            // The bot's place, its reports first as the bot reports before it plays.
+            engine::Node* node = app.persistent().CreateNode("AutoPlayer");
+            node->AddComponent<GameOverReporter>()->onGameOver = report;
+            node->AddComponent<RecordedPlayer>(*replayInput);
+        } else if (options.autoplay) {
+            AutoPlayConfig config;
+            config.enabled = true;
+            config.skill = options.botSkill;
+            config.games = options.games;
+            config.quitWhenDone = !options.botStays;
+            config.shop = options.botShop;
+            AutoPlayer* bot = InstallAutoPlayer(app, config);
+            bot->onGameOver = report;
+            bot->onCommand = [&](PlayCommand command, std::int32_t arg) {
+                recorder.RecordCommand(PlayCommandName(command), arg);
+            };
+        } else {
+            app.persistent()
+                .CreateNode("GameOverReporter")
+                ->AddComponent<GameOverReporter>()
+                ->onGameOver = report;
         }
 
         if (options.level)
             StartScene::SetLevelOverride(*options.level);
         app.LoadSceneNow(SceneNameConstants::Zero);
-        long frames = app.Run(options.frames);
+        long limit = options.frames;
+        if (replay && (limit < 0 || limit > replay->endFrame))
+            limit = replay->endFrame;
+        long frames = app.Run(limit);
         if (options.bench)
             bench.Print(frames);
         engine::Log::Info("Quit after {} frames", frames);
+        // A game left in the middle (a player closing the app) has its state held against the
+        // recording too, so a replay that went its own way is caught whether or not it ended.
+        std::optional<std::string> left;
+        if (UIController* ui = engine::FindObjectOfType<UIController>(); ui && !ui->isGameOver()) {
+            AutoPlayResult result = AutoPlayResult::Of(*ui);
+            result.end = "left";
+            left = result.ToJson();
+        }
+        if (replay) {
+            // Only a replay that ran to its end meets what its run left; a run that crashed or
+            // was cut off recorded nothing there.
+            if (app.frame() >= replay->endFrame) {
+                if (left && replay->finished && replay->crash.empty())
+                    replayInput->Check(app.frame(), *left);
+                replayInput->Finish(app.frame());
+            }
+            if (replayInput->diverged())
+                divergence = replayInput->divergence();
+        } else {
+            if (left)
+                recorder.RecordCheck(*left);
+            recorder.Finish(app.frame());
+        }
     }
     // The store closes here, while the data folder's lock is still held: a last try to store
     // what could not be saved, and the log says what is lost.
@@ -387,5 +626,7 @@ int main(int argc, char** argv) {
     engine::Prefs::SetStore(nullptr);
     renderer.reset();
     display.reset();
+    if (!divergence.empty())
+        return Fail("the replay did not play back as recorded: " + divergence, 3);
     return 0;
 }

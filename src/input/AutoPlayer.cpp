@@ -98,9 +98,33 @@ std::string AutoPlayResult::ToJson() const {
         level, score, layers, money, pieces, seconds, end, shopPart);
 }
 
-AutoPlayer::AutoPlayer(AutoPlayConfig config) : config_(config) {
+AutoPlayResult AutoPlayResult::Of(const UIController& ui) {
+    AutoPlayResult r;
+    if (const engine::Scene* s = ui.scene())
+        r.level = s->name();
+    r.score = static_cast<int>(ui.TargetScore);
+    r.money = ui.moneyReceived;
+    r.seconds = engine::Time::timeSinceLevelLoad();
+    r.end = "overflow";
+    if (const PlaneController* plane = ui.planeController.get()) {
+        r.layers = plane->filledLayer;
+        r.pieces = plane->blocksLowered;
+        if (plane->timeToEnd <= 0.0f)
+            r.end = "time";
+    }
+    return r;
+}
+
+AutoPlayer::AutoPlayer(AutoPlayConfig config)
+    : config_(config), random_(engine::Random::seed() ^ 0xB07u) {
     config_.skill = std::clamp(config_.skill, 0.0f, 1.0f);
     config_.reaction = std::max(0.0f, config_.reaction);
+}
+
+void AutoPlayer::Issue(UIController& ui, PlayCommand command, std::int32_t arg) {
+    if (onCommand)
+        onCommand(command, arg);
+    RunPlayCommand(ui, command, arg);
 }
 
 void AutoPlayer::Reset() {
@@ -148,11 +172,11 @@ void AutoPlayer::Update() {
         // page is read and confirmed like a player does.
         if (ui->TouchToPlayUIBtn && ui->TouchToPlayUIBtn->visible()) {
             if (Wait())
-                ui->TouchToPlayBtn();
+                Issue(*ui, PlayCommand::Play);
         } else if (TutorialPage* page = engine::FindObjectOfType<TutorialPage>();
                    page && page->started() && !page->confirmed()) {
             if (Wait())
-                page->OkBtn();
+                Issue(*ui, PlayCommand::TutorialOk);
         }
         return;
     }
@@ -163,20 +187,7 @@ void AutoPlayer::FinishGame(UIController& ui) {
     if (!reported_) {
         if (!captured_) {
             captured_ = true;
-            AutoPlayResult& r = pending_;
-            r = AutoPlayResult();
-            if (engine::Scene* s = ui.scene())
-                r.level = s->name();
-            r.score = static_cast<int>(ui.TargetScore);
-            r.money = ui.moneyReceived;
-            r.seconds = engine::Time::timeSinceLevelLoad();
-            r.end = "overflow";
-            if (PlaneController* plane = ui.planeController.get()) {
-                r.layers = plane->filledLayer;
-                r.pieces = plane->blocksLowered;
-                if (plane->timeToEnd <= 0.0f)
-                    r.end = "time";
-            }
+            pending_ = AutoPlayResult::Of(ui);
             // A player after money takes the video's bonus when it is offered.
             if (config_.shop && ui.CheckBonus() > 0) {
                 watching_ = true;
@@ -217,7 +228,7 @@ void AutoPlayer::FinishGame(UIController& ui) {
         wait_ += engine::Time::deltaTime();
         if (wait_ >= std::max(config_.reaction, 0.5f)) {
             wait_ = -1.0f;
-            ui.AgainBtn();
+            Issue(ui, PlayCommand::Again);
         }
     }
 }
@@ -256,10 +267,10 @@ bool AutoPlayer::Plan(const WellModel& well, const PieceModel& piece) {
     size_t pick = order[0];
     // An imperfect choice now and then: one of the next best few, more of them the lower the
     // skill.
-    if (engine::Random::Value() > config_.skill && order.size() > 1) {
+    if (engine::Random::Value(random_) > config_.skill && order.size() > 1) {
         const int top = std::min(static_cast<int>(order.size()),
                                  2 + static_cast<int>(std::lround(10.0f * (1.0f - config_.skill))));
-        pick = order[static_cast<size_t>(engine::Random::Range(0, top))];
+        pick = order[static_cast<size_t>(engine::Random::Range(random_, 0, top))];
         if (all[pick].overflow)
             pick = order[0];
     }
@@ -308,7 +319,7 @@ void AutoPlayer::Play(UIController& ui) {
     if (!Wait())
         return;
     if (step_ >= plan_.size()) {
-        ui.AcceleratedFall();
+        Issue(ui, PlayCommand::Drop);
         dropped_ = true;
         return;
     }
@@ -318,10 +329,7 @@ void AutoPlayer::Play(UIController& ui) {
                                : CodeFor(bc->Directions, q, step.action);
     if (code < 0)
         return;
-    if (step.turn)
-        ui.RotateBlock(code);
-    else
-        ui.MoveBlock(code);
+    Issue(ui, step.turn ? PlayCommand::Turn : PlayCommand::Move, code);
 
     // Check that the piece went where the model said; plan again from here when it did not.
     WellModel well;

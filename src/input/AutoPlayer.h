@@ -4,13 +4,18 @@
 // simulating the drop), steers the piece there one command at a time with a reaction time, drops
 // it, and after a game over plays again until it has finished the games it was asked for, then
 // asks the app to quit. One JSON line per finished game goes to stdout.
+//
+// Its choices draw from a random sequence of its own, seeded from the run's seed: the game's
+// sequence is the same whether the bot plays or a replay issues its recorded commands.
 
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "input/PlacementSearch.h"
+#include "input/PlayCommand.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -43,7 +48,7 @@ struct AutoPlayResult {
     float money = 0.0f;
     int pieces = 0;
     float seconds = 0.0f;
-    std::string end;  // "time" or "overflow"
+    std::string end;  // "time" or "overflow"; "left" for a game still running when the run ends
     // With the shop: boosts used in the game, what was bought after it and the balance left.
     bool shop = false;
     int boostsUsed = 0;
@@ -51,6 +56,8 @@ struct AutoPlayResult {
     std::vector<std::string> bought;
     float balance = 0.0f;
 
+    // The result of the game the session controller has just ended.
+    static AutoPlayResult Of(const UIController& ui);
     std::string ToJson() const;
 };
 
@@ -66,8 +73,11 @@ class AutoPlayer : public engine::Component {
 
     // Where finished games are reported (stdout by default; tests collect them instead).
     std::function<void(const AutoPlayResult&)> onGameOver;
+    // Told of each command just before it is given (a replay records them).
+    std::function<void(PlayCommand, std::int32_t arg)> onCommand;
 
   private:
+    void Issue(UIController& ui, PlayCommand command, std::int32_t arg = 0);
     void Reset();
     bool Wait();
     void Play(UIController& ui);
@@ -84,6 +94,7 @@ class AutoPlayer : public engine::Component {
     void Shop(UIController& ui, AutoPlayResult& r);
 
     AutoPlayConfig config_;
+    std::mt19937 random_;
     std::vector<AutoPlayResult> results_;
     engine::Ref<UIController> ui_;
     engine::Ref<Block> piece_;

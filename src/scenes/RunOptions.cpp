@@ -1,11 +1,43 @@
 #include "scenes/RunOptions.h"
 
 #include <fmt/format.h>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "platform/text/JsonNumbers.h"
 
 namespace game {
 namespace {
+
+// The names of the ways a video ends, on the command line and in a replay.
+constexpr std::array<std::pair<RunOptions::VideoEnd, const char*>, 4> kVideoEnds = {{
+    {RunOptions::VideoEnd::Player, "player"},
+    {RunOptions::VideoEnd::Watch, "watch"},
+    {RunOptions::VideoEnd::Skip, "skip"},
+    {RunOptions::VideoEnd::Fail, "fail"},
+}};
+
+bool VideoEndFromName(std::string_view name, RunOptions::VideoEnd& out) {
+    for (const auto& [end, n] : kVideoEnds) {
+        if (name == n) {
+            out = end;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* VideoEndName(RunOptions::VideoEnd end) {
+    for (const auto& [e, n] : kVideoEnds)
+        if (e == end)
+            return n;
+    return "player";
+}
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -46,6 +78,15 @@ const char* RunOptionsHelp() {
            "  --frames N            stop after N frames (an app quit)\n"
            "  --input FILE          scripted input: lines of FRAME EVENT ARGS\n"
            "  --screenshot F:PATH   write a PNG of frame F (repeatable)\n"
+           "  --record FILE         write the replay of this run to FILE (by default every run\n"
+           "                        keeps its replay in the data folder's replays/, the last 5)\n"
+           "  --replay FILE         play a recorded run back exactly, with its own seed, level,\n"
+           "                        game data, window size, language, services' answers and\n"
+           "                        preferences, in a scratch data folder (or in --player-data\n"
+           "                        DIR, which must hold no game); --game-data DIR when its\n"
+           "                        game data has moved;\n"
+           "                        shown as it was recorded unless --headless or --offscreen;\n"
+           "                        status 3 when it does not end as recorded\n"
            "  --autoplay            a bot plays the game\n"
            "  --bot-skill X         bot skill from 0 to 1 (default 0.7)\n"
            "  --games N             games the bot plays before the app quits (default 1)\n"
@@ -67,8 +108,10 @@ const char* RunOptionsHelp() {
 }
 
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        given.insert(a);
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = fmt::format("{} needs a value (see --help)", a);
@@ -152,6 +195,12 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
                 return bad(v);
             s.path = v.substr(colon + 1);
             o.screenshots.push_back(s);
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(v))
+                return false;
+            if (v.empty())
+                return bad(v);
+            (a == "--record" ? o.recordFile : o.replayFile) = v;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--bot-skill") {
@@ -191,15 +240,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         } else if (a == "--video-end") {
             if (!value(v))
                 return false;
-            if (v == "player")
-                o.videoEnd = RunOptions::VideoEnd::Player;
-            else if (v == "watch")
-                o.videoEnd = RunOptions::VideoEnd::Watch;
-            else if (v == "skip")
-                o.videoEnd = RunOptions::VideoEnd::Skip;
-            else if (v == "fail")
-                o.videoEnd = RunOptions::VideoEnd::Fail;
-            else
+            if (!VideoEndFromName(v, o.videoEnd))
                 return bad(v);
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
@@ -217,6 +258,111 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
     if (o.headless && o.offscreen) {
         error = "--headless and --offscreen exclude each other";
         return false;
+    }
+    if (o.replayFile) {
+        // What decides how the run plays comes from the replay.
+        for (const char* own :
+             {"--record", "--seed", "--level", "--input", "--autoplay", "--bot-skill", "--games",
+              "--bot-stays", "--bot-shop", "--dt", "--lang", "--sign-in", "--video", "--video-end",
+              "--window", "--fullscreen", "--dev"}) {
+            if (given.count(own)) {
+                error = fmt::format(
+                    "{} cannot be used with --replay: a replay plays with the settings it "
+                    "recorded",
+                    own);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+engine::Json ReplayOptionsOf(const RunOptions& o, const std::string& language, bool dev) {
+    engine::Json j = engine::Json::object();
+    if (o.level)
+        j["level"] = *o.level;
+    // Other authored data plays another game: the replay looks for it where the run found it.
+    if (o.authoredDataDir) {
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::absolute(*o.authoredDataDir, ec);
+        j["gameData"] = ec ? *o.authoredDataDir : dir.lexically_normal().string();
+    }
+    j["lang"] = language;
+    j["dev"] = dev;
+    j["signIn"] = o.signInFails ? "fail" : "ok";
+    j["video"] = o.videoReady ? "ready" : "none";
+    j["videoEnd"] = VideoEndName(o.videoEnd);
+    if (o.autoplay) {
+        j["autoplay"] =
+            engine::Json{{"skill", o.botSkill}, {"games", o.games}, {"stays", o.botStays}};
+        if (o.botShop)
+            j["autoplay"]["shop"] = true;
+    }
+    return j;
+}
+
+bool ApplyReplayOptions(const engine::Json& j, RunOptions& o, std::string& error) {
+    auto bad = [&](const std::string& key, const std::string& why) {
+        error = fmt::format("the recorded setting \"{}\" {}", key, why);
+        return false;
+    };
+    if (!j.is_object())
+        return bad("options", "must be an object");
+    for (const auto& [key, value] : j.items()) {
+        std::string why;
+        if (key == "level") {
+            if (!value.is_string() || value.get_ref<const std::string&>().empty())
+                return bad(key, "must be a level's name");
+            o.level = value.get<std::string>();
+        } else if (key == "gameData") {
+            if (!value.is_string() || value.get_ref<const std::string&>().empty())
+                return bad(key, "must be a folder");
+            // --game-data given with the replay names where that data is now.
+            if (!o.authoredDataDir)
+                o.authoredDataDir = value.get<std::string>();
+        } else if (key == "lang") {
+            if (value != "en" && value != "ru")
+                return bad(key, "must be \"en\" or \"ru\"");
+            o.lang = value.get<std::string>();
+        } else if (key == "dev") {
+            if (!value.is_boolean())
+                return bad(key, "must be true or false");
+            o.dev = value.get<bool>();
+        } else if (key == "signIn") {
+            if (value != "ok" && value != "fail")
+                return bad(key, "must be \"ok\" or \"fail\"");
+            o.signInFails = value == "fail";
+        } else if (key == "video") {
+            if (value != "ready" && value != "none")
+                return bad(key, "must be \"ready\" or \"none\"");
+            o.videoReady = value == "ready";
+        } else if (key == "videoEnd") {
+            if (!value.is_string() ||
+                !VideoEndFromName(value.get_ref<const std::string&>(), o.videoEnd))
+                return bad(key, "must be \"player\", \"watch\", \"skip\" or \"fail\"");
+        } else if (key == "autoplay") {
+            // The shopping bot buys and uses boosts outside the commands a replay holds, so its
+            // runs are recorded (for a bug report) but not played back.
+            if (value.is_object() && value.contains("shop"))
+                return bad(key,
+                           "is a bot that shops (--bot-shop): its purchases and boosts are "
+                           "not in the replay, which cannot play them back");
+            // "stays" came later: a replay without it is one where the bot quit.
+            const bool hasStays = value.is_object() && value.contains("stays");
+            if (!value.is_object() || !value.contains("skill") || !value.contains("games") ||
+                value.size() != (hasStays ? 3u : 2u) || (hasStays && !value["stays"].is_boolean()))
+                return bad(key, "must be {\"skill\": S, \"games\": N, \"stays\": true|false}");
+            std::optional<float> skill = engine::JsonFloat(value["skill"], &why, 0.0f, 1.0f);
+            std::optional<std::int32_t> games = engine::JsonInt32(value["games"], &why, 1);
+            if (!skill || !games)
+                return bad(key, why);
+            o.autoplay = true;
+            o.botSkill = *skill;
+            o.games = *games;
+            o.botStays = hasStays && value["stays"].get<bool>();
+        } else {
+            return bad(key, "is not one this game knows");
+        }
     }
     return true;
 }

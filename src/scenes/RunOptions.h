@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/Json.h"
+
 namespace game {
 
 struct RunOptions {
@@ -23,6 +25,10 @@ struct RunOptions {
     float dt = 1.0f / 60.0f;
     long frames = -1;
     std::optional<std::string> inputFile;
+    // Where the replay of this run goes (default: a new file in the data folder's replays/).
+    std::optional<std::string> recordFile;
+    // A replay to play back: the run's settings come from it.
+    std::optional<std::string> replayFile;
     struct Screenshot {
         long frame;
         std::string path;
@@ -50,5 +56,16 @@ struct RunOptions {
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error);
 
 const char* RunOptionsHelp();
+
+// The settings of a run that decide how it plays, as its replay keeps them: the level asked
+// for, the authored data folder when one was given, the language the texts were shown in, the
+// development build, the answers of the games-service and rewarded-video stand-ins, and the
+// bot's settings when it played.
+// `dev`: whether this run is a development build (configured so, or --dev).
+engine::Json ReplayOptionsOf(const RunOptions& options, const std::string& language, bool dev);
+// Takes the recorded settings into `options` (a replay plays with them; an authored data folder
+// given with the replay stays); false with the reason when they are not settings this game
+// knows.
+bool ApplyReplayOptions(const engine::Json& recorded, RunOptions& options, std::string& error);
 
 }  // namespace game

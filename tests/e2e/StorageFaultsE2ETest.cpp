@@ -58,13 +58,19 @@ std::string ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every file of a folder with its size and a hash of its bytes, to tell that nothing changed.
+// Every file of a folder and its subfolders (the kept replays) with its size and a hash of its
+// bytes, to tell that nothing changed.
 std::map<std::string, std::string> Snapshot(const std::string& dir) {
     std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir)) {
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (e.is_directory()) {
+            files[fs::relative(e.path(), dir).string()] = "folder";
+            continue;
+        }
         const std::string bytes = ReadBytes(e.path());
-        files[e.path().filename().string()] = std::to_string(bytes.size()) + " bytes, hash " +
-                                              std::to_string(std::hash<std::string>{}(bytes));
+        files[fs::relative(e.path(), dir).string()] =
+            std::to_string(bytes.size()) + " bytes, hash " +
+            std::to_string(std::hash<std::string>{}(bytes));
     }
     return files;
 }

@@ -4,7 +4,9 @@
 
 namespace {
 
+using game::ApplyReplayOptions;
 using game::ParseRunOptions;
+using game::ReplayOptionsOf;
 using game::RunOptions;
 
 TEST(RunOptionsTest, ParsesEveryOption) {
@@ -82,6 +84,69 @@ TEST(RunOptionsTest, RejectsBadArguments) {
         EXPECT_FALSE(ParseRunOptions(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(RunOptionsTest, AReplayPlaysWithTheSettingsItsRunRecorded) {
+    RunOptions run;
+    std::string error;
+    ASSERT_TRUE(ParseRunOptions({"--level", "Tower", "--game-data", "/tmp/mod/./data", "--autoplay",
+                                 "--bot-skill", "0.25", "--games", "3", "--bot-stays", "--sign-in",
+                                 "fail", "--video", "none", "--video-end", "watch"},
+                                run, error))
+        << error;
+    const engine::Json recorded = ReplayOptionsOf(run, "ru", true);
+    EXPECT_EQ(recorded["gameData"], "/tmp/mod/data");
+
+    RunOptions replay;
+    ASSERT_TRUE(ParseRunOptions({"--replay", "run.replay"}, replay, error)) << error;
+    ASSERT_TRUE(ApplyReplayOptions(recorded, replay, error)) << error;
+    EXPECT_EQ(*replay.level, "Tower");
+    EXPECT_EQ(*replay.authoredDataDir, "/tmp/mod/data");
+    EXPECT_EQ(*replay.lang, "ru");
+    EXPECT_TRUE(replay.dev && replay.autoplay && replay.botStays && replay.signInFails);
+    EXPECT_FLOAT_EQ(replay.botSkill, 0.25f);
+    EXPECT_EQ(replay.games, 3);
+    EXPECT_FALSE(replay.videoReady);
+    EXPECT_EQ(replay.videoEnd, RunOptions::VideoEnd::Watch);
+    EXPECT_EQ(ReplayOptionsOf(replay, "ru", true), recorded);
+
+    // Game data given with the replay is where the recorded data has moved to.
+    RunOptions moved;
+    ASSERT_TRUE(
+        ParseRunOptions({"--replay", "run.replay", "--game-data", "/srv/data"}, moved, error));
+    ASSERT_TRUE(ApplyReplayOptions(recorded, moved, error)) << error;
+    EXPECT_EQ(*moved.authoredDataDir, "/srv/data");
+    // A bot without "stays" (an earlier recording) quit after its games.
+    RunOptions older;
+    ASSERT_TRUE(ApplyReplayOptions(engine::Json::parse(R"({"autoplay":{"skill":0.7,"games":1}})"),
+                                   older, error))
+        << error;
+    EXPECT_TRUE(older.autoplay && !older.botStays);
+}
+
+TEST(RunOptionsTest, AReplayRefusesSettingsThisGameDoesNotKnow) {
+    const char* bad[] = {
+        R"([])",
+        R"({"level":""})",
+        R"({"gameData":7})",
+        R"({"lang":"de"})",
+        R"({"dev":"yes"})",
+        R"({"signIn":true})",
+        R"({"video":"later"})",
+        R"({"videoEnd":"never"})",
+        R"({"autoplay":{"skill":2,"games":1}})",
+        R"({"autoplay":{"skill":0.5,"games":0}})",
+        R"({"autoplay":{"skill":0.5,"games":1,"stays":1}})",
+        R"({"autoplay":{"skill":0.5,"games":1,"fly":true}})",
+        R"({"autoplay":{"skill":0.5,"games":1,"stays":false,"shop":true}})",
+        R"({"speed":2})",
+    };
+    for (const char* text : bad) {
+        RunOptions o;
+        std::string error;
+        EXPECT_FALSE(ApplyReplayOptions(engine::Json::parse(text), o, error)) << text;
+        EXPECT_NE(error.find("the recorded setting"), std::string::npos) << text << ": " << error;
     }
 }
 

@@ -23,23 +23,35 @@ uint32_t Random::seed() {
 }
 
 int Random::Range(int min, int max) {
-    if (max <= min)
-        return min;
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(g_generator);
+    return Range(g_generator, min, max);
 }
 
 float Random::Range(float min, float max) {
-    if (max <= min)
-        return min;
-    // 24 random bits over [0, 2^24] inclusive, so both ends can come up.
-    std::uniform_int_distribution<uint32_t> d(0, 1u << 24);
-    float t = static_cast<float>(d(g_generator)) / static_cast<float>(1u << 24);
-    return min + (max - min) * t;
+    return Range(g_generator, min, max);
 }
 
 float Random::Value() {
     return Range(0.0f, 1.0f);
+}
+
+int Random::Range(std::mt19937& generator, int min, int max) {
+    if (max <= min)
+        return min;
+    std::uniform_int_distribution<int> d(min, max - 1);
+    return d(generator);
+}
+
+float Random::Range(std::mt19937& generator, float min, float max) {
+    if (max <= min)
+        return min;
+    // 24 random bits over [0, 2^24] inclusive, so both ends can come up.
+    std::uniform_int_distribution<uint32_t> d(0, 1u << 24);
+    float t = static_cast<float>(d(generator)) / static_cast<float>(1u << 24);
+    return min + (max - min) * t;
+}
+
+float Random::Value(std::mt19937& generator) {
+    return Range(generator, 0.0f, 1.0f);
 }
 
 glm::vec3 Random::InsideUnitSphere() {

@@ -22,6 +22,12 @@ class Random {
     // Uniform point inside the unit ball.
     static glm::vec3 InsideUnitSphere();
     static std::mt19937& generator();
+
+    // The same draws from a generator of the caller's own: choices that must not take numbers
+    // from the game's sequence (the bot's, so that a game plays the same with or without it).
+    static int Range(std::mt19937& generator, int min, int max);
+    static float Range(std::mt19937& generator, float min, float max);
+    static float Value(std::mt19937& generator);
 };
 
 }  // namespace engine
