@@ -404,20 +404,22 @@ TEST_F(ReplayE2E, AnOffscreenRunReplaysToTheSamePictures) {
 // A window on the wall clock: every frame's delta and time is in the replay, and a replay
 // without a window plays the same game from them - the tutorial's pages, which complete on real
 // seconds, in the same frames, and the same game saved when the run ends in the middle of it.
+// Paused screens such as a tutorial page draw fewer frames a second, so the run is long enough
+// for the first page to complete.
 TEST_F(ReplayE2E, AWindowRunReplaysFromItsFrameTimes) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no xvfb-run";
     const std::string file = temp.File("window.replay");
     const std::string cmd = "xvfb-run -a -s '-screen 0 800x1100x24' " +
                             std::string(CUBEWELL_BINARY) +
-                            " --autoplay --seed 9 --frames 300 --player-data " + Dir("a") +
+                            " --autoplay --seed 9 --frames 500 --player-data " + Dir("a") +
                             " --record " + file + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(file))
         GTEST_SKIP() << "no window under xvfb-run (status " << status << ")";
     const std::string text = ReadFile(file);
     EXPECT_NE(text.find("\"mode\":\"window\""), std::string::npos);
-    EXPECT_GE(Lines(text), 300) << "a line for each frame of the wall clock";
+    EXPECT_GE(Lines(text), 500) << "a line for each frame of the wall clock";
     RunResult b = Run("--replay " + file + " --headless --player-data " + Dir("b"));
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_EQ(Prefs(Dir("b")), Prefs(Dir("a")));
