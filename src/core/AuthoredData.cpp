@@ -14,6 +14,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/text/Json.h"
 #include "platform/text/JsonNumbers.h"
+#include "platform/text/TextFile.h"
 
 namespace game {
 namespace {
@@ -135,16 +136,6 @@ class Reader {
   private:
     std::string file_;
 };
-
-bool ReadFile(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return static_cast<bool>(in) || in.eof();
-}
 
 bool ValidName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
@@ -639,7 +630,7 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
                 fmt::format("{}: the file name is the level's scene name and part of its "
                             "stored keys; use letters, digits, '_' and '-'",
                             shown(levelFile)));
-        if (!ReadFile(root / levelFile, text))
+        if (!engine::ReadTextFile(root / levelFile, text))
             return fail(fmt::format("{}: cannot be read", shown(levelFile)));
         LevelInShop planet;
         planet.sceneName = scene;
@@ -654,7 +645,7 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
         // Levels may share a figure set; each file is read once.
         const std::string figureFile = "figures/" + planet.figureSet + ".json";
         if (!next.figures.count(planet.figureSet)) {
-            if (!ReadFile(root / figureFile, text))
+            if (!engine::ReadTextFile(root / figureFile, text))
                 return fail(fmt::format(
                     "{}: missing or unreadable, every level needs a figure set{}",
                     shown(figureFile),
@@ -684,7 +675,7 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
     }
 
     std::string text;
-    if (!ReadFile(root / "skins.json", text))
+    if (!engine::ReadTextFile(root / "skins.json", text))
         return fail(fmt::format("{}: missing or unreadable", shown("skins.json")));
     if (!ParseSkins(text, shown("skins.json"), next.skins, error))
         return false;

@@ -13,6 +13,7 @@
 #include "lang/LangGroupConstants.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/text/TextFile.h"
 #include "platform/text/XmlDocument.h"
 #include "session/TutorialTemplates.h"
 
@@ -44,16 +45,6 @@ class Checker {
 };
 
 const char* const kPageMembers[] = {"tutorialPage", "textID", "actionName", "repeatToComplete"};
-
-bool ReadFile(const fs::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
 
 bool ValidId(const std::string& id) {
     return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) {
@@ -210,7 +201,7 @@ bool TutorialPresets::LoadFrom(const std::string& dataDir, std::string* error) {
                             "digits, '_' and '-'",
                             file));
         std::string text;
-        if (!ReadFile(path, text))
+        if (!engine::ReadTextFile(path, text))
             return fail(fmt::format("{}: cannot be read", file));
         auto preset = std::make_shared<TutorialPreset>();
         if (!Parse(text, file, name, *preset, error, textIds))

@@ -12,6 +12,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/text/Json.h"
 #include "platform/text/JsonNumbers.h"
+#include "platform/text/TextFile.h"
 #include "shops/BoostNameConstants.h"
 #include "shops/BoostWithLevelsSO.h"
 #include "shops/BuyableBoostItemSO.h"
@@ -193,16 +194,6 @@ std::shared_ptr<const BoostItemSO> ReadBoost(const Reader& r, const Json& o,
     return asset;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
 BoostAssetList& store() {
     static BoostAssetList assets;
     return assets;
@@ -271,7 +262,7 @@ bool BoostCatalogue::Load(std::string* error) {
 bool BoostCatalogue::LoadFrom(const std::string& dataDir, std::string* error) {
     const std::string shown = "data/boosts.json";
     std::string text;
-    if (!ReadFile(std::filesystem::path(dataDir) / "boosts.json", text)) {
+    if (!engine::ReadTextFile(std::filesystem::path(dataDir) / "boosts.json", text)) {
         if (error)
             *error = shown + ": missing or unreadable; the game needs its boost catalogue";
         return false;
