@@ -23,6 +23,9 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
+#include "session/CommandRelay.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/UIController.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostController.h"
@@ -85,7 +88,7 @@ class BoostControllerTest : public ::testing::Test {
         ASSERT_TRUE(ui && boosts && bc);
     }
     void Play() {
-        ui->TouchToPlayBtn();
+        ui->menus->TouchToPlayBtn();
         for (int i = 0; i < 600 && !(bc->stopPosPassed && bc->SpeedFall == 0.0f); ++i)
             app.RunFrame();
         ASSERT_TRUE(bc->stopPosPassed);
@@ -121,7 +124,7 @@ TEST_F(BoostControllerTest, FirstStartHasNoButtonsNoBonusAndStoresTheCatalogueOn
     EXPECT_TRUE(boosts->BtnRealtion.empty());
     for (size_t s = 0; s < boosts->BoostBtns.size(); ++s)
         EXPECT_FALSE(SlotShown(s));
-    EXPECT_FLOAT_EQ(ui->MoneyMultiplier, 1.0f);
+    EXPECT_FLOAT_EQ(ui->counters->MoneyMultiplier, 1.0f);
     EXPECT_EQ(StoredUses(), 0);  // created at the start
     EXPECT_EQ(ui->planeController->BombRadius(), 1);
     EXPECT_FALSE(Prefs::HasKey(PrefKeys::BoostsSave));
@@ -142,7 +145,7 @@ TEST_F(BoostControllerTest, SelectedBoostsShowInCatalogueOrderAndPressesApplyThe
            .radius = 2,
            .money = 3});
     Open();
-    EXPECT_FLOAT_EQ(ui->MoneyMultiplier, 1.6f);
+    EXPECT_FLOAT_EQ(ui->counters->MoneyMultiplier, 1.6f);
     EXPECT_EQ(ui->planeController->BombRadius(), 2);
     ASSERT_EQ(boosts->BtnRealtion, (std::vector<std::int32_t>{0, 3}));
     EXPECT_TRUE(SlotShown(0));
@@ -202,7 +205,7 @@ TEST_F(BoostControllerTest, TheLimitHoldsAcrossLeavingAndResumingAndEndsWithTheG
     Play();
     // The piece resumed may be the bomb itself: land it first.
     for (int i = 0; i < 900 && bc->block && bc->block->Type == BlockType::Bomb; ++i) {
-        ui->AcceleratedFall();
+        ui->commands->AcceleratedFall();
         app.RunFrame();
     }
     Play();
@@ -212,7 +215,7 @@ TEST_F(BoostControllerTest, TheLimitHoldsAcrossLeavingAndResumingAndEndsWithTheG
     engine::LogCapture log;
     const int left = Count(Names::Bomb);
     for (int i = 0; i < 900 && bc->block && bc->block->Type == BlockType::Bomb; ++i) {
-        ui->AcceleratedFall();
+        ui->commands->AcceleratedFall();
         app.RunFrame();
     }
     Play();
@@ -236,7 +239,7 @@ TEST_F(BoostControllerTest, TheLimitHoldsAcrossLeavingAndResumingAndEndsWithTheG
     Play();
     boosts->BoostBtns[0]->Click();
     ASSERT_EQ(boosts->UseBoostCountInGame, 1);
-    ui->ReloadBtn();
+    ui->menus->ReloadBtn();
     app.RunFrame();
     EXPECT_EQ(StoredUses(), 0);
     boosts = app.scene()->FindObjectOfType<BoostController>();
