@@ -26,6 +26,7 @@
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
 #include "shops/BuyableBoostItem.h"
+#include "shops/ShopScreen.h"
 
 namespace game {
 
@@ -443,7 +444,7 @@ void AutoPlayer::Shop(UIController& ui, AutoPlayResult& r) {
                 continue;
             const size_t i = index(name);
             const std::int32_t price = BoostPurchases::PriceAt(items, i);
-            if (price < 0 || !BoostPurchases::Affordable(money, price))
+            if (price < 0 || !ShopScreen::CanPay(money, price))
                 continue;
             const BoostPurchases::Result result = BoostPurchases::Buy(items, i, money);
             if (result == BoostPurchases::Result::Bought ||
