@@ -521,9 +521,9 @@ TEST_F(ReplayE2E, NewerDamagedAndTamperedReplaysAreRefusedOrReported) {
     const std::string tamperedScore =
         text.substr(0, checkAt) + score + "1" + text.substr(text.find(',', checkAt));
     const std::vector<Case> cases = {
-        {"--replay " + variant("newer.replay", replace(text, "\"format\":2", "\"format\":3")), 2,
+        {"--replay " + variant("newer.replay", replace(text, "\"format\":3", "\"format\":4")), 2,
          "cannot play back " + temp.File("newer.replay") +
-             ": line 1: recorded in replay format 3, newer than this game plays"},
+             ": line 1: recorded in replay format 4, newer than this game plays"},
         {"--replay " + variant("cut.replay", text.substr(0, text.find('\n', text.size() / 2) - 3)),
          2, "cannot play back " + temp.File("cut.replay") + ": line "},
         {"--replay " + variant("odd.replay", replace(text, "\"cmd\":\"move\"", "\"cmd\":\"fly\"")),

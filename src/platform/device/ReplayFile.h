@@ -2,7 +2,7 @@
 // A replay: everything that decided a run, so that the run plays back exactly - the same frames,
 // the same score, the same saved game, the same pictures. It is a text file of JSON lines:
 //
-//   {"replay":"cubewell","format":2,"game":"1.0.0","seed":7,"screen":[540,960],
+//   {"replay":"cubewell","format":3,"game":"1.0.0","seed":7,"screen":[540,960],
 //    "dt":0.016666668,"mode":"headless","options":{...},"prefs":[{"key":"Money","float":60}]}
 //   {"f":1,"dt":0.016666668,"t":0.0001,"ev":[{"e":"down","id":0,"x":270,"y":480}]}
 //   {"f":2,"ev":[{"e":"paddown","pad":0,"btn":"A"},{"e":"padaxis","pad":0,"axis":"LeftX","v":0.5}]}
@@ -23,9 +23,9 @@
 //
 // Lines with "cmd" are commands a program player issued during the frame's update steps, to be
 // issued again at the same step; lines with "check" are results the run reported (a finished
-// game, and the game still running when the run ended), which the replay must report alike. The last line gives the number of frames the run
-// ran ("end"), and when a fatal signal ended it, which ("crash"). A file that stops without it
-// is a run that was cut off: it plays up to its last line.
+// game, and the game still running when the run ended), which the replay must report alike. The
+// last line gives the number of frames the run ran ("end"), and when a fatal signal ended it, which
+// ("crash"). A file that stops without it is a run that was cut off: it plays up to its last line.
 //
 // Extending: an event type is added to InputEvent::Type, then given its name and its fields in
 // ReplayFile.cpp (the writer's switch lists every type, so the build fails until it is), and
@@ -82,7 +82,7 @@ class ReplayFile {
   public:
     // The format this game writes, and the newest it reads.
     // 1: touches, keys, app events and resizes; 2: game controllers too.
-    static constexpr int kFormatVersion = 2;
+    static constexpr int kFormatVersion = 3;
     static constexpr std::size_t kMaxCommandName = 32;
     // Larger files are refused before they are read (hours of play are a few tens of MB).
     static constexpr std::uintmax_t kMaxFileBytes = 512u << 20;
