@@ -1,0 +1,388 @@
+#include "platform/ui/UiFocus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/device/Input.h"
+#include "platform/engine/Globals.h"
+#include "platform/engine/Gui.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+
+namespace engine {
+namespace {
+
+struct InReach {
+    Ref<Selectable> selectable;
+    float since = 0.0f;  // real time it came into reach
+};
+
+std::vector<Ref<const Object>> g_holders;
+Ref<Selectable> g_focus;
+std::vector<InReach> g_reach;
+long g_backFrame = -1;
+
+// A new run starts with nothing focused and nobody holding the keys.
+const GlobalState kFocus(GlobalScope::Run, &UiFocus::Reset);
+
+// The selectable a press on `node` goes to: the nearest one on it or above it.
+Selectable* SelectableFor(Node* node) {
+    for (; node; node = node->parent())
+        for (Selectable* s : node->GetComponents<Selectable>())
+            if (s->isActiveAndEnabled())
+                return s;
+    return nullptr;
+}
+
+ScrollRect* ScrollAbove(const Node* node) {
+    for (const Node* n = node ? node->parent() : nullptr; n; n = n->parent())
+        if (ScrollRect* s = n->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled())
+            return s;
+    return nullptr;
+}
+
+bool IsWithin(const Node* node, const Node* ancestor) {
+    for (; node; node = node->parent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+// The rectangle a selectable is seen and moved to by: its focus frame's, else its own.
+UiRect FrameRect(const Selectable* s) {
+    const Node* n = s->focusFrame ? s->focusFrame.get() : s->node();
+    Canvas* canvas = n ? n->GetComponentInParent<Canvas>() : nullptr;
+    return canvas ? canvas->ScreenRectOf(n) : UiRect{};
+}
+
+bool Pressed(Key key) {
+    return Input::GetKeyDown(key);
+}
+
+bool Pressed(PadButton b) {
+    return Input::GetPadButtonDown(b);
+}
+
+bool DirectionPressed(UiFocus::Direction d) {
+    switch (d) {
+        case UiFocus::Direction::Right:
+            return Pressed(Key::Right) || Pressed(PadButton::DPadRight) ||
+                   Pressed(PadButton::LeftStickRight);
+        case UiFocus::Direction::Left:
+            return Pressed(Key::Left) || Pressed(PadButton::DPadLeft) ||
+                   Pressed(PadButton::LeftStickLeft);
+        case UiFocus::Direction::Up:
+            return Pressed(Key::Up) || Pressed(PadButton::DPadUp) ||
+                   Pressed(PadButton::LeftStickUp);
+        case UiFocus::Direction::Down:
+            return Pressed(Key::Down) || Pressed(PadButton::DPadDown) ||
+                   Pressed(PadButton::LeftStickDown);
+    }
+    return false;
+}
+
+constexpr Key kConfirmKeys[] = {Key::Enter, Key::KeypadEnter, Key::Space};
+
+bool ConfirmPressed() {
+    return std::any_of(std::begin(kConfirmKeys), std::end(kConfirmKeys),
+                       [](Key k) { return Pressed(k); }) ||
+           Pressed(PadButton::A);
+}
+
+bool BackPressed() {
+    return Pressed(Key::Escape) || Pressed(PadButton::Start) || Pressed(PadButton::B);
+}
+
+constexpr UiFocus::Direction kDirections[] = {UiFocus::Direction::Right, UiFocus::Direction::Left,
+                                              UiFocus::Direction::Up, UiFocus::Direction::Down};
+
+}  // namespace
+
+void UiFocus::SetHeld(const Object* owner, bool held) {
+    if (!owner)
+        return;
+    std::erase_if(g_holders, [&](const Ref<const Object>& h) { return !h || h.get() == owner; });
+    if (held)
+        g_holders.emplace_back(owner);
+}
+
+bool UiFocus::held() {
+    std::erase_if(g_holders, [](const Ref<const Object>& h) { return !h; });
+    return !g_holders.empty();
+}
+
+Selectable* UiFocus::focused() {
+    Selectable* s = g_focus.get();
+    return s && IsReachable(s) ? s : nullptr;
+}
+
+void UiFocus::Focus(Selectable* s, bool showRing) {
+    g_focus = s;
+    if (s && showRing)
+        ringShown_ = true;
+    if (s)
+        BringIntoView(s);
+}
+
+std::vector<Selectable*> UiFocus::Reachable() {
+    struct Seen {
+        Selectable* selectable;
+        UiVisit visit;
+    };
+    std::vector<Seen> seen;
+    for (Canvas* canvas : Canvas::Canvases())
+        canvas->Walk([&](const UiVisit& v) {
+            if (v.interactable && v.blocksRaycasts)
+                for (Selectable* s : v.node->GetComponents<Selectable>())
+                    if (s->IsInteractable()) {
+                        seen.push_back({s, v});
+                        break;
+                    }
+            return true;
+        });
+    const UiRect screen{0.0f, 0.0f, static_cast<float>(Input::screenWidth()),
+                        static_cast<float>(Input::screenHeight())};
+    std::vector<Selectable*> out;
+    for (const Seen& s : seen) {
+        const glm::vec2 c = s.visit.screen.centre();
+        if (!s.visit.clipped || s.visit.clip.Contains(c)) {
+            // Nothing in front of its centre: a touch there would press it.
+            if (screen.Contains(c) && SelectableFor(Canvas::Raycast(c)) == s.selectable)
+                out.push_back(s.selectable);
+            continue;
+        }
+        // Scrolled out of sight: in reach while its scroll view is uncovered.
+        ScrollRect* scroll = ScrollAbove(s.selectable->node());
+        Canvas* canvas = scroll ? scroll->node()->GetComponentInParent<Canvas>() : nullptr;
+        if (!canvas)
+            continue;
+        const UiRect view = UiRect::Intersect(canvas->ScreenRectOf(scroll->node()), screen);
+        if (view.width > 0.0f && view.height > 0.0f &&
+            IsWithin(Canvas::Raycast(view.centre()), scroll->node()))
+            out.push_back(s.selectable);
+    }
+    return out;
+}
+
+bool UiFocus::IsReachable(const Selectable* s) {
+    if (!s)
+        return false;
+    const std::vector<Selectable*> reach = Reachable();
+    return std::find(reach.begin(), reach.end(), s) != reach.end();
+}
+
+Selectable* UiFocus::DefaultInReach() {
+    Selectable* best = nullptr;
+    UiRect bestRect;
+    for (Selectable* s : Reachable()) {
+        const UiRect r = FrameRect(s);
+        const bool better = !best || s->focusPriority > best->focusPriority ||
+                            (s->focusPriority == best->focusPriority &&
+                             (r.y + r.height > bestRect.y + bestRect.height + 0.5f ||
+                              (std::fabs(r.y + r.height - bestRect.y - bestRect.height) <= 0.5f &&
+                               r.x < bestRect.x)));
+        if (better) {
+            best = s;
+            bestRect = r;
+        }
+    }
+    return best;
+}
+
+bool UiFocus::IsConfirmKey(Key key) {
+    return std::find(std::begin(kConfirmKeys), std::end(kConfirmKeys), key) !=
+           std::end(kConfirmKeys);
+}
+
+bool UiFocus::tookBackThisFrame() {
+    return g_backFrame == Time::frameCount();
+}
+
+void UiFocus::TrackReach(const std::vector<Selectable*>& reach) {
+    const float now = Time::realtimeSinceStartup();
+    std::vector<InReach> next;
+    next.reserve(reach.size());
+    for (Selectable* s : reach) {
+        auto old = std::find_if(g_reach.begin(), g_reach.end(),
+                                [&](const InReach& r) { return r.selectable.get() == s; });
+        next.push_back({s, old != g_reach.end() ? old->since : now});
+    }
+    g_reach = std::move(next);
+}
+
+float UiFocus::InReachFor(const Selectable* s) {
+    for (const InReach& r : g_reach)
+        if (r.selectable.get() == s)
+            return Time::realtimeSinceStartup() - r.since;
+    return 0.0f;
+}
+
+void UiFocus::BringIntoView(Selectable* s) {
+    if (ScrollRect* scroll = ScrollAbove(s->node()))
+        scroll->ScrollToShow(FrameRect(s));
+}
+
+void UiFocus::ProcessInput() {
+    if (held()) {
+        // The keys are play's: nothing is in reach until they come back, and no ring shows.
+        g_reach.clear();
+        ringShown_ = false;
+        return;
+    }
+    for (const Touch& t : Input::touches())
+        if (t.phase == TouchPhase::Began)
+            ringShown_ = false;
+    if (PopupInput())
+        return;
+    const std::vector<Selectable*> reach = Reachable();
+    TrackReach(reach);
+    if (g_focus && std::find(reach.begin(), reach.end(), g_focus.get()) == reach.end())
+        g_focus.reset();
+    for (Direction d : kDirections)
+        if (DirectionPressed(d)) {
+            ringShown_ = true;
+            Move(d);
+            return;
+        }
+    if (ConfirmPressed()) {
+        ringShown_ = true;
+        Confirm();
+    }
+}
+
+void UiFocus::Move(Direction d) {
+    Selectable* current = g_focus.get();
+    if (!current) {
+        Focus(DefaultInReach());
+        return;
+    }
+    if (current->onNavigate && current->onNavigate(d))
+        return;
+    const glm::vec2 from = FrameRect(current).centre();
+    Selectable* best = nullptr;
+    float bestScore = 0.0f;
+    for (const InReach& r : g_reach) {
+        Selectable* s = r.selectable.get();
+        if (!s || s == current)
+            continue;
+        const glm::vec2 delta = FrameRect(s).centre() - from;
+        float along = 0.0f, across = 0.0f;
+        switch (d) {
+            case Direction::Right:
+                along = delta.x, across = delta.y;
+                break;
+            case Direction::Left:
+                along = -delta.x, across = delta.y;
+                break;
+            case Direction::Up:
+                along = delta.y, across = delta.x;
+                break;
+            case Direction::Down:
+                along = -delta.y, across = delta.x;
+                break;
+        }
+        across = std::fabs(across);
+        // Within a cone of about 63 degrees each side of the direction; nearer the line wins.
+        if (along <= 1.0f || across > along * 2.0f)
+            continue;
+        const float score = along + across * 2.5f;
+        if (!best || score < bestScore) {
+            best = s;
+            bestScore = score;
+        }
+    }
+    if (best)
+        Focus(best);
+}
+
+void UiFocus::Confirm() {
+    Selectable* target = g_focus.get();
+    if (!target) {
+        target = DefaultInReach();
+        if (!target)
+            return;
+        Focus(target);
+    }
+    // A key pressed as the widget came up under it (a drop as the game ended) does not press it,
+    // and the wait starts again: a key hammered on through that moment never does.
+    if (InReachFor(target) < target->confirmDelay) {
+        for (InReach& r : g_reach)
+            if (r.selectable.get() == target)
+                r.since = Time::realtimeSinceStartup();
+        return;
+    }
+    target->OnClick();
+}
+
+bool UiFocus::PopupInput() {
+    Dropdown* d = Canvas::openPopup();
+    if (!d || !d->isActiveAndEnabled() || !d->isOpen())
+        return false;
+    const int rows = static_cast<int>(d->options.size());
+    const bool up = DirectionPressed(Direction::Up), down = DirectionPressed(Direction::Down);
+    const bool confirm = ConfirmPressed(), back = BackPressed();
+    if (up || down || confirm || back)
+        ringShown_ = true;
+    if (back) {
+        d->ClosePopup();
+        g_backFrame = Time::frameCount();
+        return true;
+    }
+    if (d->keyRow < 0 && (up || down || confirm)) {
+        d->keyRow = std::clamp(d->value(), 0, std::max(0, rows - 1));
+        return true;
+    }
+    if (up)
+        d->keyRow = std::max(0, d->keyRow - 1);
+    else if (down)
+        d->keyRow = std::min(rows - 1, d->keyRow + 1);
+    else if (confirm && d->keyRow >= 0)
+        d->PopupSelect(d->keyRow);
+    return true;
+}
+
+UiRect UiFocus::RingRect(const UiRect& r) {
+    const float grow = std::max(4.0f, static_cast<float>(Input::screenHeight()) * 0.006f);
+    return {r.x - grow, r.y - grow, r.width + grow * 2.0f, r.height + grow * 2.0f};
+}
+
+glm::vec4 UiFocus::RingColor() {
+    const float pulse = 0.5f + 0.5f * std::sin(Time::realtimeSinceStartup() * 5.0f);
+    return {1.0f, 0.82f, 0.26f, 0.7f + 0.3f * pulse};
+}
+
+void UiFocus::Draw() {
+    if (!ringShown_ || held())
+        return;
+    const Selectable* s = g_focus.get();
+    if (!s || std::none_of(g_reach.begin(), g_reach.end(),
+                           [&](const InReach& r) { return r.selectable.get() == s; }))
+        return;
+    UiRect r = FrameRect(s);
+    if (ScrollRect* scroll = ScrollAbove(s->node()))
+        if (Canvas* c = scroll->node()->GetComponentInParent<Canvas>())
+            r = UiRect::Intersect(r, c->ScreenRectOf(scroll->node()));
+    if (r.width <= 0.0f || r.height <= 0.0f)
+        return;
+    const float sh = static_cast<float>(Input::screenHeight());
+    const float line = std::max(3.0f, sh * 0.004f);
+    const UiRect ring = RingRect(r);
+    const float round = std::min(ring.width, ring.height) * 0.22f;
+    // A dark edge under the light ring keeps it visible on bright buttons and skies alike.
+    Gui::DrawRect(ToGuiRect(ring, sh), {0.02f, 0.03f, 0.08f, 0.75f}, round, false, line * 2.2f);
+    Gui::DrawRect(ToGuiRect(ring, sh), RingColor(), round, false, line);
+}
+
+void UiFocus::Reset() {
+    g_focus.reset();
+    g_holders.clear();
+    g_reach.clear();
+    g_backFrame = -1;
+    ringShown_ = false;
+}
+
+}  // namespace engine
