@@ -76,6 +76,8 @@ class ControlsMenu : public engine::Component, public SettingsPage {
     engine::Ref<DesktopControls> desktopControls;
 
   private:
+    // No key is awaited any more: the menus' focus has the keys back.
+    void EndCapture();
     void TakeBindings();
     void Apply(const KeyBindings& bindings);
     void Refresh();

@@ -10,6 +10,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -33,6 +34,7 @@
 #include "session/TutorialLauncher.h"
 #include "session/UIController.h"
 #include "ui/AnimPresets.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/IconImage.h"
 #include "ui/Tooltips.h"
 #include "ui/WidgetKit.h"
@@ -49,7 +51,7 @@ using glm::vec2;
 using glm::vec4;
 using Kit = WidgetKit;
 
-const vec4 kDimText{1.0f, 1.0f, 1.0f, 0.7f};
+const vec4 kDimText = Kit::kDimText;
 
 // A labelled button of a bar, shown and hidden as an element of the bar.
 ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon icon, vec2 pos,
@@ -115,7 +117,7 @@ Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
 void BuildReloadButton(Node* root, SessionMenus* menus) {
     Node* reload = Kit::Box(root, "ReloadButton", Kit::kTopLeft, {30, -175}, {190, 190});
     Kit::BarButton(reload, "Button", LangKeys::MenuRestart, Icon::Restart, {0, 0}, {190, 190},
-                   [menus] { menus->ReloadBtn(); });
+                   [menus] { menus->AskRestart(); });
     AnimPresets::PrepareFade(reload);
     auto* group = reload->GetComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
@@ -156,9 +158,13 @@ void BuildTouchToPlay(Node* root, SessionMenus* menus) {
 
     Node* touch = Kit::Stretched(root, "TouchToPlay", true);
     Kit::Panel(touch, vec4(0.0f), Image::Shape::Rect);  // invisible, takes the touch
-    Kit::OnClick(touch, [menus] { menus->TouchToPlayBtn(); });
+    engine::Button* touchButton = Kit::OnClick(touch, [menus] { menus->TouchToPlayBtn(); });
     Text* touchText = Kit::Label(touch, "Text", 96, Kit::kWhite, TextAlign::Center, Kit::kCentre,
                                  {0, 40}, {1000, 160}, LangKeys::MenuTouchToPlay);
+    // A confirm key or A on the waiting and pause screens plays, as a touch does; the focus ring
+    // goes round the line rather than the whole screen.
+    touchButton->focusPriority = 1;
+    touchButton->focusFrame = touchText->node();
     auto* beat = touchText->node()->AddComponent<engine::Animator>(
         AnimPresets::Pulse("Alert", Kit::kWhite, vec4(1, 1, 1, 0.75f), 1.4f, 1.06f));
     beat->SetBool("Alert", true);
@@ -167,8 +173,8 @@ void BuildTouchToPlay(Node* root, SessionMenus* menus) {
 
 // Three star slots: a dim star each, the earned star on it (inactive until earned), and the
 // scores the stars ask for under them.
-Stars* BuildStars(Node* panel) {
-    Node* row = Kit::Box(panel, "Stars", Kit::kTop, {0, -318}, {600, 190});
+Stars* BuildStars(Node* panel, float top) {
+    Node* row = Kit::Box(panel, "Stars", Kit::kTop, {0, top}, {600, 190});
     auto* stars = row->AddComponent<Stars>();
     Node* required = Kit::Stretched(row, "Required");
     AnimPresets::PrepareFade(required);
@@ -209,6 +215,9 @@ Stars* BuildStars(Node* panel) {
     return stars;
 }
 
+// The game-over panel, from the top: the title and why the game ended, the big score, the badge
+// of a new record, the stars, the rows of the result, the video offer (or, once used, the line
+// that says how it ended) and "play again".
 GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
     Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, -210}, {900, 1020});
     // Pinned by its top edge: without the video offer the panel is shorter from the bottom, and
@@ -220,27 +229,29 @@ GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
     // Opening the shop sub-menu of the bottom bar lifts the panel clear of it.
     over->AddComponent<engine::Animator>(AnimPresets::ShiftByBool("ShopMenu", {0, 140}));
 
-    Text* title = Kit::Label(over, "Title", 72, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -28},
+    Text* title = Kit::Label(over, "Title", 72, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -22},
                              {860, 80});
     title->SetEnabled(false);
     auto* titleText = title->node()->AddComponent<GameText>();
     titleText->GameOver();  // shown from the first time the panel is
+    Text* reason = Kit::Label(over, "Reason", 40, Kit::kGold, TextAlign::Center, Kit::kTop,
+                              {0, -102}, {860, 50});
 
     Text* bigScore = Kit::Label(over, "BigScore", 125, Kit::kCyan, TextAlign::Center, Kit::kTop,
-                                {0, -108}, {860, 130});
-    Node* badge = Kit::Box(over, "NewRecord", Kit::kTop, {0, -246}, {440, 60});
+                                {0, -154}, {860, 130});
+    Node* badge = Kit::Box(over, "NewRecord", Kit::kTop, {0, -288}, {440, 60});
     Kit::Panel(badge, Kit::kRed, Image::Shape::RoundedRect, 30);
     Kit::Label(badge, "Text", 38, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 0}, {420, 56},
                LangKeys::GameNewRecord);
     badge->SetActive(false);
 
-    Stars* stars = BuildStars(over);
+    Stars* stars = BuildStars(over, -352);
 
     const LangKey rows[3] = {LangKeys::MenuBest, LangKeys::MenuLayersCleared,
                              LangKeys::MenuCoinsEarned};
     Text* values[3] = {};
     for (int i = 0; i < 3; ++i) {
-        const float y = -520.0f - 58.0f * static_cast<float>(i);
+        const float y = -548.0f - 56.0f * static_cast<float>(i);
         Kit::Label(over, rows[i].id, 40, kDimText, TextAlign::Left, Kit::kTop, {-150, y}, {520, 54},
                    rows[i]);
         const std::string valueName = std::string(rows[i].id) + "Value";
@@ -248,27 +259,44 @@ GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
                                TextAlign::Right, Kit::kTop, {270, y}, {280, 54});
     }
 
-    Node* video = Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 210}, {560, 100});
-    Kit::Panel(video, Kit::kGold, Image::Shape::RoundedRect, 40);
+    // The video offer says what it is: a video for coins, in the panel's own colours with the
+    // bonus in gold.
+    Node* video = Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 186}, {700, 100});
+    Kit::Panel(video, Kit::kGold, Image::Shape::RoundedRect, 40);  // its gold edge
     Kit::OnClick(video, [screen] { screen->ShowRewardedAds(); });
-    Kit::AddIcon(video, "Icon", Icon::Video, Kit::kWhite, Kit::kLeft, {40, 0}, {66, 66});
-    Text* bonus = Kit::Label(video, "RewardedBonus", 52, Kit::kWhite, TextAlign::Center,
-                             Kit::kCentre, {40, 0}, {380, 84});
+    Node* face = Kit::Box(video, "Face", Kit::kCentre, {0, 0}, {688, 88});
+    Kit::Panel(face, Kit::kButton, Image::Shape::RoundedRect, 34);
+    Kit::AddIcon(face, "Icon", Icon::Video, Kit::kWhite, Kit::kLeft, {28, 0}, {64, 64});
+    Kit::Label(face, "Label", 40, Kit::kWhite, TextAlign::Left, Kit::kLeft, {110, 0}, {360, 70},
+               LangKeys::MenuVideoBonus);
+    Text* bonus = Kit::Label(face, "RewardedBonus", 52, Kit::kGold, TextAlign::Right, Kit::kRight,
+                             {-92, 0}, {150, 80});
+    Kit::AddIcon(face, "Coin", Icon::Coin, Kit::kGold, Kit::kRight, {-24, 0}, {56, 56});
     video->SetActive(false);
-    Kit::TextButton(
-        over, "AgainBtn", LangKeys::MenuPlayAgain, Kit::kGreen, Kit::kBottom, {0, 40}, {700, 140},
+    Text* result = Kit::Label(over, "VideoResult", 38, kDimText, TextAlign::Center, Kit::kBottom,
+                              {0, 196}, {820, 80});
+    result->node()->SetActive(false);
+    Node* again = Kit::TextButton(
+        over, "AgainBtn", LangKeys::MenuPlayAgain, Kit::kGreen, Kit::kBottom, {0, 30}, {700, 140},
         56, [screen] { screen->AgainBtn(); }, 40);
+    // A confirm key or A plays again, once the panel has been up long enough that a key
+    // pressed as the game ended is not taken for it.
+    auto* againButton = again->GetComponent<engine::Button>();
+    againButton->focusPriority = 1;
+    againButton->confirmDelay = GameOverPanel::kPlayAgainDelay;
     over->SetActive(false);
 
     auto* panel = over->AddComponent<GameOverPanel>();
+    panel->reasonText = reason;
     panel->bigScore = bigScore;
     panel->newRecord = badge;
     panel->highScore = values[0];
     panel->layersFilled = values[1];
     panel->moneyReceivedText = values[2];
     panel->VideoAdsBtn = video;
-    panel->videoOfferSpace = 130.0f;  // the button and the space above it
+    panel->videoOfferSpace = 116.0f;  // the button and the space under it
     panel->rewardedBonus = bonus;
+    panel->videoResult = result;
     panel->gameOverStars = stars;
     return panel;
 }
@@ -316,36 +344,41 @@ DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* g
     return buttons;
 }
 
-// The rating prompt, shown once after a record over 200: a dialog over a dark backdrop that
-// keeps touches from the game-over panel under it. It is built faded out and taking no touches;
-// the game-over panel fades it in when the result has been seen.
+// The rating prompt, shown once after a record over 200: a card that slides down from under the
+// top bar into the room the score and the next-piece frame leave at game over, clear of the
+// game-over panel, so the new record and the stars stay in sight. It is built faded out and
+// taking no touches; the game-over panel brings it in when the result has been seen.
 Node* BuildRatingPrompt(Node* root, GameOverScreen* screen, DownMenuButtons* buttons) {
-    Node* like = Kit::Stretched(root, "DoYouLike", true);
+    Node* like = Kit::Box(root, "DoYouLike", Kit::kTop, {0, -156}, {1040, 260});
     AnimPresets::PrepareFade(like);
     auto* group = like->GetComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
     group->interactable = false;
     group->blocksRaycasts = false;
-    ShowHideStyle fade;
-    fade.slide = {0, 0};  // the backdrop covers the screen: only the fade shows
-    fade.duration = 0.3f;
-    like->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", false, fade));
-    Kit::Panel(like, vec4(0.02f, 0.03f, 0.08f, 0.8f), Image::Shape::Rect);
-    Node* dialog = Kit::Box(like, "Dialog", Kit::kCentre, {0, 0}, {860, 560});
-    Kit::Panel(dialog, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 48);
-    Kit::AddIcon(dialog, "Star", Icon::Star, Kit::kGold, Kit::kTop, {0, -30}, {90, 90});
-    Kit::Label(dialog, "Title", 60, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -130}, {800, 90},
-               LangKeys::MenuDoYouLike);
-    Text* body = Kit::Label(dialog, "Text", 42, kDimText, TextAlign::Center, Kit::kTop, {0, -230},
-                            {780, 130}, LangKeys::MenuDoYouLikeText);
+    ShowHideStyle slide;
+    slide.slide = {0, 120};
+    slide.duration = 0.3f;
+    like->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", false, slide));
+    Kit::Panel(like, Kit::kGold, Image::Shape::RoundedRect, 40);  // its gold edge
+    Node* card = Kit::Box(like, "Card", Kit::kCentre, {0, 0}, {1032, 252});
+    Kit::Panel(card, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 36);
+    Kit::AddIcon(card, "Star", Icon::Star, Kit::kGold, Kit::kLeft, {26, 0}, {96, 96});
+    Kit::Label(card, "Title", 44, Kit::kWhite, TextAlign::Left, Kit::kTopLeft, {146, -20},
+               {600, 56}, LangKeys::MenuDoYouLike);
+    Text* body = Kit::Label(card, "Text", 30, kDimText, TextAlign::Left, Kit::kTopLeft, {146, -84},
+                            {600, 140}, LangKeys::MenuDoYouLikeText);
     body->wrap = true;
-    Kit::TextButton(dialog, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kBottom, {-200, 50},
-                    {360, 120}, 44, [screen, buttons] {
+    body->valign = engine::VerticalAlign::Top;
+    Kit::TextButton(card, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kTopRight, {-20, -12},
+                    {250, 100}, 40, [screen, buttons] {
                         buttons->ApplicationPageBtn();
                         screen->NoThanks();
                     });
-    Kit::TextButton(dialog, "NoThanks", LangKeys::MenuNoThanks, Kit::kButton, Kit::kBottom,
-                    {200, 50}, {360, 120}, 44, [screen] { screen->NoThanks(); });
+    Node* noThanks =
+        Kit::TextButton(card, "NoThanks", LangKeys::MenuNoThanks, Kit::kButton, Kit::kBottomRight,
+                        {-20, 12}, {250, 100}, 36, [screen] { screen->NoThanks(); });
+    // A confirm key answers "no" unless the player moved to "rate".
+    noThanks->GetComponent<engine::Button>()->focusPriority = 2;
     like->SetActive(false);
     return like;
 }
@@ -396,6 +429,11 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     DownMenuButtons* buttons = BuildDownMenu(root, menus, gameOver);
     BuildSettingsPanel(root, ui);
     gameOver->doYouLike = BuildRatingPrompt(root, screen, buttons);
+    menus->restartDialog =
+        ConfirmDialog::Build(root, "RestartDialog",
+                             {LangKeys::MenuRestartAsk, LangKeys::MenuRestartLoss,
+                              LangKeys::MenuRestart, LangKeys::MenuCancel},
+                             Kit::kRed);
     screen->gameOverPanel = gameOver;
     BuildTooltips(root, 420.0f);
 

@@ -10,6 +10,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiFocus.h"
 #include "session/BackKey.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
@@ -20,6 +23,7 @@
 #include "session/SettingsMenu.h"
 #include "session/TutorialLauncher.h"
 #include "session/UIController.h"
+#include "ui/ConfirmDialog.h"
 
 namespace game {
 
@@ -32,13 +36,35 @@ void SessionMenus::Load() {
         gameControllers = node()->GetComponentInChildren<GameControllers>();
     if (!tutorialLauncher)
         tutorialLauncher = GetComponent<TutorialLauncher>();
+    if (restartDialog)
+        restartDialog->onConfirm = [self = engine::Ref<SessionMenus>(this)] {
+            if (self)
+                self->ReloadBtn();
+        };
 }
 
 void SessionMenus::Update() {
+    if (!BackKey::Pressed() || engine::UiFocus::tookBackThisFrame() || engine::Canvas::openPopup())
+        return;  // an open list closes first
+    if (restartDialog && restartDialog->isOpen()) {
+        restartDialog->Cancel();
+        return;
+    }
     // The settings open only from a paused screen.
-    if (BackKey::Pressed() && session && session->Pause() && settingsMenu &&
-        settingsMenu->isOpen() && !settingsMenu->BackInPage())
+    if (session && session->Pause() && settingsMenu && settingsMenu->isOpen() &&
+        !settingsMenu->BackInPage())
         BackToMainMenuBtn();
+}
+
+engine::Selectable* SessionMenus::touchToPlayButton() const {
+    return TouchToPlayUIBtn ? TouchToPlayUIBtn->GetComponent<engine::Button>() : nullptr;
+}
+
+void SessionMenus::AskRestart() {
+    if (restartDialog)
+        restartDialog->Open();
+    else
+        ReloadBtn();
 }
 
 // Playing: the touch-to-play cover and the dimmer go, the touch controls and the camera-turn

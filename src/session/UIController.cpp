@@ -13,6 +13,7 @@
 #include "platform/engine/Saturate.h"
 #include "platform/engine/Time.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/UiFocus.h"
 #include "services/GameAnalytics.h"
 #include "session/BackKey.h"
 #include "session/CommandRelay.h"
@@ -72,6 +73,8 @@ void UIController::Start() {
 
 void UIController::SetPause(bool value) {
     pause = value;
+    // In play the arrows and the controller move the piece; paused, they choose in the menus.
+    engine::UiFocus::SetHeld(this, !value);
     engine::Application::SetFramePace(value ? engine::FramePace::Idle : engine::FramePace::Full);
     // Announced on every write, also when the value does not change: tutorial pages wait for it.
     EventManager::TriggerEvent(EventConstants::Pause, this, PauseArgs(value));
