@@ -350,6 +350,7 @@ DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* g
 // taking no touches; the game-over panel brings it in when the result has been seen.
 Node* BuildRatingPrompt(Node* root, GameOverScreen* screen, DownMenuButtons* buttons) {
     Node* like = Kit::Box(root, "DoYouLike", Kit::kTop, {0, -156}, {1040, 260});
+    Kit::SpanWidth(like, 20, 20);
     AnimPresets::PrepareFade(like);
     auto* group = like->GetComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
@@ -361,12 +362,16 @@ Node* BuildRatingPrompt(Node* root, GameOverScreen* screen, DownMenuButtons* but
     like->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", false, slide));
     Kit::Panel(like, Kit::kGold, Image::Shape::RoundedRect, 40);  // its gold edge
     Node* card = Kit::Box(like, "Card", Kit::kCentre, {0, 0}, {1032, 252});
+    Kit::SpanWidth(card, 4, 4);
     Kit::Panel(card, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 36);
     Kit::AddIcon(card, "Star", Icon::Star, Kit::kGold, Kit::kLeft, {26, 0}, {96, 96});
-    Kit::Label(card, "Title", 44, Kit::kWhite, TextAlign::Left, Kit::kTopLeft, {146, -20},
-               {600, 56}, LangKeys::MenuDoYouLike);
+    // The texts take the width between the star and the buttons.
+    Text* title = Kit::Label(card, "Title", 44, Kit::kWhite, TextAlign::Left, Kit::kTopLeft,
+                             {146, -20}, {600, 56}, LangKeys::MenuDoYouLike);
+    Kit::SpanWidth(title->node(), 146, 290);
     Text* body = Kit::Label(card, "Text", 30, kDimText, TextAlign::Left, Kit::kTopLeft, {146, -84},
                             {600, 140}, LangKeys::MenuDoYouLikeText);
+    Kit::SpanWidth(body->node(), 146, 290);
     body->wrap = true;
     body->valign = engine::VerticalAlign::Top;
     Kit::TextButton(card, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kTopRight, {-20, -12},

@@ -67,6 +67,10 @@ class WidgetKit {
     static engine::Node* Stretched(engine::Node* parent, const char* name,
                                    bool wholeScreen = false);
 
+    // Keeps `node`'s height and vertical place and stretches it across its parent, `left` and
+    // `right` units in from the sides (a card as wide as a narrow window allows).
+    static void SpanWidth(engine::Node* node, float left, float right);
+
     // --- drawn widgets ---
     // Paints `node` with a flat shape; a rounded panel by default.
     static engine::Image* Panel(engine::Node* node, glm::vec4 color,
