@@ -128,7 +128,6 @@ struct LangKey {
     X(GameWellFull, "Game", "WellFull")                                        \
     /* Planet shop and block-skin shop buttons */                              \
     X(PlanetShopOpen, "PlanetShop", "Open")                                    \
-    X(PlanetShopPutARecord, "PlanetShop", "PutARecord")                        \
     X(PlanetShopInNextUpdate, "PlanetShop", "InNextUpdate")                    \
     X(PlanetShopGo, "PlanetShop", "Go")                                        \
     X(PlanetShopBuy, "PlanetShop", "Buy")                                      \

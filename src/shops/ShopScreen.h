@@ -14,6 +14,7 @@
 #include <string>
 
 #include "lang/LangKeys.h"
+#include "platform/ui/UiFocus.h"
 #include "ui/IconPainter.h"
 
 namespace engine {
@@ -70,6 +71,10 @@ class ShopScreen {
     // Each touch that moves sideways more than `threshold` pixels in a frame: `move(true)` for a
     // swipe to the left (the next item), `move(false)` for one to the right.
     static void FollowSwipes(float threshold, const std::function<void(bool next)>& move);
+    // What left and right do on a carousel's focused button (the keyboard, a controller): the
+    // previous and the next item; up and down move the focus on.
+    static std::function<bool(engine::UiFocus::Direction)> CarouselKeys(
+        std::function<void()> previous, std::function<void()> next);
 
     // The ways out, once per shop visit (`leaving` says one was taken; later presses do nothing):
     // back to the level through `fader`, or to another shop at once; with the click when
