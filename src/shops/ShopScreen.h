@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 
 #include "lang/LangKeys.h"
@@ -41,6 +42,8 @@ class ShopScreen {
 
     // A refused purchase: the refusal tells the player the money is short.
     static void SayNotEnoughMoney();
+    // A price the balance does not pay, shown before any tap.
+    static inline const glm::vec4 kShortColor{1.0f, 0.55f, 0.5f, 1.0f};
     // A purchase: coins fly out of the balance's coin.
     static void SpendCoins();
 
