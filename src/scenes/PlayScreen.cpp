@@ -131,10 +131,10 @@ void BuildReloadButton(Node* root, SessionMenus* menus) {
 void BuildPlayControls(Node* root, UIController* ui) {
     SessionMenus* menus = ui->menus.get();
     CommandRelay* commands = ui->commands.get();
-    menus->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::RotateLeft, Kit::kBottomLeft,
+    menus->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::CameraLeft, Kit::kBottomLeft,
                                       {30, 520}, 150, [commands] { commands->RotateCamera(true); });
     menus->RightCam =
-        Kit::RoundButton(root, "RightCam", Icon::RotateRight, Kit::kBottomRight, {-30, 520}, 150,
+        Kit::RoundButton(root, "RightCam", Icon::CameraRight, Kit::kBottomRight, {-30, 520}, 150,
                          [commands] { commands->RotateCamera(false); });
     menus->LeftCam->SetActive(false);
     menus->RightCam->SetActive(false);
