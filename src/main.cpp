@@ -23,6 +23,7 @@
 #include "input/PlayCommand.h"
 #include "input/RecordedPlayer.h"
 #include "lang/GameSettings.h"
+#include "layoutcheck/LayoutCheck.h"
 #include "platform/device/ReplayClock.h"
 #include "platform/device/ReplayFile.h"
 #include "platform/device/ReplayInput.h"
@@ -275,6 +276,9 @@ int main(int argc, char** argv) {
         authored = *found;
     }
     engine::Resources::SetDataDir(authored.dir);
+    // The layout check plays no game of the player's: the authored data is all it needs.
+    if (options.checkLayout)
+        return RunLayoutCheck(options);
 
     if (!engine::DataPaths::EnsureDirectory(dataDir))
         return Fail("cannot create the data folder " + dataDir, 1);
