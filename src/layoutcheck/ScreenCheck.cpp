@@ -80,9 +80,9 @@ void ScreenCheck::Key(engine::Key key) {
     Settle(40);
 }
 
-void ScreenCheck::Check(const std::string& screen) {
+void ScreenCheck::Check(const std::string& screen, bool inPlay) {
     screens_.push_back(screen);
-    for (LayoutProblem& p : rules_.CheckScreen())
+    for (LayoutProblem& p : rules_.CheckScreen(inPlay))
         findings_.push_back({screen, std::move(p)});
     if (settings_.shotsDir)
         Shoot(screen);

@@ -60,8 +60,9 @@ class ScreenCheck {
         return app_->scene() ? app_->scene()->FindObjectOfType<T>() : nullptr;
     }
 
-    // Checks what is shown now against the layout rules, as the screen `screen`.
-    void Check(const std::string& screen);
+    // Checks what is shown now against the layout rules, as the screen `screen`; `inPlay`: a
+    // state of play, where the area kept free for the well must be clear too.
+    void Check(const std::string& screen, bool inPlay = false);
     // The driver could not bring `screen` up: why.
     void Fail(const std::string& screen, const std::string& why);
 

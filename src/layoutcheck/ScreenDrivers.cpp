@@ -92,9 +92,10 @@ void PlayScreen(ScreenCheck& c) {
     if (!c.Tap("TouchToPlay", "playing"))
         return;
     c.Settle();
-    c.Check("playing");
+    c.Check("playing", true);
     Say(c, LangKeys::TooltipsMaximumBoosts);
     c.Check("playing, a message");
+    c.Settle(300);  // the messages go
     c.Key(Key::Escape);
     c.Check("pause menu");
     if (c.Tap("ShopBtn", "pause menu, shop menu open")) {
@@ -115,7 +116,7 @@ void PlayScreen(ScreenCheck& c) {
             if (!c.Tap("TouchToPlay", screen))
                 return;
             c.Settle();
-            c.Check(screen);
+            c.Check(screen, true);
             c.Key(Key::Escape);
         }
 }

@@ -21,14 +21,24 @@ std::string Rect(const UiRect& r) {
     return fmt::format("({:.0f},{:.0f} {:.0f}x{:.0f} px)", r.x, r.y, r.width, r.height);
 }
 
+// A text on one line of the report.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text)
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out + "\"";
+}
+
 std::string What(const SurveyedWidget& w) {
     switch (w.kind) {
         case Kind::Text:
-            return "text \"" + w.text + "\"";
+            return "text " + Quoted(w.text);
         case Kind::Picture:
             return "picture";
         case Kind::Target:
-            return w.list >= 0 ? "list row \"" + w.text + "\"" : "touch target";
+            return w.listRow ? "list row " + Quoted(w.text) : "touch target";
+        case Kind::FreeArea:
+            return "free area";
     }
     return {};
 }
@@ -76,7 +86,8 @@ float Gap(const UiRect& a, const UiRect& b) {
 
 }  // namespace
 
-std::vector<LayoutProblem> LayoutRules::Check(const std::vector<SurveyedWidget>& shown) const {
+std::vector<LayoutProblem> LayoutRules::Check(const std::vector<SurveyedWidget>& shown,
+                                              bool inPlay) const {
     std::vector<LayoutProblem> out;
     const UiRect screen{0.0f, 0.0f, static_cast<float>(engine::Input::screenWidth()),
                         static_cast<float>(engine::Input::screenHeight())};
@@ -85,7 +96,7 @@ std::vector<LayoutProblem> LayoutRules::Check(const std::vector<SurveyedWidget>&
         out.push_back({w.path, rule, std::move(figures)});
     };
     const auto counts = [](const SurveyedWidget& w) {
-        return !w.backdrop && (w.kind != Kind::Target || w.reachable);
+        return !w.backdrop && w.kind != Kind::FreeArea && (w.kind != Kind::Target || w.reachable);
     };
 
     for (const SurveyedWidget& w : shown) {
@@ -128,6 +139,20 @@ std::vector<LayoutProblem> LayoutRules::Check(const std::vector<SurveyedWidget>&
         }
     }
 
+    // In play, the areas kept free for what is behind the widgets.
+    for (const SurveyedWidget& area : shown) {
+        if (!inPlay || area.kind != Kind::FreeArea)
+            continue;
+        for (const SurveyedWidget& w : shown) {
+            const UiRect both = UiRect::Intersect(area.rect, w.rect);
+            if (counts(w) && w.layer == 0 && !Nested(area, w) && both.width > kTolerance &&
+                both.height > kTolerance)
+                add(w, "free area",
+                    fmt::format("{} {} lies over {} {}", What(w), Rect(w.rect), area.path,
+                                Rect(area.rect)));
+        }
+    }
+
     // Pairs: drawn widgets over each other, targets too close together.
     for (size_t i = 0; i < shown.size(); ++i) {
         const SurveyedWidget& a = shown[i];
@@ -135,8 +160,9 @@ std::vector<LayoutProblem> LayoutRules::Check(const std::vector<SurveyedWidget>&
             continue;
         for (size_t j = i + 1; j < shown.size(); ++j) {
             const SurveyedWidget& b = shown[j];
-            // An open list is drawn over the screen, and a touch beside it only closes it.
-            if (!counts(b) || Nested(a, b) || (a.list >= 0) != (b.list >= 0))
+            // What floats over the screen (messages, an open list, where a touch beside it only
+            // closes it) lies over other widgets by design.
+            if (!counts(b) || Nested(a, b) || a.layer != b.layer)
                 continue;
             const bool drawnA = a.kind != Kind::Target, drawnB = b.kind != Kind::Target;
             // What lies inside an outline is clear of it.
@@ -148,7 +174,7 @@ std::vector<LayoutProblem> LayoutRules::Check(const std::vector<SurveyedWidget>&
                     add(a, "overlap",
                         fmt::format("{} {} overlaps {}: {} {}", What(a), Rect(a.rect), b.path,
                                     What(b), Rect(b.rect)));
-            } else if (!drawnA && !drawnB && a.list < 0) {
+            } else if (!drawnA && !drawnB && !(a.listRow && b.listRow)) {
                 const float unit = std::min(a.unit, b.unit);
                 const float gap = Gap(a.rect, b.rect) / unit;
                 if (gap < touchGap - 0.5f)
@@ -161,8 +187,8 @@ std::vector<LayoutProblem> LayoutRules::Check(const std::vector<SurveyedWidget>&
     return out;
 }
 
-std::vector<LayoutProblem> LayoutRules::CheckScreen() const {
-    return Check(engine::LayoutSurvey::Take());
+std::vector<LayoutProblem> LayoutRules::CheckScreen(bool inPlay) const {
+    return Check(engine::LayoutSurvey::Take(), inPlay);
 }
 
 }  // namespace game

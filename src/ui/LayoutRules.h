@@ -10,13 +10,16 @@
 //   overlap       no two drawn widgets overlap unless one lies inside the other (a panel's
 //                 content, what an outline frames); backdrops (pictures over the whole screen
 //                 or across a whole side, faint pictures that take no touch) are layers, not
-//                 content, and an open drop-down list is drawn over the screen;
+//                 content, and what floats over the screen for a while (the messages, an
+//                 open drop-down list) may lie over the rest;
 //   text          running text is drawn at `bodyText` or more, captions (a label of an icon or a
 //                 figure) at `captionText`, and every text fits its box;
 //   touch         every target a touch reaches is at least `touchTarget` across both ways, and
 //                 `touchGap` from its neighbours, unless one is inside the other or one is a
 //                 row of an open list (its rows touch, as in every menu list, and a touch
-//                 beside the list only closes it).
+//                 beside the list only closes it);
+//   free area     in play, nothing of the screen itself is drawn or touched over the part kept
+//                 free for the well (engine::KeepClear), which the camera is framed into.
 
 #include <string>
 #include <vector>
@@ -39,10 +42,12 @@ class LayoutRules {
     float touchTarget = 140.0f;
     float touchGap = 16.0f;
 
-    // Every breach of the rules among what is shown.
-    std::vector<LayoutProblem> Check(const std::vector<engine::SurveyedWidget>& shown) const;
+    // Every breach of the rules among what is shown; `inPlay`: the free areas must be clear
+    // too (menus and messages may lie over them).
+    std::vector<LayoutProblem> Check(const std::vector<engine::SurveyedWidget>& shown,
+                                     bool inPlay = false) const;
     // The same for what the screen shows now.
-    std::vector<LayoutProblem> CheckScreen() const;
+    std::vector<LayoutProblem> CheckScreen(bool inPlay = false) const;
 };
 
 }  // namespace game

@@ -6,8 +6,10 @@
 #include "platform/engine/Node.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FloatingLayer.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeepClear.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
@@ -38,6 +40,14 @@ bool Within(const Node* node, const Node* ancestor) {
     return false;
 }
 
+bool Floats(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Widget* w : n->GetComponents<Widget>())
+            if (w->enabled() && dynamic_cast<FloatingLayer*>(w))
+                return true;
+    return false;
+}
+
 struct Surveyor {
     const LayoutSurvey::Options& options;
     UiRect screen{0.0f, 0.0f, static_cast<float>(Input::screenWidth()),
@@ -57,6 +67,7 @@ struct Surveyor {
     SurveyedWidget Base(SurveyedWidget::Kind kind, const UiVisit& v, float unit) const {
         SurveyedWidget w;
         w.kind = kind;
+        w.layer = Floats(v.node) ? 1 : 0;
         w.node = v.node;
         w.path = LayoutSurvey::PathOf(v.node);
         w.box = v.screen;
@@ -130,7 +141,8 @@ struct Surveyor {
             row.text = d.options[static_cast<size_t>(i)];
             row.rect = row.box = d.RowRect(i);
             row.unit = unit;
-            row.list = 0;
+            row.layer = 2;
+            row.listRow = true;
             out.push_back(row);
             // The option as the list draws it: at the list's size, inside the row's padding.
             const float px = d.fontSize * unit;
@@ -139,6 +151,7 @@ struct Surveyor {
             SurveyedWidget text = row;
             text.kind = SurveyedWidget::Kind::Text;
             text.path += "/Text";
+            text.listRow = false;
             text.box = {row.rect.x + pad, row.rect.y, std::max(0.0f, row.rect.width - 2 * pad),
                         row.rect.height};
             text.rect = text.glyphs = {text.box.x, row.rect.y + (row.rect.height - size.y) * 0.5f,
@@ -174,6 +187,8 @@ std::vector<SurveyedWidget> LayoutSurvey::Take(const Options& options) {
                     s.AddPicture(*image, v, unit);
                 else if (auto* target = dynamic_cast<Selectable*>(w))
                     s.AddTarget(*target, v, unit);
+                else if (dynamic_cast<KeepClear*>(w))
+                    s.out.push_back(s.Base(SurveyedWidget::Kind::FreeArea, v, unit));
             }
             return true;
         });

@@ -14,7 +14,8 @@ namespace engine {
 class Node;
 
 struct SurveyedWidget {
-    enum class Kind { Text, Picture, Target };
+    // A free area is the part of the screen its widgets leave to what is behind (KeepClear).
+    enum class Kind { Text, Picture, Target, FreeArea };
     Kind kind = Kind::Picture;
     const Node* node = nullptr;  // for a list's rows, the drop-down's node
     std::string path;            // "Panel/Button": node names from the top of the scene
@@ -34,7 +35,10 @@ struct SurveyedWidget {
     bool frame = false;     // a picture drawn as an outline only: what lies inside is clear
 
     bool reachable = true;  // a target that a touch on its centre reaches
-    int list = -1;          // an open drop-down list's rows and texts, drawn over everything (0)
+    // What floats over the screen: 0 the screen itself, 1 a floating layer (messages), 2 an open
+    // drop-down list.
+    int layer = 0;
+    bool listRow = false;  // a row of the open list
 };
 
 class LayoutSurvey {
