@@ -18,7 +18,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScenePresenter.h"
 #include "platform/sound/SoundSystem.h"
-#include "scenes/RunOptions.h"
 #include "scenes/Scenes.h"
 #include "shops/BoostCatalogue.h"
 
@@ -32,7 +31,7 @@ int SetupFailed(const std::string& why) {
 
 }  // namespace
 
-int RunLayoutCheck(const RunOptions& options) {
+int RunLayoutCheck(const LayoutCheckRun& options) {
     // The report is the output: the game's own log lines stay out of it.
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     std::string error;
@@ -71,7 +70,7 @@ int RunLayoutCheck(const RunOptions& options) {
     RegisterAudioResources();
 
     ScreenCheck::Settings settings;
-    settings.language = options.lang.value_or("en");
+    settings.language = options.language;
     if (options.shotsDir) {
         std::error_code ec;
         std::filesystem::create_directories(*options.shotsDir, ec);

@@ -5,10 +5,22 @@
 // screens it checked, and returns the exit status: 0 when every screen keeps the rules, 1 on a
 // problem, 2 when the game cannot be set up for it (its data, its fonts).
 
+#include <optional>
+#include <string>
+
+#include "platform/device/Input.h"
+
 namespace game {
 
-struct RunOptions;
+struct LayoutCheckRun {
+    int width = 540, height = 960;
+    engine::ScreenInsets safeArea;
+    std::string language = "en";
+    // Real rendering without a window, for the pictures of `shotsDir`.
+    bool offscreen = false;
+    std::optional<std::string> shotsDir;
+};
 
-int RunLayoutCheck(const RunOptions& options);
+int RunLayoutCheck(const LayoutCheckRun& run);
 
 }  // namespace game

@@ -187,6 +187,62 @@ TEST_F(BoostControllerTest, SelectedBoostsShowInCatalogueOrderAndPressesApplyThe
     EXPECT_EQ(BoostsDocument::Get<BuyableBoostItem>(stored, Names::Magnet)->count, 0);
 }
 
+TEST_F(BoostControllerTest, EffectsFollowTheBoostsNameWhereverItStandsInTheCatalogue) {
+    // The magnet first, a consumable without an effect second, the bomb after them.
+    const BoostAssetList shipped = BoostCatalogue::Assets();
+    struct Restore {
+        BoostAssetList assets;
+        ~Restore() { BoostCatalogue::SetAssets(assets); }
+    } restore{shipped};
+    BoostAssetList reordered;
+    std::string error;
+    ASSERT_TRUE(BoostCatalogue::Parse(
+        R"({"boosts":[
+            {"uniqName":"Magnet","kind":"consumable","icon":"Magnet","price":80},
+            {"uniqName":"Phantom","kind":"consumable","icon":"Cube","price":5},
+            {"uniqName":"Bomb","kind":"consumable","icon":"Bomb","price":50},
+            {"uniqName":"BombUpdate","kind":"levelled","icon":"Bomb","levels":[0,300]},
+            {"uniqName":"BoostCountInGame","kind":"levelled","icon":"Plus","levels":[0,1,2,3]},
+            {"uniqName":"MagnetUpdate","kind":"levelled","icon":"Magnet","levels":[0,1]},
+            {"uniqName":"BoostsTypeInGame","kind":"levelled","icon":"Layers","levels":[0,1,2]},
+            {"uniqName":"MoneyMultiplier","kind":"levelled","icon":"Multiplier","levels":[1]}]})",
+        "reordered.json", reordered, &error))
+        << error;
+    BoostCatalogue::SetAssets(reordered);
+    Store({.bombs = 1,
+           .magnets = 1,
+           .bombSelected = true,
+           .magnetSelected = true,
+           .uses = 3,
+           .kinds = 3,
+           .magnet = 1});
+    BoostItemList items = BoostCatalogue::MakeWorkingCopy();
+    BoostsDocument::LoadInto(items);
+    auto& phantom = *BoostsDocument::Get<BuyableBoostItem>(items, Names::Phantom);
+    phantom.count = 1;
+    phantom.isSelected = true;
+    BoostsDocument::SaveBoosts(items);
+    Open();
+    ASSERT_EQ(boosts->BtnRealtion, (std::vector<std::int32_t>{0, 1, 2}));
+    Play();
+
+    FillBottom();
+    boosts->BoostBtns[0]->Click();
+    EXPECT_EQ(ui->planeController->Matr.Count(), 0) << "the magnet, at position 0";
+    EXPECT_EQ(Count(Names::Magnet), 0);
+
+    engine::Ref<Block> piece(bc->block.get());
+    boosts->BoostBtns[1]->Click();
+    EXPECT_EQ(Count(Names::Phantom), 0) << "spent, with nothing else";
+    EXPECT_EQ(bc->block.get(), piece.get());
+    EXPECT_EQ(boosts->UseBoostCountInGame, 2);
+
+    boosts->BoostBtns[2]->Click();
+    ASSERT_TRUE(bc->block);
+    EXPECT_EQ(bc->block->Type, BlockType::Bomb) << "the bomb, at position 2";
+    EXPECT_EQ(Count(Names::Bomb), 0);
+}
+
 TEST_F(BoostControllerTest, TheLimitHoldsAcrossLeavingAndResumingAndEndsWithTheGame) {
     Store({.bombs = 9, .bombSelected = true, .uses = 2});
     Open();

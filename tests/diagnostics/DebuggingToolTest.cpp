@@ -2,7 +2,7 @@
 // what its buttons do when tapped, that it removes itself in a player's build, and that one
 // tool serves the whole run.
 
-#include "scenery/DebuggingTool.h"
+#include "diagnostics/DebuggingTool.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include "core/EventManager.h"
 #include "core/PrefKeys.h"
 #include "core/SceneBinder.h"
+#include "diagnostics/DevelopmentBuild.h"
+#include "diagnostics/FPSDisplay.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Gui.h"
@@ -19,8 +21,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenery/DevelopmentBuild.h"
-#include "scenery/FPSDisplay.h"
 #include "session/SessionCounters.h"
 #include "session/UIController.h"
 #include "ui/WidgetKit.h"

@@ -1,14 +1,14 @@
-#include "scenery/DebuggingTool.h"
+#include "diagnostics/DebuggingTool.h"
 
 #include "core/PrefKeys.h"
+#include "diagnostics/DevelopmentBuild.h"
+#include "diagnostics/FPSDisplay.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/storage/Prefs.h"
-#include "scenery/DevelopmentBuild.h"
-#include "scenery/FPSDisplay.h"
 #include "session/SessionCounters.h"
 #include "session/UIController.h"
 

@@ -1,4 +1,4 @@
-#include "input/PlayCommand.h"
+#include "bot/PlayCommand.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "input/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
 #include <fmt/format.h>
 #include <algorithm>
