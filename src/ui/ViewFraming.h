@@ -6,7 +6,9 @@
 // field of view and the shift of its lens change, so the view the player's moves follow stays
 // the same and the picture just takes the room the screen has.
 //
-// The framing changes only when the screen or the area does.
+// The framing changes only when the screen or the area does. The well reaches from its floor to
+// the camera's own height, where pieces wait, so on a phone held upright the field of view is
+// tall (up to kMaxFov): what counts is the field across, which stays that of a normal lens.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -38,7 +40,7 @@ class ViewFraming : public engine::Component {
     // stays within [kMinFov, kMaxFov].
     static Lens Frame(glm::vec3 position, glm::quat rotation, const std::vector<glm::vec3>& corners,
                       const engine::UiRect& area, glm::vec2 screen, float padding = 1.0f);
-    static constexpr float kMinFov = 20.0f, kMaxFov = 90.0f;
+    static constexpr float kMinFov = 20.0f, kMaxFov = 120.0f;
 
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::Node> area;  // the widget of the free area
