@@ -65,18 +65,6 @@ void TwoBoostsInPlay() {
         R"({"$type":"BoostWithLevels, Cubewell","currentLevel":2,"uniqName":"BoostsTypeInGame"}]})");
 }
 
-const char* SchemeName(ControlMode mode) {
-    switch (mode) {
-        case ControlMode::Simple:
-            return "simple";
-        case ControlMode::Advanced:
-            return "advanced";
-        case ControlMode::Drag:
-            return "drag";
-    }
-    return "?";
-}
-
 // Waiting for the first touch, playing in every scheme with either hand, the pause menu.
 void PlayScreen(ScreenCheck& c) {
     TwoBoostsInPlay();
@@ -108,9 +96,9 @@ void PlayScreen(ScreenCheck& c) {
         return c.Fail("playing", "the session has no settings menu");
     for (int hand : {SettingsMenu::kRightHand, SettingsMenu::kLeftHand})
         for (ControlMode mode : {ControlMode::Simple, ControlMode::Advanced, ControlMode::Drag}) {
-            const std::string screen = std::string("playing, ") + SchemeName(mode) + " scheme, " +
-                                       (hand == SettingsMenu::kLeftHand ? "left" : "right") +
-                                       " hand";
+            const std::string screen =
+                std::string("playing, ") + ControlModeName(mode) + " scheme, " +
+                (hand == SettingsMenu::kLeftHand ? "left" : "right") + " hand";
             settings->controlMode = mode;
             settings->SetHand(hand);
             if (!c.Tap("TouchToPlay", screen))

@@ -13,13 +13,11 @@
 #include "core/BlockController.h"
 #include "core/CoreResources.h"
 #include "core/MainCamera.h"
-#include "core/PrefKeys.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/LevelScene.h"
 #include "session/CommandRelay.h"
@@ -50,18 +48,14 @@ std::string Describe(const UiRect& r) {
            std::to_string(r.height);
 }
 
+// A second of play at the most: the tutorial, which would open later, does not come.
 class WellFramingTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         std::string error;
         ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
         RegisterCoreResources();
         RegisterLevelScenes();
-    }
-    void SetUp() override {
-        engine::Prefs::SetStore(nullptr);
-        engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
-        UIController::SetGameLoadedFromSave(false);
     }
 };
 
