@@ -30,7 +30,7 @@ ConfirmDialog* ConfirmDialog::Build(engine::Node* parent, const char* name, cons
     Kit::Panel(root, Kit::kBackdropDim, engine::Image::Shape::Rect);
     auto* dialog = root->AddComponent<ConfirmDialog>();
 
-    engine::Node* box = Kit::Box(root, "Dialog", Kit::kCentre, {0, 0}, {860, 520});
+    engine::Node* box = Kit::Box(root, "Dialog", Kit::kCentre, {0, 0}, {860, 540});
     Kit::Panel(box, Kit::WithAlpha(Kit::kPanel, 0.98f), engine::Image::Shape::RoundedRect, 48);
     Kit::Label(box, "Title", 60, Kit::kWhite, engine::TextAlign::Center, Kit::kTop, {0, -40},
                {800, 90}, texts.title);
@@ -39,15 +39,16 @@ ConfirmDialog* ConfirmDialog::Build(engine::Node* parent, const char* name, cons
     body->wrap = true;
     const engine::Ref<ConfirmDialog> self(dialog);
     engine::Node* cancel = Kit::TextButton(box, "Cancel", texts.cancel, Kit::kButton, Kit::kBottom,
-                                           {-200, 50}, {360, 130}, 46, [self] {
+                                           {-200, 40}, {360, Kit::kTarget}, 46, [self] {
                                                if (self)
                                                    self->Cancel();
                                            });
-    engine::Node* confirm = Kit::TextButton(box, "Confirm", texts.confirm, confirmColor,
-                                            Kit::kBottom, {200, 50}, {360, 130}, 46, [self] {
-                                                if (self)
-                                                    self->Confirm();
-                                            });
+    engine::Node* confirm =
+        Kit::TextButton(box, "Confirm", texts.confirm, confirmColor, Kit::kBottom, {200, 40},
+                        {360, Kit::kTarget}, 46, [self] {
+                            if (self)
+                                self->Confirm();
+                        });
     dialog->cancelButton = cancel->GetComponent<engine::Button>();
     dialog->confirmButton = confirm->GetComponent<engine::Button>();
     // The safe answer comes first to the keyboard and a controller.
