@@ -205,6 +205,12 @@ void GameOver(ScreenCheck& c) {
     if (!prompt || prompt->alpha < 1.0f)
         return c.Fail("game over, rating prompt", "the rating prompt does not show");
     c.Check("game over, rating prompt");
+    // The shop menu opened under the panel lifts it: the prompt gives way.
+    if (c.Tap("ShopBtn", "game over, rating prompt, shop menu open")) {
+        c.Check("game over, rating prompt, shop menu open");
+        c.Tap("ShopBtn", "game over");
+    }
+    like->SetActive(true);  // brought back for its other answer
     if (c.Tap("RateNow", "game over, the store page opened"))
         c.Check("game over, the store page opened");
     c.Settle(300);  // the message goes

@@ -101,6 +101,14 @@ void GameOverPanel::ShowMoneyReceived(float moneyReceived) {
         moneyReceivedText->SetText(fmt::format("{}", static_cast<long long>(moneyReceived)));
 }
 
+void GameOverPanel::Update() {
+    if (!doYouLike || !doYouLike->activeSelf())
+        return;
+    if (auto* anim = GetComponent<engine::Animator>();
+        anim && anim->HasParameter("ShopMenu") && anim->GetBool("ShopMenu"))
+        CloseRatingPrompt();
+}
+
 void GameOverPanel::CloseRatingPrompt() {
     if (doYouLike)
         doYouLike->SetActive(false);

@@ -58,6 +58,9 @@ class GameOverPanel : public engine::Component {
     void ShowMoneyReceived(float moneyReceived);
     // Closes the rating prompt.
     void CloseRatingPrompt();
+    // The shop sub-menu opened under the panel lifts the panel into the rating prompt's room:
+    // the prompt gives way (the player has moved on).
+    void Update() override;
 
     // The value the big score shows while it counts up.
     float countedScore() const { return bigbannerscore; }

@@ -274,6 +274,18 @@ TEST_F(LevelSessionTest, TheRatingPromptWaitsUntilTheResultHasBeenSeen) {
     EXPECT_EQ(fade->alpha, 1.0f);
     EXPECT_TRUE(promptTakesTouches());
     EXPECT_TRUE(app.scene()->FindNode("NewRecord")->activeInHierarchy());
+    // Shown, it hides nothing of the result: it lies clear of the panel with the record's badge
+    // and the stars.
+    const auto rect = [&](const char* name) {
+        return engine::RectTransform::Of(app.scene()->FindNode(name))->ScreenRect();
+    };
+    const engine::UiRect card = rect("DoYouLike"), panel = rect("GameOverMenu");
+    EXPECT_EQ(engine::UiRect::Intersect(card, panel).width *
+                  engine::UiRect::Intersect(card, panel).height,
+              0.0f);
+    // The shop menu opened under the panel lifts it into the card's room: the card gives way.
+    TapWidget("ShopBtn");
+    EXPECT_FALSE(prompt->activeSelf());
 }
 
 // Without a bonus to offer the panel is shorter and "play again" closes up under the rows; with

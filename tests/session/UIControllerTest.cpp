@@ -468,9 +468,14 @@ TEST_F(UIControllerTest, ShareThatReachesNothingSaysSo) {
 TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddressOrSaysItCannot) {
     Open();
     app.RunFrame();
+    engine::LogCapture opened;
     Buttons()->ApplicationPageBtn();
     EXPECT_EQ(services.web->opened(), std::vector<std::string>{GameConstants::ApplicationURL});
     EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Click));
+    // The browser opens outside the game's window: the game says where the page is.
+    EXPECT_EQ(opened.Count(engine::LogLevel::Info, AutoLang::Fill(LangKeys::TooltipsStoreOpened,
+                                                                  {GameConstants::ApplicationURL})),
+              1);
 
     // No browser to open it with: the refusal and a tooltip, not only a line in the log.
     struct BrokenBrowser : engine::WebOpener {
