@@ -203,13 +203,18 @@ void LevelShop::NewPlanet(bool next, PlanetScr* incoming) {
         incoming->SetAlpha();
 }
 
-void LevelShop::SetButton(const std::string& text, BuyButtonState state) {
+void LevelShop::SetButton(const std::string& text, BuyButtonState state, bool shortOfMoney) {
     buyButtonState = state;
-    if (BuyBtnText)
+    if (BuyBtnText) {
         BuyBtnText->SetText(text);
+        // A price the balance does not pay shows so before any tap.
+        BuyBtnText->SetColor(WidgetKit::WithAlpha(
+            shortOfMoney ? ShopScreen::kShortColor : WidgetKit::kWhite, BuyBtnText->alpha()));
+    }
     if (BuyBtnIm) {
         // Green where the button leads on; the plain colour where it only says what is missing.
-        const bool leadsOn = state == BuyButtonState::Go || state == BuyButtonState::Buy;
+        const bool leadsOn =
+            state == BuyButtonState::Go || (state == BuyButtonState::Buy && !shortOfMoney);
         const float alpha = BuyBtnIm->alpha();
         BuyBtnIm->SetColor(
             WidgetKit::WithAlpha(leadsOn ? WidgetKit::kGreen : WidgetKit::kButton, alpha));
@@ -262,7 +267,7 @@ void LevelShop::ShowSelected() {
                    Prefs::HasKey(key) && Prefs::GetInt(key, 0) >= planet.openRecord) {
             SetButton(
                 fmt::format("{} {}", AutoLang::getText(LangKeys::PlanetShopOpen), planet.price),
-                BuyButtonState::Buy);
+                BuyButtonState::Buy, !ShopScreen::CanPay(TargetMoney, planet.price));
             SetLocked({});
         } else {
             // The record that counts is the one of the planet before it: the button names it.

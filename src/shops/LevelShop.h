@@ -101,7 +101,8 @@ class LevelShop : public engine::Component {
     void HideInfo();
     // The title, stars or lock, explanation and button of the planet shown now.
     void ShowSelected();
-    void SetButton(const std::string& text, BuyButtonState state);
+    // The action button's text and state; `shortOfMoney`: a price the balance does not pay.
+    void SetButton(const std::string& text, BuyButtonState state, bool shortOfMoney = false);
     void SetLocked(const std::string& why);
     bool leaving_ = false;
 };

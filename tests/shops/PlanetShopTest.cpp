@@ -22,6 +22,8 @@
 #include "shops/PlanetGlobe.h"
 #include "shops/PlanetScr.h"
 #include "shops/ShopFixture.h"
+#include "shops/ShopScreen.h"
+#include "ui/WidgetKit.h"
 
 namespace game {
 namespace {
@@ -185,6 +187,7 @@ TEST_F(PlanetShopTest, BuyingWithTheExactPriceOpensThePlanetWhichCanThenBeEntere
     OpenShop();
     Move(true);
     ASSERT_EQ(shop->buyButtonState, State::Buy);
+    EXPECT_EQ(glm::vec3(shop->BuyBtnIm->color), glm::vec3(WidgetKit::kGreen));  // paid exactly
     Tap("BuyBtn");
     EXPECT_EQ(LastSound(), Number(SoundEffect::PlanetBought));
     EXPECT_EQ(StoredMoney(), 0.0f);
@@ -218,6 +221,9 @@ TEST_F(PlanetShopTest, TooLittleMoneyOrABrokenBalanceBuysNothing) {
         EXPECT_EQ(log.Count(engine::LogLevel::Warning, "money balance"), broken ? 1 : 0);
         Move(true);
         ASSERT_EQ(shop->buyButtonState, State::Buy);
+        // Before any tap: the plain colour and the price in red.
+        EXPECT_EQ(glm::vec3(shop->BuyBtnIm->color), glm::vec3(WidgetKit::kButton));
+        EXPECT_EQ(glm::vec3(shop->BuyBtnText->color), glm::vec3(ShopScreen::kShortColor));
         sounds.clear();
         shop->BuyBtn();
         EXPECT_EQ(LastSound(), Number(SoundEffect::Refuse));
