@@ -24,7 +24,9 @@
 #include "core/CoreResources.h"
 #include "core/PrefKeys.h"
 #include "diagnostics/DevelopmentBuild.h"
+#include "lang/AutoLang.h"
 #include "lang/GameSettings.h"
+#include "lang/LangKeys.h"
 #include "layoutcheck/LayoutCheck.h"
 #include "platform/device/ReplayClock.h"
 #include "platform/device/ReplayInput.h"
@@ -47,6 +49,7 @@
 #include "platform/services/GamesService.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/services/ShareSheet.h"
+#include "platform/services/SystemMessage.h"
 #include "platform/services/WebOpener.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/storage/DataPaths.h"
@@ -172,6 +175,16 @@ GameRun::~GameRun() = default;
 double GameRun::Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void GameRun::SayAlreadyRunning(bool box) const {
+    if (options_.lang)
+        GameSettings::SetOverride(*options_.lang);
+    const bool russian = LanguageCode() == "ru";
+    AutoLang::Initialize(
+        russian ? AutoLang::GameLanguage::Russian : AutoLang::GameLanguage::English,
+        (std::filesystem::path(authored_.dir) / AutoLang::kLangFileName).string());
+    engine::SystemMessage::Show("Cubewell", AutoLang::getText(LangKeys::NoticesRunning), box);
 }
 
 int GameRun::Fail(const std::string& message, int status) {
@@ -317,8 +330,12 @@ GameRun::Status GameRun::OpenPlayerData() {
     // One game per data folder, held until the process ends.
     std::string lockMessage;
     lock_ = engine::DataDirLock::Acquire(dataDir_, &lockMessage);
-    if (lock_->result() == engine::DataDirLock::Result::Busy)
+    if (lock_->result() == engine::DataDirLock::Result::Busy) {
+        // Started from the desktop, a second game has no terminal to read: it says why in a
+        // message box, in the player's language.
+        SayAlreadyRunning(!options_.headless && !options_.offscreen);
         return Fail(lockMessage, 1);
+    }
     engine::DataPaths::SetCurrent(dataDir_);
     engine::Log::SetFile(dataDir_ + "/cubewell.log");
     if (lock_->result() == engine::DataDirLock::Result::NotLockable)

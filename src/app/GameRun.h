@@ -69,6 +69,9 @@ class GameRun {
     Status OpenOutput();
     // The frame loop until the app quits.
     Status Play();
+    // Another game holds the player's folder: the player is told so in their language, in a
+    // message box when `box` (a run with a window) and one can be shown, else on the terminal.
+    void SayAlreadyRunning(bool box) const;
 
     // What the run records as it plays, or what it plays back: the input source and the clock.
     Status WireInput(engine::Application& app, engine::ReplayRecorder& recorder);
