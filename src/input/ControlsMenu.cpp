@@ -121,7 +121,24 @@ void ControlsMenu::TakeBindings() {
     started_ = true;
     if (!desktopControls)
         desktopControls = engine::FindObjectOfType<DesktopControls>();
-    bindings_ = desktopControls ? desktopControls->keys : KeyBindings::Load();
+    if (desktopControls) {
+        bindings_ = desktopControls->keys;
+        storedProblems_ = desktopControls->storedProblems;
+    } else {
+        bindings_ = KeyBindings::Load(&storedProblems_);
+    }
+}
+
+std::string ControlsMenu::StoredProblemsText() const {
+    if (storedProblems_.allDefault)
+        return AutoLang::getText(LangKeys::KeysStoredReset);
+    std::string actions;
+    for (ControlAction action : storedProblems_.defaulted) {
+        if (!actions.empty())
+            actions += ", ";
+        actions += Title(action) + " " + KeyLabel(bindings_.key(action));
+    }
+    return AutoLang::Fill(LangKeys::KeysStoredFixed, {actions});
 }
 
 void ControlsMenu::Open() {
@@ -134,7 +151,9 @@ void ControlsMenu::Open() {
     if (panel)
         panel->SetActive(true);
     Refresh();
-    Say(AutoLang::getText(LangKeys::KeysHint));
+    // Stored keys the game could not use are told here, where the player can set them again,
+    // until they do.
+    Say(storedProblems_.any() ? StoredProblemsText() : AutoLang::getText(LangKeys::KeysHint));
 }
 
 void ControlsMenu::Close() {
@@ -209,8 +228,11 @@ void ControlsMenu::Assign(ControlAction action, Key key) {
     }
     EndCapture();
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    if (change.kind != Kind::Unchanged) {
+    // Stored whole also when the key was already the action's: the stored keys that could not
+    // be used are mended with it.
+    if (change.kind != Kind::Unchanged || storedProblems_.any())
         next.Store();
+    if (change.kind != Kind::Unchanged) {
         engine::Log::Info("Key {} bound to {}{}", engine::KeyName(key), InfoOf(action).prefKey,
                           change.kind == Kind::Swapped
                               ? fmt::format(", {} takes {}", InfoOf(change.other).prefKey,
@@ -235,8 +257,12 @@ void ControlsMenu::ResetToDefaults() {
 
 void ControlsMenu::Apply(const KeyBindings& bindings) {
     bindings_ = bindings;
-    if (desktopControls)
+    // Stored again whole: what was wrong with the stored keys is mended.
+    storedProblems_ = {};
+    if (desktopControls) {
         desktopControls->keys = bindings;
+        desktopControls->storedProblems = {};
+    }
     Refresh();
 }
 

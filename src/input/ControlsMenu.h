@@ -83,7 +83,11 @@ class ControlsMenu : public engine::Component, public SettingsPage {
     void Refresh();
     void Say(std::string text);
 
+    // The notice of stored keys that could not be used.
+    std::string StoredProblemsText() const;
+
     KeyBindings bindings_ = KeyBindings::Defaults();
+    KeyBindings::StoredProblems storedProblems_;
     std::optional<ControlAction> capture_;
     long captureFrom_ = 0;
     bool open_ = false;

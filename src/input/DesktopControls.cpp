@@ -21,7 +21,7 @@ using engine::PadButton;
 }  // namespace
 
 void DesktopControls::Load() {
-    keys = KeyBindings::Load();
+    keys = KeyBindings::Load(&storedProblems);
 }
 
 void DesktopControls::Start() {

@@ -59,6 +59,8 @@ class DesktopControls : public engine::Component {
     ArrowRepeat repeat;
     // The keys in use; the settings' key list sets them as the player changes them.
     KeyBindings keys = KeyBindings::Defaults();
+    // What was wrong with the stored keys when they were read, until the player sets keys again.
+    KeyBindings::StoredProblems storedProblems;
 
   private:
     // The action pressed in this frame, by its key or a controller button; held likewise.

@@ -62,7 +62,7 @@ struct LangKey {
     X(KeysReserved, "Keys", "Reserved")                                        \
     X(KeysResetDone, "Keys", "ResetDone")                                      \
     X(KeysReset, "Keys", "Reset")                                              \
-    /* Stored keys that could not be used: {0} action, {1} its key */          \
+    /* Stored keys that could not be used: {0} the actions with their keys */  \
     X(KeysStoredReset, "Keys", "StoredReset")                                  \
     X(KeysStoredFixed, "Keys", "StoredFixed")                                  \
     /* Share text: {0} record, {1} planet name, {2} store page address */      \

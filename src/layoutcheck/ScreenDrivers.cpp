@@ -155,6 +155,15 @@ void Settings(ScreenCheck& c) {
         return;
     c.Key(Key::F11);
     c.Check("keys, a kept key refused");
+
+    // Stored keys the game could not use, two of them: the page says so as it opens.
+    c.Begin();
+    engine::Prefs::SetString(PrefKeys::KeyRollRight, "Escape");
+    engine::Prefs::SetString(PrefKeys::KeyCameraRight, "NoSuchKey");
+    if (!OpenLevel(c) || !c.Tap("SettingsBtn", "keys, stored keys not used") ||
+        !c.Tap("Keys", "keys, stored keys not used"))
+        return;
+    c.Check("keys, stored keys not used");
 }
 
 // The end of a game in each of its states, the rating prompt, the sponsor screen of the video
