@@ -90,6 +90,9 @@ const std::vector<PrefKeyInfo>& PrefKeys::Table() {
         Fixed(GamesPlayed, I{0}, "finished games on all levels"),
         Fixed(DoYouLike, I{0}, "present once the rating prompt was shown"),
         Fixed(SimpleTutorial, I{0}, "present once the tutorial of the Simple scheme was offered"),
+        Fixed(SimpleTutorialPage, I{0},
+              "page (from 0) the Simple scheme's tutorial goes on from in the next game, when a "
+              "game ended before the tutorial did; missing: nothing to go on with"),
         Fixed(FPSenabled, I{0}, "1: the frame-time line is shown"),
         Fixed(Hand, I{0},
               "the hand that holds the phone: 0 right, 1 left (the quick drop and rotation "

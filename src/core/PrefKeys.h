@@ -43,6 +43,7 @@ class PrefKeys {
     static constexpr std::string_view GamesPlayed = "GamesPlayed";
     static constexpr std::string_view DoYouLike = "DoYouLike";
     static constexpr std::string_view SimpleTutorial = "SimpleTutorial";
+    static constexpr std::string_view SimpleTutorialPage = "SimpleTutorialPage";
     static constexpr std::string_view FPSenabled = "FPSenabled";
     static constexpr std::string_view Hand = "Hand";
     // The key of each action in play, by key name.

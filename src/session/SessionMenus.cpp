@@ -1,5 +1,7 @@
 #include "session/SessionMenus.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/CoreAudio.h"
@@ -101,6 +103,14 @@ void SessionMenus::OpenPauseMenu(const char* why) {
 }
 
 void SessionMenus::ShowGameOver() {
+    // A game that ends before the tutorial does (a first game with no layer cleared) leaves the
+    // pages still to come for the next game, where the tutorial goes on.
+    if (tutorialLauncher)
+        if (const std::optional<int> page = tutorialLauncher->PageInProgress()) {
+            engine::Prefs::SetInt(PrefKeys::SimpleTutorialPage, *page);
+            engine::Log::Info(
+                "The game ended before the tutorial: it goes on from page {} next time", *page + 1);
+        }
     if (downMenu) {
         downMenu->SetMenuMode(MenuMode::GameOver);
         downMenu->Show();
@@ -128,8 +138,16 @@ void SessionMenus::TouchToPlayBtn() {
     // scheme the settings menu shows; without one, the stored "ControlMode").
     const bool simple = settingsMenu ? settingsMenu->controlMode == ControlMode::Simple
                                      : PrefKeys::GetIntOrDefault(PrefKeys::ControlMode) == 0;
-    if (!engine::Prefs::HasKey(PrefKeys::SimpleTutorial) && simple && tutorialLauncher)
+    if (!engine::Prefs::HasKey(PrefKeys::SimpleTutorial) && simple && tutorialLauncher) {
         tutorialLauncher->StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial), 4.0f);
+    } else if (engine::Prefs::HasKey(PrefKeys::SimpleTutorialPage) && simple && tutorialLauncher) {
+        // The pages the last game's end left unseen, after the same delay. Taken at once: a
+        // tutorial left by leaving the level is not offered again, as a first one is not.
+        const int page = PrefKeys::GetIntOrDefault(PrefKeys::SimpleTutorialPage);
+        engine::Prefs::DeleteKey(PrefKeys::SimpleTutorialPage);
+        tutorialLauncher->ResumeTutorialWithDelay(std::string(PrefKeys::SimpleTutorial),
+                                                  std::max(0, page), 4.0f);
+    }
 }
 
 void SessionMenus::ReloadBtn() {

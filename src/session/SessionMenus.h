@@ -34,7 +34,8 @@ class SessionMenus : public engine::Component {
     void Update() override;
 
     // Start or resume play: the cover and the dimmer go, the touch controls come; the simple
-    // scheme's tutorial is offered on its first play.
+    // scheme's tutorial is offered on its first play, and goes on with the pages left when the
+    // last game ended before it did.
     void TouchToPlayBtn();
     // The restart button: asks first (the restart dialog), as a restart throws the game away.
     void AskRestart();
@@ -53,7 +54,8 @@ class SessionMenus : public engine::Component {
 
     // Stops play behind the pause menu; `why` is for the log.
     void OpenPauseMenu(const char* why);
-    // The bottom bar in its game-over mode over the dimmer; the controls of play go.
+    // The bottom bar in its game-over mode over the dimmer; the controls of play go. A tutorial
+    // under way keeps its page for the next game.
     void ShowGameOver();
 
     // The reload button's "StartPlay" flag (the restart button is offered while it is set).

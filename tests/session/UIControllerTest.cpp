@@ -491,10 +491,15 @@ TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddressOrSaysItCannot) {
 
 struct CountingTutorial : engine::Component, TutorialStart {
     static inline int started = 0;
-    void StartTutorial(const std::string& name) override {
+    static inline int fromPage = -1;
+    void StartTutorial(const std::string& name) override { ResumeTutorial(name, 0); }
+    void ResumeTutorial(const std::string& name, int firstPage) override {
         EXPECT_EQ(name, "SimpleTutorial");
         ++started;
+        fromPage = firstPage;
     }
+    // On its third page (from 0: page 2) once started.
+    std::optional<int> PageInProgress() const override { return 2; }
 };
 
 TEST_F(UIControllerTest, SimpleTutorialIsOfferedOnceWhenPlayRunsAgain) {
@@ -527,6 +532,40 @@ TEST_F(UIControllerTest, SimpleTutorialIsOfferedOnceWhenPlayRunsAgain) {
     ui->menus->TouchToPlayBtn();  // offered already
     Run(6 * 60);
     EXPECT_EQ(CountingTutorial::started, 1);
+    engine::Resources::Unregister(TutorialLauncher::kTemplate);
+}
+
+// A game that ends before the tutorial does keeps the page in progress for the next game, where
+// the tutorial goes on from it after the same delay (once); one that ends while the tutorial's
+// timer still runs keeps its first page.
+TEST_F(UIControllerTest, AGameEndingBeforeTheTutorialKeepsItsPageForTheNext) {
+    engine::Resources::Register(
+        TutorialLauncher::kTemplate,
+        {"Tutorial", [](engine::Node& n) { n.AddComponent<CountingTutorial>(); }});
+    CountingTutorial::started = 0;
+    Open();
+    app.RunFrame();
+    ui->menus->TouchToPlayBtn();
+    Run(2 * 60);  // the timer runs
+    ui->GameOver();
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::SimpleTutorialPage, -1), 0);
+
+    Open();
+    app.RunFrame();
+    ui->menus->TouchToPlayBtn();
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::SimpleTutorialPage));  // taken
+    Run(5 * 60);
+    ASSERT_EQ(CountingTutorial::started, 1);
+    EXPECT_EQ(CountingTutorial::fromPage, 0);
+    ui->GameOver();  // on its page 2
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::SimpleTutorialPage, -1), 2);
+
+    Open();
+    app.RunFrame();
+    ui->menus->TouchToPlayBtn();
+    Run(5 * 60);
+    EXPECT_EQ(CountingTutorial::started, 2);
+    EXPECT_EQ(CountingTutorial::fromPage, 2);
     engine::Resources::Unregister(TutorialLauncher::kTemplate);
 }
 
