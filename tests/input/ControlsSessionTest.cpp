@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "lang/AutoLang.h"
-
 #include <string>
 
 #include "audio/AudioResources.h"
@@ -20,6 +18,7 @@
 #include "core/PlaneController.h"
 #include "core/PrefKeys.h"
 #include "input/ControlsMenu.h"
+#include "lang/AutoLang.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
