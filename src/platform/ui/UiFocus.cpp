@@ -12,6 +12,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -52,11 +53,33 @@ bool IsWithin(const Node* node, const Node* ancestor) {
     return false;
 }
 
-// The rectangle a selectable is seen and moved to by: its focus frame's, else its own.
+// The rectangle a selectable is seen and moved to by: its focus frame's, else its own. A frame
+// that is a text is as wide as the glyphs it draws (its box may reach past a narrow screen).
 UiRect FrameRect(const Selectable* s) {
     const Node* n = s->focusFrame ? s->focusFrame.get() : s->node();
     Canvas* canvas = n ? n->GetComponentInParent<Canvas>() : nullptr;
-    return canvas ? canvas->ScreenRectOf(n) : UiRect{};
+    if (!canvas)
+        return {};
+    const UiVisit v = canvas->VisitOf(n);
+    const Text* text = s->focusFrame ? n->GetComponent<Text>() : nullptr;
+    if (!text || !v.node)
+        return v.screen;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    bool any = false;
+    for (const PlacedText& p : text->LayoutIn(v)) {
+        // Pieces lie from the box's top-left corner, y down.
+        const float left = v.screen.x + p.x, top = v.screen.y + v.screen.height - p.y;
+        x0 = any ? std::min(x0, left) : left;
+        x1 = any ? std::max(x1, left + p.width) : left + p.width;
+        y1 = any ? std::max(y1, top) : top;
+        y0 = any ? std::min(y0, top - p.height) : top - p.height;
+        any = true;
+    }
+    if (!any)
+        return v.screen;
+    // Room round the glyphs, as a button leaves round its caption.
+    const float pad = (y1 - y0) * 0.3f;
+    return {x0 - pad, y0 - pad * 0.5f, x1 - x0 + pad * 2.0f, y1 - y0 + pad};
 }
 
 bool Pressed(Key key) {
@@ -370,7 +393,8 @@ void UiFocus::Draw() {
         return;
     const float sh = static_cast<float>(Input::screenHeight());
     const float line = std::max(3.0f, sh * 0.004f);
-    const UiRect ring = RingRect(r);
+    const UiRect screen{0.0f, 0.0f, static_cast<float>(Input::screenWidth()), sh};
+    const UiRect ring = UiRect::Intersect(RingRect(r), screen);
     const float round = std::min(ring.width, ring.height) * 0.22f;
     // A dark edge under the light ring keeps it visible on bright buttons and skies alike.
     Gui::DrawRect(ToGuiRect(ring, sh), {0.02f, 0.03f, 0.08f, 0.75f}, round, false, line * 2.2f);
