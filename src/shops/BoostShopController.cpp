@@ -195,6 +195,16 @@ void BoostShopController::RecalculateOne(BoostPanel* panel) {
     };
     if (panel->SelectedMark)
         panel->SelectedMark->SetActive(false);
+    // A factor's value is on its icon, with its symbol (the number under it would repeat it),
+    // whether the boost is offered or not.
+    if (auto* levelled = dynamic_cast<const BoostWithLevels*>(&item);
+        levelled && panel->IconValue) {
+        panel->IconValue->SetText(
+            levelled->symbolBeforNumber +
+            NumberText::General(levelled->ShownValue(levelled->currentLevel)));
+        if (panel->Counter)
+            panel->Counter->SetActive(false);
+    }
     if (!item.isEnabled) {
         setColor(panel->Background, disableColor);
         ShowButton(*panel, AutoLang::getText(LangKeys::BoostsNotAvailable), {}, std::nullopt, false,
@@ -205,12 +215,6 @@ void BoostShopController::RecalculateOne(BoostPanel* panel) {
         const int level = levelled->currentLevel;
         const std::string value = NumberText::General(levelled->ShownValue(level));
         setText(panel->NumText, value);
-        // A factor's value is on its icon, with its symbol; the number under it would repeat it.
-        if (panel->IconValue) {
-            panel->IconValue->SetText(levelled->symbolBeforNumber + value);
-            if (panel->Counter)
-                panel->Counter->SetActive(false);
-        }
         if (const std::optional<std::int32_t> price = levelled->NextLevelPrice())
             ShowButton(
                 *panel, AutoLang::Fill(LangKeys::BoostsLevel, {std::to_string(level + 1)}),
