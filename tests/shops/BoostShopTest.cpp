@@ -11,6 +11,8 @@
 #include "lang/NumberText.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostNameConstants.h"
 #include "shops/BoostPanel.h"
@@ -176,6 +178,31 @@ TEST_F(BoostShopTest, PricesShowWhetherTheBalancePaysThem) {
     TapBuy("Magnet");
     EXPECT_FALSE(LooksAffordable("Magnet"));  // 20 left
     EXPECT_FALSE(LooksAffordable("Bomb"));
+}
+
+// The mouse wheel over the list scrolls it, down to its end and back to its top.
+TEST_F(BoostShopTest, TheMouseWheelScrollsTheList) {
+    OpenShop();
+    auto* scroll = Find<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const glm::vec2 over =
+        scroll->node()->GetComponent<engine::RectTransform>()->ScreenRect().centre();
+    auto wheel = [&](float notches) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::Wheel;
+        e.position = over;
+        e.value = notches;
+        script.Add(app.frame() + 1, e, false);
+        Frames(2);
+    };
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+    wheel(-1.0f);  // towards the player: further down the list
+    const float down = scroll->verticalNormalizedPosition();
+    EXPECT_LT(down, 1.0f);
+    wheel(-50.0f);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
+    wheel(50.0f);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
 }
 
 TEST_F(BoostShopTest, TooLittleMoneyOrABrokenBalanceIsRefused) {
