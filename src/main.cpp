@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "audio/AudioResources.h"
 #include "core/AuthoredData.h"
@@ -23,16 +22,17 @@
 #include "input/PlayCommand.h"
 #include "input/RecordedPlayer.h"
 #include "lang/GameSettings.h"
+#include "platform/device/DeviceInput.h"
 #include "platform/device/ReplayClock.h"
 #include "platform/device/ReplayFile.h"
 #include "platform/device/ReplayInput.h"
 #include "platform/device/ReplayRecorder.h"
 #include "platform/device/ScriptedInput.h"
-#include "platform/device/SdlInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DataLocator.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainLoop.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ScreenCapture.h"
@@ -403,6 +403,18 @@ int main(int argc, char** argv) {
     RegisterAudioResources();
 
     std::string divergence;  // how a replay went its own way
+    // The end of a run, once its frames are over and the application is gone. The store closes
+    // here, while the data folder's lock is still held: a last try to store what could not be
+    // saved, and the log says what is lost.
+    auto closeRun = [&]() -> int {
+        engine::Prefs::Flush();
+        engine::Prefs::SetStore(nullptr);
+        renderer.reset();
+        display.reset();
+        if (!divergence.empty())
+            return Fail("the replay did not play back as recorded: " + divergence, 3);
+        return 0;
+    };
     {
         engine::Application app;
         // Headless runs draw nothing, so they skip collecting the scene for the renderer.
@@ -418,11 +430,11 @@ int main(int argc, char** argv) {
         // the pages of its run again.
         if (windowed && !replay) {
             engine::ShareSheet::Set(std::make_unique<engine::ClipboardShareSheet>());
-            engine::WebOpener::Set(std::make_unique<engine::SdlWebOpener>());
+            engine::WebOpener::Set(std::make_unique<engine::SystemWebOpener>());
         }
-        std::unique_ptr<engine::SdlInput> sdlInput;
+        std::unique_ptr<engine::InputSource> deviceInput;
         if (display)
-            sdlInput = std::make_unique<engine::SdlInput>(display->window(), !display->offscreen());
+            deviceInput = engine::CreateDeviceInput(*display, !display->offscreen());
         engine::ScriptedInput script;
         if (options.inputFile && !script.LoadFile(*options.inputFile, &error))
             return Fail(error, 2);
@@ -436,8 +448,8 @@ int main(int argc, char** argv) {
             app.SetInputSource(replayInput.get());
             app.SetClock(std::make_unique<engine::ReplayClock>(*replay));
         } else {
-            if (sdlInput)
-                recorder.AddSource(sdlInput.get());
+            if (deviceInput)
+                recorder.AddSource(deviceInput.get());
             if (options.inputFile)
                 recorder.AddSource(&script);
             app.SetInputSource(&recorder);
@@ -488,7 +500,6 @@ int main(int argc, char** argv) {
         BenchStats bench;
         double frameStart = Now();
         int levelFramesSeen = 0;
-        double deadline = Now();
         app.SetFrameHook([&](long frame) {
             double now = Now();
             if (options.bench) {
@@ -502,9 +513,9 @@ int main(int argc, char** argv) {
             if (g_terminate)
                 app.RequestQuit();
             // A replay's window is not played: only closing it counts.
-            if (replay && sdlInput) {
+            if (replay && deviceInput) {
                 std::vector<engine::InputEvent> ignored;
-                sdlInput->Poll(frame, ignored);
+                deviceInput->Poll(frame, ignored);
                 for (const engine::InputEvent& e : ignored)
                     if (e.type == engine::InputEvent::Type::Quit)
                         app.RequestQuit();
@@ -517,20 +528,6 @@ int main(int argc, char** argv) {
                             engine::Input::screenHeight() != renderer->Height())) {
                 display->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
                 renderer->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
-            }
-            // Pace a window: never uncapped, a phone game must not burn the battery; screens with
-            // nothing in play draw fewer frames.
-            if (windowed) {
-                const int fps = app.framePace() == engine::FramePace::Idle
-                                    ? std::min(options.fps, engine::Application::kIdleFrameRate)
-                                    : options.fps;
-                deadline += 1.0 / fps;
-                double t = Now();
-                if (t < deadline)
-                    std::this_thread::sleep_for(std::chrono::duration<double>(deadline - t));
-                else if (t - deadline > 0.1)
-                    deadline = t;  // after a stall, do not rush to catch up
-                frameStart = Now();
             }
         });
         app.SetEndOfFrameHook([&](long frame) {
@@ -589,44 +586,45 @@ int main(int argc, char** argv) {
         if (options.level)
             StartScene::SetLevelOverride(*options.level);
         app.LoadSceneNow(SceneNameConstants::Zero);
-        long limit = options.frames;
-        if (replay && (limit < 0 || limit > replay->endFrame))
-            limit = replay->endFrame;
-        long frames = app.Run(limit);
-        if (options.bench)
-            bench.Print(frames);
-        engine::Log::Info("Quit after {} frames", frames);
-        // A game left in the middle (a player closing the app) has its state held against the
-        // recording too, so a replay that went its own way is caught whether or not it ended.
-        std::optional<std::string> left;
-        if (UIController* ui = engine::FindObjectOfType<UIController>(); ui && !ui->isGameOver()) {
-            AutoPlayResult result = AutoPlayResult::Of(*ui);
-            result.end = "left";
-            left = result.ToJson();
-        }
-        if (replay) {
-            // Only a replay that ran to its end meets what its run left; a run that crashed or
-            // was cut off recorded nothing there.
-            if (app.frame() >= replay->endFrame) {
-                if (left && replay->finished && replay->crash.empty())
-                    replayInput->Check(app.frame(), *left);
-                replayInput->Finish(app.frame());
+        engine::MainLoopConfig loop;
+        loop.maxFrames = options.frames;
+        if (replay && (loop.maxFrames < 0 || loop.maxFrames > replay->endFrame))
+            loop.maxFrames = replay->endFrame;
+        // A window is paced; other runs step a fixed frame time as fast as they can.
+        loop.fps = windowed ? options.fps : 0;
+        loop.frameBegins = [&] { frameStart = Now(); };
+        engine::MainLoop::Run(app, std::move(loop), [&](long frames) {
+            if (options.bench)
+                bench.Print(frames);
+            engine::Log::Info("Quit after {} frames", frames);
+            // A game left in the middle (a player closing the app) has its state held against
+            // the recording too, so a replay that went its own way is caught whether or not it
+            // ended.
+            std::optional<std::string> left;
+            if (UIController* ui = engine::FindObjectOfType<UIController>();
+                ui && !ui->isGameOver()) {
+                AutoPlayResult result = AutoPlayResult::Of(*ui);
+                result.end = "left";
+                left = result.ToJson();
             }
-            if (replayInput->diverged())
-                divergence = replayInput->divergence();
-        } else {
-            if (left)
-                recorder.RecordCheck(*left);
-            recorder.Finish(app.frame());
-        }
+            if (replay) {
+                // Only a replay that ran to its end meets what its run left; a run that crashed
+                // or was cut off recorded nothing there.
+                if (app.frame() >= replay->endFrame) {
+                    if (left && replay->finished && replay->crash.empty())
+                        replayInput->Check(app.frame(), *left);
+                    replayInput->Finish(app.frame());
+                }
+                if (replayInput->diverged())
+                    divergence = replayInput->divergence();
+            } else {
+                if (left)
+                    recorder.RecordCheck(*left);
+                recorder.Finish(app.frame());
+            }
+            // A page keeps the application for as long as it is open: the run closes here.
+            return engine::MainLoop::returns() ? 0 : closeRun();
+        });
     }
-    // The store closes here, while the data folder's lock is still held: a last try to store
-    // what could not be saved, and the log says what is lost.
-    engine::Prefs::Flush();
-    engine::Prefs::SetStore(nullptr);
-    renderer.reset();
-    display.reset();
-    if (!divergence.empty())
-        return Fail("the replay did not play back as recorded: " + divergence, 3);
-    return 0;
+    return closeRun();
 }

@@ -160,6 +160,8 @@ struct LangKey {
     X(NoticesLocked, "Notices", "Locked")                                      \
     X(NoticesUnavailable, "Notices", "Unavailable")                            \
     X(NoticesRefused, "Notices", "Refused")                                    \
+    X(NoticesDenied, "Notices", "Denied")                                      \
+    X(NoticesCleared, "Notices", "Cleared")                                    \
     X(NoticesKeepPlaying, "Notices", "KeepPlaying")                            \
     X(NoticesSavedAgain, "Notices", "SavedAgain")                              \
     /* Tutorial pages (text ids of the tutorial presets) and their button */   \

@@ -47,6 +47,10 @@ std::string SaveFailureNotice::ReasonText(SaveFault fault) {
             return AutoLang::getText(LangKeys::NoticesLocked);
         case SaveFault::Refused:
             return AutoLang::getText(LangKeys::NoticesRefused);
+        case SaveFault::Denied:
+            return AutoLang::getText(LangKeys::NoticesDenied);
+        case SaveFault::Cleared:
+            return AutoLang::getText(LangKeys::NoticesCleared);
         case SaveFault::Unavailable:
         case SaveFault::None:
             break;

@@ -15,6 +15,7 @@ namespace {
 const GlobalState kInput(GlobalScope::Run, &Input::Reset);
 const GlobalState kScreen(GlobalScope::Process, [] {
     Input::SetScreenSize(Input::kDefaultWidth, Input::kDefaultHeight);
+    Input::SetSafeArea({});
 });
 
 // In Key order; a name is a stored binding's value, never change one.
@@ -201,8 +202,8 @@ void Input::SetButton(Pad& pad, int button, bool held) {
     if (pad.held[button] == held)
         return;
     pad.held[button] = held;
-    const bool others =
-        std::ranges::any_of(pads_, [&](const Pad& p) { return &p != &pad && p.held[button]; });
+    const bool others = std::any_of(pads_.begin(), pads_.end(),
+                                    [&](const Pad& p) { return &p != &pad && p.held[button]; });
     if (!others)
         held ? buttons_[button].Press() : buttons_[button].Release();
 }
@@ -230,6 +231,23 @@ void Input::ReadAxes(Pad& pad) {
 void Input::SetScreenSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
+}
+
+void Input::SetSafeArea(const ScreenInsets& insets) {
+    auto edge = [](float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; };
+    ScreenInsets in{edge(insets.top), edge(insets.bottom), edge(insets.left), edge(insets.right)};
+    // Whatever the device says, a pixel of the screen is left to lay out in.
+    auto fit = [](float& a, float& b, float size) {
+        const float room = std::max(0.0f, size - 1.0f);
+        if (a + b > room) {
+            const float k = room / (a + b);
+            a *= k;
+            b *= k;
+        }
+    };
+    fit(in.top, in.bottom, static_cast<float>(height_));
+    fit(in.left, in.right, static_cast<float>(width_));
+    safeArea_ = in;
 }
 
 void Input::Reset() {
@@ -342,7 +360,8 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Type::PadDisconnected: {
                 // Everything it held is let go in this frame.
-                auto it = std::ranges::find(pads_, e.pad, &Pad::id);
+                auto it = std::find_if(pads_.begin(), pads_.end(),
+                                       [&](const Pad& p) { return p.id == e.pad; });
                 if (it == pads_.end())
                     break;
                 for (int b = 0; b < kButtonCount; ++b)

@@ -188,6 +188,13 @@ struct StickReading {
     static Direction Read(Direction previous, glm::vec2 v);
 };
 
+// The edges of the screen that the system keeps for itself (a notch, a camera hole, rounded
+// corners, a gesture bar), in pixels; the layout keeps what must be read or touched inside.
+struct ScreenInsets {
+    float top = 0.0f, bottom = 0.0f, left = 0.0f, right = 0.0f;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 // One raw event from a device or a script.
 struct InputEvent {
     // New types go at the end: recordings may keep their numbers.
@@ -258,6 +265,10 @@ class Input {
     // Builds this frame's state from the raw events (called by the Application).
     static void BeginFrame(const std::vector<InputEvent>& events);
     static void SetScreenSize(int width, int height);
+    // The safe area of the screen: what the device reports (a browser's env(safe-area-inset-*))
+    // or a run's setting. Insets that leave less than a pixel are cut back.
+    static const ScreenInsets& safeArea() { return safeArea_; }
+    static void SetSafeArea(const ScreenInsets& insets);
     // No finger down and no key held (a new run).
     static void Reset();
 
@@ -302,6 +313,7 @@ class Input {
     static inline std::vector<Pad> pads_;
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
+    static inline ScreenInsets safeArea_;
 };
 
 }  // namespace engine

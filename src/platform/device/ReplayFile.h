@@ -23,16 +23,18 @@
 //
 // Lines with "cmd" are commands a program player issued during the frame's update steps, to be
 // issued again at the same step; lines with "check" are results the run reported (a finished
-// game, and the game still running when the run ended), which the replay must report alike. The last line gives the number of frames the run
-// ran ("end"), and when a fatal signal ended it, which ("crash"). A file that stops without it
-// is a run that was cut off: it plays up to its last line.
+// game, and the game still running when the run ended), which the replay must report alike. The
+// last line gives the number of frames the run ran ("end"), and when a fatal signal ended it, which
+// ("crash"). A file that stops without it is a run that was cut off: it plays up to its last line.
 //
 // Extending: an event type is added to InputEvent::Type, then given its name and its fields in
 // ReplayFile.cpp (the writer's switch lists every type, so the build fails until it is), and
 // kFormatVersion goes up by one. A game refuses a file of a newer format than it knows, with a
 // message, before it could meet a name it has never heard of; older formats stay readable.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,7 +89,8 @@ class ReplayFile {
     // Larger files are refused before they are read (hours of play are a few tens of MB).
     static constexpr std::uintmax_t kMaxFileBytes = 512u << 20;
     // The largest frame number a file may name.
-    static constexpr long kMaxFrame = 1000000000000L;
+    static constexpr long kMaxFrame =
+        static_cast<long>(std::min<long long>(1000000000000LL, std::numeric_limits<long>::max()));
 
     ReplayHeader header;
     std::vector<ReplayFrame> frames;  // lines of frames, in frame order

@@ -27,6 +27,10 @@ const char* SaveFaultName(SaveFault fault) {
             return "cannot be opened";
         case SaveFault::Refused:
             return "refuses changes";
+        case SaveFault::Denied:
+            return "storage denied";
+        case SaveFault::Cleared:
+            return "stored data cleared";
     }
     return "?";
 }

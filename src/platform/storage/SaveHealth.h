@@ -22,6 +22,8 @@ enum class SaveFault {
     Locked,       // another program holds the file
     Unavailable,  // the file cannot be opened or made at all
     Refused,      // the file is there but refuses the change
+    Denied,       // a browser lets the page store nothing (a private window, blocked site data)
+    Cleared,      // a browser's stored data was deleted while the game ran
 };
 
 // "disk full", "read-only", ... for logs.

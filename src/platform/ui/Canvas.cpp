@@ -38,13 +38,17 @@ Canvas::Canvas() : serial_(++g_canvasSerial) {}
 // --- Scaling -----------------------------------------------------------------------------
 
 UiRect Canvas::columnRect() const {
-    float w = static_cast<float>(Input::screenWidth());
-    float h = static_cast<float>(Input::screenHeight());
+    // The layout lies inside the screen's safe area; backgrounds that fill the screen reach
+    // past it through screenRectInUnits.
+    const ScreenInsets& safe = Input::safeArea();
+    const float x = safe.left, y = safe.bottom;
+    const float w = static_cast<float>(Input::screenWidth()) - safe.left - safe.right;
+    const float h = static_cast<float>(Input::screenHeight()) - safe.top - safe.bottom;
     if (h > 0 && w / h > columnAboveAspect && referenceResolution.y > 0) {
         float cw = h * referenceResolution.x / referenceResolution.y;
-        return {(w - cw) * 0.5f, 0.0f, cw, h};
+        return {x + (w - cw) * 0.5f, y, cw, h};
     }
-    return {0.0f, 0.0f, w, h};
+    return {x, y, w, h};
 }
 
 float Canvas::scaleFactor() const {
