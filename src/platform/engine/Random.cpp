@@ -55,7 +55,8 @@ std::uint32_t Random::UniformBelow(std::mt19937& generator, std::uint32_t range)
 }
 
 int Random::UniformInt(std::mt19937& generator, int min, int max) {
-    if (max <= min)
+    // A range of one value still takes a number, as the GNU library's distribution does.
+    if (max < min)
         return min;
     // Wraps to the width of the range; max - min + 1 wraps to 0 for the whole int range.
     const std::uint32_t width =
