@@ -224,18 +224,20 @@ BrowserInput::BrowserInput() {
                                    &OnResizeEvent);
     emscripten_set_orientationchange_callback(nullptr, EM_FALSE, &OnOrientationEvent);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibilityEvent);
+    // clang-format off
     EM_ASM({
-        addEventListener('pagehide', e = > Module._cubewell_page_hide(e.persisted ? 1 : 0));
+        addEventListener('pagehide', e => Module._cubewell_page_hide(e.persisted ? 1 : 0));
         addEventListener(
-            'pageshow', e = > {
+            'pageshow', e => {
                 if (e.persisted)
                     Module._cubewell_page_show();
             });
         // The visual viewport changes size without a window resize (a phone's bars coming and
         // going, full screen on and off).
         if (window.visualViewport)
-            visualViewport.addEventListener('resize', () = > Module._cubewell_page_resized());
+            visualViewport.addEventListener('resize', () => Module._cubewell_page_resized());
     });
+    // clang-format on
     OnResize();
     // The size the game starts with is the page's, before the first frame.
     Input::SetScreenSize(width_, height_);

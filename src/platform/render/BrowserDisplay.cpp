@@ -56,7 +56,10 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    attributes.alpha = EM_FALSE;
+    // RGBA like the renderer's own targets, which it resolves into the canvas by a blit that
+    // WebGL allows only between the same formats; the page shows the canvas opaque.
+    attributes.alpha = EM_TRUE;
+    attributes.premultipliedAlpha = EM_FALSE;
     attributes.depth = EM_FALSE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;

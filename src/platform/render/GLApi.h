@@ -46,6 +46,10 @@ inline std::string ShaderSource(const std::string& desktop) {
                     "precision highp int;\n"
                     "precision highp sampler2D;\n"
                     "precision highp sampler2DShadow;");
+    // GLSL ES has no screen-space interpolation: such values are interpolated in perspective.
+    for (std::size_t at = out.find("noperspective "); at != std::string::npos;
+         at = out.find("noperspective ", at))
+        out.erase(at, 14);
     return out;
 }
 

@@ -45,10 +45,11 @@ bool ClipboardShareSheet::ShareText(const std::string& text) {
 #ifdef CUBEWELL_BROWSER
     // A phone's own share sheet where the browser has one, else the clipboard; both answer
     // later, and a refusal (the player closed the sheet) is only logged.
+    // clang-format off
     EM_ASM(
         {
             const text = UTF8ToString($0);
-            const fail = e = > console.warn('cubewell: the text was not shared: ' + e);
+            const fail = e => console.warn('cubewell: the text was not shared: ' + e);
             if (navigator.share)
                 navigator.share({text}).catch(fail);
             else if (navigator.clipboard)
@@ -57,6 +58,7 @@ bool ClipboardShareSheet::ShareText(const std::string& text) {
                 fail('no share sheet and no clipboard');
         },
         text.c_str());
+    // clang-format on
     Log::Info("Shared text: {}", text);
     return true;
 #else

@@ -30,7 +30,9 @@ void BrowserStorage::Changed() {
         return;
     g_scheduled = true;
     // After the frame that made the change: every change of the frame goes in one sync.
-    EM_ASM({ queueMicrotask(() = > Module._cubewell_storage_start()); });
+    // clang-format off
+    EM_ASM({ queueMicrotask(() => Module._cubewell_storage_start()); });
+    // clang-format on
 }
 
 void BrowserStorage::SyncNow() {
