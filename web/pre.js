@@ -3,9 +3,12 @@
 // and what the page and its tests are told.
 'use strict';
 
-Module.stdout = [];
+// Every line the game prints, for the page's tests. (Not Module.stdout: that name is the
+// runtime's own option, a function taking each byte of stdout, and anything else there makes
+// every write to stdout fail.)
+Module.printedLines = [];
 Module.print = (text) => {
-  Module.stdout.push(text);
+  Module.printedLines.push(text);
   console.log(text);
 };
 Module.printErr = (text) => console.warn(text);

@@ -32,7 +32,7 @@ test('same seed, same result lines as the native headless build', async () => {
   assert.equal(expected.length, 3);
   const game = await openGame(browser, url, {args: kArgs});
   await game.page.waitForFunction(() => window.Module && Module.runEnded, {timeout: 240000, polling: 500});
-  const lines = await game.page.evaluate(() => Module.stdout.filter((l) => l.startsWith('{')));
+  const lines = await game.page.evaluate(() => Module.printedLines.filter((l) => l.startsWith('{')));
   assert.deepEqual(lines, expected);
   assert.equal(await game.page.evaluate(() => Module.runEnded.status), 0);
 });
