@@ -45,9 +45,10 @@ export function removeProfile(dir) {
 }
 
 // A page of the game with its console kept; `args` is the game's command line, `script` an
-// input script's text.
-export async function openGame(browser, url, {args, script} = {}) {
+// input script's text, `prepare(page)` runs before the page loads.
+export async function openGame(browser, url, {args, script, prepare} = {}) {
   const page = await browser.newPage();
+  if (prepare) await prepare(page);
   await page.emulate({viewport: kPhone, userAgent: await browser.userAgent()});
   const log = [];
   page.on('console', (m) => log.push(m.text()));

@@ -1,0 +1,162 @@
+// The player's progress in a real browser: kept when the tab is hidden, resumed after a reload,
+// intact after the browser is closed and reopened on the same profile; the game still starts
+// offline after the first visit; storage the browser refuses is told to the player.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {launch, newProfile, openGame, removeProfile, startServer, waitForLog} from './harness.mjs';
+
+const native = process.env.CUBEWELL_NATIVE ||
+    new URL('../../build/release/cubewell', import.meta.url).pathname;
+// A bot's whole game, run without drawing: it ends the tutorial, earns money, buys a boost and
+// sets a record.
+const kShoppingGame = ['--headless', '--autoplay', '--bot-shop', '--seed', '7', '--games', '1'];
+
+let server, url;
+before(async () => {
+  ({server, url} = await startServer());
+});
+after(() => server?.close());
+
+// Resolves once IndexedDB holds every change the game asked to store.
+async function waitStored(page, timeout = 30000) {
+  await page.waitForFunction(() => {
+    const changes = Module._cubewell_storage_changes?.();
+    return changes > 0 && Module._cubewell_storage_stored() >= changes;
+  }, {timeout, polling: 100});
+}
+
+// The preference store the page holds, as the native build reads it.
+async function storedPrefs(page) {
+  const bytes = await page.evaluate(() => Array.from(Module.FS.readFile('/player/prefs.sqlite')));
+  const dir = mkdtempSync(join(tmpdir(), 'cubewell-prefs-'));
+  try {
+    writeFileSync(join(dir, 'prefs.sqlite'), Buffer.from(bytes));
+    const text = execFileSync(native, ['--dump-prefs', '--player-data', dir],
+                              {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
+    return JSON.parse(text);
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+async function playShoppingGame(browser) {
+  const game = await openGame(browser, url, {args: kShoppingGame});
+  await game.page.waitForFunction(() => Module.runEnded, {timeout: 120000, polling: 200});
+  await waitStored(game.page);
+  return game;
+}
+
+function savedState(line) {
+  const m = /of (\w+)[^:]*: (\d+) cubes, score (\d+), ([\d.]+) s left/.exec(line);
+  assert.ok(m, `no game state in: ${line}`);
+  return {level: m[1], cubes: Number(m[2]), score: Number(m[3]), seconds: Number(m[4])};
+}
+
+test('money, purchases and records survive closing and reopening the browser', async () => {
+  const profile = newProfile();
+  try {
+    let browser = await launch(profile);
+    const first = await playShoppingGame(browser);
+    const before = await storedPrefs(first.page);
+    assert.ok(before.Money.value > 0, 'the bot earned money');
+    assert.match(before.BoostsSave.value, /"count":[1-9]/, 'the bot bought a boost');
+    assert.ok(before.RecordEarth2Score.value > 0, 'the game set a record');
+    await browser.close();
+
+    browser = await launch(profile);
+    try {
+      const game = await openGame(browser, url);
+      await waitForLog(game, /Scene loaded: 0/);
+      const reopened = await storedPrefs(game.page);
+      for (const key of ['Money', 'BoostsSave', 'RecordEarth2Score', 'GamesPlayed', 'SimpleTutorial'])
+        assert.deepEqual(reopened[key], before[key], key);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    removeProfile(profile);
+  }
+});
+
+test('a tab hidden mid-game stores the game; a reload resumes it as stored', async () => {
+  const profile = newProfile();
+  const browser = await launch(profile);
+  try {
+    // A first game ends the tutorial, so the next one is in play at once.
+    await (await playShoppingGame(browser)).page.close();
+
+    const game = await openGame(browser, url, {args: ['--autoplay', '--seed', '8']});
+    await waitForLog(game, /Control scheme \w+ in play/, 120000);
+    // A few pieces down.
+    await new Promise((r) => setTimeout(r, 6000));
+
+    const session = await game.page.createCDPSession();
+    const {windowId} = await session.send('Browser.getWindowForTarget');
+    await session.send('Browser.setWindowBounds', {windowId, bounds: {windowState: 'minimized'}});
+    assert.equal(await game.page.evaluate(() => document.visibilityState), 'hidden');
+    const saved = savedState(await waitForLog(game, /Saved the game of \w+ on pause/));
+    await waitStored(game.page);
+    assert.ok(saved.cubes > 0, 'pieces had landed before the tab was hidden');
+
+    // Reloaded while hidden (nothing plays on meanwhile), then shown: the page runs frames only
+    // while it is visible.
+    game.log.length = 0;
+    await game.page.reload({waitUntil: 'load'});
+    await session.send('Browser.setWindowBounds', {windowId, bounds: {windowState: 'normal'}});
+    const resumed = savedState(await waitForLog(game, /Resumed the saved game of/, 120000));
+    assert.equal(resumed.level, saved.level);
+    assert.equal(resumed.cubes, saved.cubes);
+    assert.equal(resumed.score, saved.score);
+    // The page closing saves once more, at most a frame later.
+    assert.ok(Math.abs(resumed.seconds - saved.seconds) < 0.2, `${resumed.seconds} vs ${saved.seconds}`);
+  } finally {
+    await browser.close();
+    removeProfile(profile);
+  }
+});
+
+test('after the first visit the game starts offline', async () => {
+  const profile = newProfile();
+  const browser = await launch(profile);
+  try {
+    const game = await openGame(browser, url);
+    await waitForLog(game, /Scene loaded: 0/, 120000);
+    // The service worker has cached the site and controls the page's next load.
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    await game.page.setOfflineMode(true);
+    game.log.length = 0;
+    await game.page.reload({waitUntil: 'load'});
+    await waitForLog(game, /Scene loaded: 0/, 120000);
+    assert.ok(await game.page.evaluate(() => !!navigator.serviceWorker.controller),
+              'the page was served by its service worker');
+  } finally {
+    await browser.close();
+    removeProfile(profile);
+  }
+});
+
+test('storage the browser denies is told on screen and play goes on', async () => {
+  const profile = newProfile();
+  const browser = await launch(profile);
+  try {
+    // A private window that refuses the page any stored data.
+    const deny = (page) => page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', {
+        get() {
+          throw new DOMException('storage is blocked for this site', 'SecurityError');
+        },
+      });
+    });
+    const game = await openGame(browser, url, {args: ['--autoplay', '--seed', '7'], prepare: deny});
+    await waitForLog(game, /Told the player that progress cannot be saved \(storage denied\)/, 120000);
+    await waitForLog(game, /Tutorial page \w+ confirmed/, 120000);
+  } finally {
+    await browser.close();
+    removeProfile(profile);
+  }
+});
