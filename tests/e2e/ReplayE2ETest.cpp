@@ -526,7 +526,7 @@ TEST_F(ReplayE2E, NewerDamagedAndTamperedReplaysAreRefusedOrReported) {
          2, "cannot play back " + temp.File("cut.replay") + ": line "},
         {"--replay " + variant("odd.replay", replace(text, "\"cmd\":\"move\"", "\"cmd\":\"fly\"")),
          2, "is not a command of this game's bot"},
-        {"--replay " + temp.File("missing.replay"), 2, "No such file or directory"},
+        {"--replay " + temp.File("missing.replay"), 2, "missing.replay: missing"},
         {"--replay " + file + " --seed 4", 2,
          "--seed cannot be used with --replay: a replay plays with the settings it recorded"},
         {"--replay " + file + " --player-data " + Dir("a"), 2,

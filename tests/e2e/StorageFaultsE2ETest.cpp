@@ -212,7 +212,9 @@ TEST_F(DataFolder, AFolderAsTheInputScriptIsRefused) {
     fs::create_directories(Dir());
     RunResult r = RunGame("--headless --frames 30 --input " + temp.path() + " --data-dir " + Dir());
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(Has(r.out, "cannot read input file " + temp.path() + ": it is a folder")) << r.out;
+    EXPECT_TRUE(
+        Has(r.out, "cannot read input file " + temp.path() + ": a folder, not a regular file"))
+        << r.out;
 }
 
 }  // namespace

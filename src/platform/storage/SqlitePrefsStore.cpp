@@ -14,6 +14,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/storage/DataPaths.h"
+#include "platform/storage/ReadableFile.h"
 
 namespace engine {
 namespace {
@@ -155,6 +156,14 @@ std::string ImmutableUri(const std::string& path) {
 // connection's own, in memory). Other tables are left alone, so other local data may share
 // the file.
 Attempt TryOpen(const std::string& path, Access access) {
+    // A FIFO in the place of the database or its log would block the open for ever, and a
+    // device such as /dev/zero would read as an endless database.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string why;
+        bool missing = false;
+        if (!ReadableFile::IsRegular(path + suffix, &why, &missing) && !missing)
+            return Fail(nullptr, SQLITE_CANTOPEN, fmt::format("{}{} is {}", path, suffix, why));
+    }
     sqlite3* db = nullptr;
     int rc;
     if (access == Access::Immutable)
