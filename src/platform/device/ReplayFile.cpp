@@ -185,8 +185,8 @@ std::optional<long> FrameNumber(const Line& value, std::string& why, const char*
     else if (value.is_number_integer())
         n = value.get<std::int64_t>();
     if (n < 0 || n > ReplayFile::kMaxFrame) {
-        why =
-            fmt::format("\"{}\" must be a frame number from 0 to {}", field, ReplayFile::kMaxFrame);
+        why = fmt::format("\"{}\" must be a frame number from 0 to {}, the most a run records",
+                          field, ReplayFile::kMaxFrame);
         return std::nullopt;
     }
     return static_cast<long>(n);
@@ -598,6 +598,13 @@ std::optional<ReplayFile> ReplayFile::Parse(std::string_view text, std::string* 
     while (pos < text.size()) {
         ++lineNo;
         const size_t nl = text.find('\n', pos);
+        const size_t length = (nl == std::string_view::npos ? text.size() : nl) - pos;
+        const size_t longest = header ? kMaxLineBytes : kMaxHeaderBytes;
+        if (length > longest)
+            return fail(
+                fmt::format("{} bytes long, more than a recording writes on one line "
+                            "(at most {} MB{})",
+                            length, longest >> 20, header ? "" : " for the header"));
         if (nl == std::string_view::npos)
             return fail("cut off: the file ends inside the line");
         std::string_view line = text.substr(pos, nl - pos);
