@@ -155,15 +155,18 @@ bool ReadableFile::Read(std::string& bytes, std::string* error, std::uintmax_t l
     bytes.clear();
     bytes.resize(static_cast<std::size_t>(std::min(wanted, size_)));
     std::size_t got = 0;
-    off_t at = 0;
+    char more[65536];
     for (;;) {
-        if (got == bytes.size()) {
-            // Past the size it had: read on in steps while it still grows, up to the cap.
-            if (got >= wanted)
-                break;
-            bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(wanted, got + 65536)));
-        }
-        const ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got, at);
+        // Into the string while it has room; past the size the file had, through a buffer of
+        // its own, so a file that did not grow costs no second copy of itself.
+        const bool inside = got < bytes.size();
+        if (!inside && got >= wanted)
+            break;
+        char* to = inside ? bytes.data() + got : more;
+        const std::size_t room =
+            inside ? bytes.size() - got
+                   : static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof more, wanted - got));
+        const ssize_t n = ::pread(fd_, to, room, static_cast<off_t>(got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -175,8 +178,9 @@ bool ReadableFile::Read(std::string& bytes, std::string* error, std::uintmax_t l
         }
         if (n == 0)
             break;
+        if (!inside)
+            bytes.append(more, static_cast<std::size_t>(n));
         got += static_cast<std::size_t>(n);
-        at += n;
     }
     bytes.resize(got);
     if (got > cap) {
