@@ -75,8 +75,8 @@ bool ShopScreen::CanPay(float balance, float price) {
     return std::isfinite(balance) && std::isfinite(price) && balance >= price;
 }
 
-void ShopScreen::StoreBalance(float balance) {
-    engine::Prefs::SetFloat(PrefKeys::Money, balance);
+void ShopScreen::StorePurchase(std::string_view key, std::string value, float balance) {
+    engine::Prefs::Commit({{key, std::move(value)}, {PrefKeys::Money, balance}});
 }
 
 void ShopScreen::ChaseBalance(float& shown, float target) {

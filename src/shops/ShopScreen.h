@@ -3,14 +3,15 @@
 // top, the bar of buttons to the other screens at the bottom), the money rules every purchase
 // follows, the balance display that counts towards the real balance, and the ways out.
 //
-// A purchase is stored before anything shows it: the caller first writes what was bought, then
-// the new balance (StoreBalance), and only then plays the sound and changes the screen. Each
-// write is its own transaction, so an app killed between the two keeps the purchase and at worst
-// the money it cost; it never keeps a lower balance without the purchase.
+// A purchase is stored before anything shows it: the caller stores what was bought together
+// with the new balance (StorePurchase), and only then plays the sound and changes the screen.
+// The two are one transaction: an app killed or a disk failing at any moment keeps both or
+// neither, never the purchase with the money it cost, nor a lower balance without it.
 
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
 
 #include "lang/LangKeys.h"
 #include "ui/IconPainter.h"
@@ -45,7 +46,8 @@ class ShopScreen {
     static float ReadBalance();
     // Whether `balance` pays `price`: both finite and the balance at least the price.
     static bool CanPay(float balance, float price);
-    static void StoreBalance(float balance);
+    // Stores `value` under `key` (what was bought) and `balance` as "Money" as one transaction.
+    static void StorePurchase(std::string_view key, std::string value, float balance);
     // One fixed step of the displayed balance towards the real one: 5 % of the gap.
     static void ChaseBalance(float& shown, float target);
     // The displayed balance as text: the whole part of the value + 0.7.

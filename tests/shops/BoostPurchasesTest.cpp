@@ -2,9 +2,14 @@
 // rule that keeps at most as many kinds selected as "BoostsTypeInGame" allows.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/PrefKeys.h"
+#include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/TempDir.h"
 #include "shops/BoostPurchases.h"
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
@@ -135,6 +140,57 @@ TEST(BoostPurchasesTest, SelectionGivesWayFirstInCatalogueOrder) {
     EXPECT_TRUE(C(items, 3).isSelected);
     EXPECT_FALSE(C(items, 0).isSelected);
     EXPECT_EQ(BoostPurchases::KindsAllowed(items), 1);
+}
+
+// A purchase is the boost and its price together: a player killed at any moment of a run of
+// purchases finds the balance and the boosts owned agreeing, never a boost bought for nothing
+// (nor money gone without the boost). Each round kills the buyer at another moment.
+TEST(BoostPurchasesTest, AKillAtAnyMomentKeepsTheBoostAndItsPriceTogether) {
+    constexpr float kStart = 100000.0f;
+    constexpr int kPrice = 5;  // "Phantom", position 2
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            engine::Log::SetStderrEnabled(false);
+            if (!Prefs::OpenDataDir(dir.path()))
+                _exit(2);
+            Prefs::SetFloat(PrefKeys::Money, kStart);
+            BoostItemList items = Items(1);
+            float money = kStart;
+            for (int n = 1;; ++n) {
+                if (BoostPurchases::Buy(items, 2, money) != R::Bought)
+                    _exit(3);
+                if (write(fds[1], &n, sizeof n) != sizeof n)
+                    _exit(4);
+            }
+        }
+        close(fds[1]);
+        // Some purchases in, then the kill lands wherever the buyer is.
+        int bought = 0, n = 0;
+        while (bought < 20 + round * 7 && read(fds[0], &n, sizeof n) == sizeof n)
+            bought = n;
+        usleep(static_cast<useconds_t>(round * 37));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the buyer ended by itself with status " << status;
+
+        ASSERT_TRUE(Prefs::OpenDataDir(dir.path()));
+        BoostItemList stored = Items(1);
+        ASSERT_TRUE(BoostsDocument::LoadInto(stored));
+        const int count = C(stored, 2).count;
+        EXPECT_GE(count, bought);
+        EXPECT_EQ(PrefKeys::GetMoney() + static_cast<float>(count * kPrice), kStart)
+            << count << " bought";
+        Prefs::SetStore(nullptr);
+    }
 }
 
 }  // namespace

@@ -583,6 +583,32 @@ bool SqlitePrefsStore::DeleteAll() {
     return RetryIfDue();
 }
 
+bool SqlitePrefsStore::Commit(const std::vector<PrefChange>& changes) {
+    auto keepAll = [&] {
+        for (const PrefChange& c : changes)
+            Keep(c.key, c.value);
+    };
+    if (mode_ != Mode::ReadWrite || unsaved()) {
+        // Kept changes are stored together by Flush, in one transaction.
+        keepAll();
+        return RetryIfDue();
+    }
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it) {
+        const int step = it->value ? Upsert(it->key, *it->value) : Remove(it->key);
+        rc = step == SQLITE_DONE ? SQLITE_OK : step;
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    Failing(rc, fmt::format("store {} changes together", changes.size()));
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    keepAll();
+    return false;
+}
+
 void SqlitePrefsStore::Keep(std::string_view key, std::optional<PrefValue> value) {
     auto it = kept_.find(key);
     if (it != kept_.end())

@@ -273,6 +273,51 @@ TEST(SqlitePrefsStore, UnreachablePlaceReturnsNullAndTouchesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// The changes of one commit are stored together or not at all: when the database refuses one
+// of them (here a trigger aborts the write of "Money") the file holds none, the run still sees
+// them all, and the retry that succeeds stores them together.
+TEST(SqlitePrefsStore, ACommitFailingHalfWayStoresNothingOfIt) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    {
+        auto store = SqlitePrefsStore::Open(path);
+        store->SetFloat("Money", 100.0f);
+    }
+    RawSql(path,
+           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Money' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto stored = [&](const char* key) {
+        std::string error;
+        auto view = SqlitePrefsStore::OpenReadOnly(path, &error);
+        EXPECT_NE(view, nullptr) << error;
+        return view ? view->GetValue(key) : std::nullopt;
+    };
+
+    LogCapture cap;
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    store->SetRetryInterval(0.0);
+    EXPECT_FALSE(store->Commit({{"BoostsSave", std::string("a bomb")}, {"Money", 50.0f}}));
+    EXPECT_EQ(cap.Count(LogLevel::Error, "could not store 2 changes together"), 1);
+    EXPECT_EQ(store->GetString("BoostsSave"), "a bomb");
+    EXPECT_EQ(store->GetFloat("Money"), 50.0f);
+    EXPECT_EQ(stored("BoostsSave"), std::nullopt) << "the item without its price";
+    EXPECT_EQ(stored("Money"), engine::PrefValue(100.0f));
+
+    // Later changes wait behind the kept ones; once the refusal is gone all are stored.
+    EXPECT_FALSE(store->Commit({{"LastOpenedPlanet", std::string("Tower")}, {"Money", 20.0f}}));
+    EXPECT_EQ(stored("LastOpenedPlanet"), std::nullopt);
+    RawSql(path, "DROP TRIGGER refuse");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(stored("BoostsSave"), engine::PrefValue(std::string("a bomb")));
+    EXPECT_EQ(stored("LastOpenedPlanet"), engine::PrefValue(std::string("Tower")));
+    EXPECT_EQ(stored("Money"), engine::PrefValue(20.0f));
+    // A commit on a sound store is stored at once, deletions included.
+    EXPECT_TRUE(store->Commit({engine::PrefChange("BoostsSave"), {"Money", 15.0f}}));
+    EXPECT_EQ(stored("BoostsSave"), std::nullopt);
+    EXPECT_EQ(stored("Money"), engine::PrefValue(15.0f));
+}
+
 // A writer killed at an arbitrary point must leave an openable store holding every write
 // that had returned before the kill.
 TEST(SqlitePrefsStore, WritesThatReturnedSurviveSigkill) {
