@@ -223,6 +223,19 @@ INSTANTIATE_TEST_SUITE_P(
                                           "CREATE TABLE prefs (name TEXT, value TEXT);"
                                           "INSERT INTO prefs VALUES ('Money', '5')");
                                }},
+                    // Fails the integrity check in its table, which rebuilding the index
+                    // does not mend: the copy as it was is kept.
+                    DamageCase{"NullInANotNullColumn",
+                               [](const std::string& p) {
+                                   RawSql(p,
+                                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+                                          "type INTEGER, ival INTEGER, fval REAL, sval TEXT);"
+                                          "INSERT INTO prefs VALUES ('Money', NULL, 1, NULL, "
+                                          "NULL); PRAGMA writable_schema=ON;"
+                                          "UPDATE sqlite_master SET sql = replace(sql, 'type "
+                                          "INTEGER', 'type INTEGER NOT NULL') WHERE name = "
+                                          "'prefs'");
+                               }},
                     DamageCase{"KeyNotUnique",
                                [](const std::string& p) {
                                    RawSql(
@@ -231,6 +244,52 @@ INSTANTIATE_TEST_SUITE_P(
                                        "fval REAL, sval TEXT)");
                                }}),
     [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A store whose key index lost three of its entries: the quick check passes it, and the three
+// would read as missing and be overwritten by the next game. The whole check finds it, the index
+// is rebuilt from the table and every value is there, whether the store is opened to play on or
+// only read (which rebuilds a private copy and leaves the folder as it was).
+TEST(SqlitePrefsStore, ADamagedKeyIndexIsRebuiltAndEveryValueKept) {
+    const std::string damaged =
+        std::string(CUBEWELL_FUZZ_DIR) + "/corpus/PrefsFile/damaged-key-index.sqlite";
+    auto expectValues = [](engine::PrefsStore& store) {
+        EXPECT_EQ(store.GetFloat("Money"), 108.0f);
+        EXPECT_EQ(store.GetInt("GamesPlayed"), 2);
+        EXPECT_EQ(store.GetInt("RecordEarth2Score"), 429);
+        EXPECT_EQ(store.GetString("LastLoadedLevel"), "Earth2");
+    };
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    fs::copy_file(damaged, path);
+    {
+        LogCapture cap;
+        std::string error;
+        auto view = SqlitePrefsStore::OpenReadOnly(path, &error);
+        ASSERT_NE(view, nullptr) << error;
+        expectValues(*view);
+        EXPECT_EQ(cap.Count(LogLevel::Warning, "read it with the index rebuilt"), 1);
+        EXPECT_EQ(ReadBytes(path), ReadBytes(damaged));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    }
+    {
+        LogCapture cap;
+        auto store = SqlitePrefsStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        expectValues(*store);
+        EXPECT_EQ(cap.Count(LogLevel::Warning,
+                            "had a damaged index (integrity check failed: row "
+                            "1 missing from index sqlite_autoindex_prefs_1"),
+                  1);
+        EXPECT_EQ(cap.Count(LogLevel::Error, ""), 0);
+        EXPECT_TRUE(AsideFiles(dir).empty()) << "nothing was lost, so no copy is kept";
+        store->SetInt("GamesPlayed", 3);
+    }
+    LogCapture cap;
+    auto store = SqlitePrefsStore::Open(path);
+    EXPECT_EQ(store->GetInt("GamesPlayed"), 3);
+    EXPECT_EQ(store->GetFloat("Money"), 108.0f);
+    EXPECT_EQ(cap.Count(LogLevel::Warning, ""), 0) << "the rebuilt store passes the check";
+}
 
 TEST(SqlitePrefsStore, DamagedFileMovesItsLogFilesAlongAndKeepsEarlierCopies) {
     TempDir dir;
