@@ -2,12 +2,9 @@
 // rule that keeps at most as many kinds selected as "BoostsTypeInGame" allows.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "core/PrefKeys.h"
-#include "platform/engine/Log.h"
+#include "platform/storage/KilledChild.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/TempDir.h"
 #include "shops/BoostPurchases.h"
@@ -151,36 +148,22 @@ TEST(BoostPurchasesTest, AKillAtAnyMomentKeepsTheBoostAndItsPriceTogether) {
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         TempDir dir;
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            engine::Log::SetStderrEnabled(false);
-            if (!Prefs::OpenDataDir(dir.path()))
-                _exit(2);
-            Prefs::SetFloat(PrefKeys::Money, kStart);
-            BoostItemList items = Items(1);
-            float money = kStart;
-            for (int n = 1;; ++n) {
-                if (BoostPurchases::Buy(items, 2, money) != R::Bought)
-                    _exit(3);
-                if (write(fds[1], &n, sizeof n) != sizeof n)
-                    _exit(4);
-            }
-        }
-        close(fds[1]);
         // Some purchases in, then the kill lands wherever the buyer is.
-        int bought = 0, n = 0;
-        while (bought < 20 + round * 7 && read(fds[0], &n, sizeof n) == sizeof n)
-            bought = n;
-        usleep(static_cast<useconds_t>(round * 37));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the buyer ended by itself with status " << status;
+        const long bought = KillWhileItWorks(
+            [&](const std::function<void(long)>& report) {
+                if (!Prefs::OpenDataDir(dir.path()))
+                    _exit(2);
+                Prefs::SetFloat(PrefKeys::Money, kStart);
+                BoostItemList items = Items(1);
+                float money = kStart;
+                for (long n = 1;; ++n) {
+                    if (BoostPurchases::Buy(items, 2, money) != R::Bought)
+                        _exit(3);
+                    report(n);
+                }
+            },
+            20 + round * 7, std::chrono::microseconds(round * 37));
+        ASSERT_GE(bought, 20);
 
         ASSERT_TRUE(Prefs::OpenDataDir(dir.path()));
         BoostItemList stored = Items(1);

@@ -201,6 +201,10 @@ Attempt TryOpen(const std::string& path, Access access) {
     std::vector<std::string> problems;
     rc = Query(db, "PRAGMA integrity_check(20)",
                [&](sqlite3_stmt* s) { problems.push_back(Text(s, 0)); });
+    // A plain error here comes from the file itself (a header of a file format SQLite does not
+    // know, a schema it cannot use): no state of the system mends it, so it counts as damage.
+    if ((rc & 0xff) == SQLITE_ERROR)
+        return Fail(db, SQLITE_CORRUPT, Reason(db, rc));
     if (rc != SQLITE_OK)
         return Fail(db, rc, Reason(db, rc));
     if (problems.size() != 1 || problems[0] != "ok") {

@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include <regex>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/KilledChild.h"
 #include "platform/storage/SqlitePrefsStore.h"
 #include "platform/storage/TempDir.h"
 
@@ -382,50 +380,34 @@ TEST(SqlitePrefsStore, ACommitFailingHalfWayStoresNothingOfIt) {
 TEST(SqlitePrefsStore, WritesThatReturnedSurviveSigkill) {
     TempDir dir;
     const std::string path = dir.File("prefs.sqlite");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        auto store = SqlitePrefsStore::Open(path);
-        if (!store)
-            _exit(2);
-        const std::string text(2000, 't');
-        for (std::uint32_t n = 1;; ++n) {
-            if (n % 2)
-                store->SetInt("i" + std::to_string(n), static_cast<std::int32_t>(n));
-            else
-                store->SetString("s" + std::to_string(n), text + std::to_string(n));
-            if (write(fds[1], &n, sizeof n) != sizeof n)
-                _exit(3);
-        }
-    }
-    close(fds[1]);
-    std::uint32_t done = 0, n = 0;
-    while (done < 300 && read(fds[0], &n, sizeof n) == sizeof n)
-        done = n;
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    // Drain what the child reported before it died.
-    while (read(fds[0], &n, sizeof n) == sizeof n)
-        done = n;
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with status " << status;
-    ASSERT_GE(done, 300u);
+    const long done = KillWhileItWorks(
+        [&](const std::function<void(long)>& report) {
+            auto store = SqlitePrefsStore::Open(path);
+            if (!store)
+                _exit(2);
+            const std::string text(2000, 't');
+            for (std::uint32_t n = 1;; ++n) {
+                if (n % 2)
+                    store->SetInt("i" + std::to_string(n), static_cast<std::int32_t>(n));
+                else
+                    store->SetString("s" + std::to_string(n), text + std::to_string(n));
+                report(n);
+            }
+        },
+        300);
+    ASSERT_GE(done, 300);
 
     LogCapture cap;
     auto store = SqlitePrefsStore::Open(path);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(cap.Count(LogLevel::Error, ""), 0);
     const std::string text(2000, 't');
-    for (std::uint32_t i = 1; i <= done; ++i) {
+    for (long i = 1; i <= done; ++i) {
         if (i % 2)
             ASSERT_EQ(store->GetInt("i" + std::to_string(i)), static_cast<std::int32_t>(i)) << i;
         else
             ASSERT_EQ(store->GetString("s" + std::to_string(i)), text + std::to_string(i)) << i;
     }
     // At most the one write in flight at the kill may have landed beyond that.
-    EXPECT_LE(store->All().size(), done + 1);
+    EXPECT_LE(store->All().size(), static_cast<std::size_t>(done) + 1);
 }
