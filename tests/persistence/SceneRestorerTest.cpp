@@ -513,10 +513,10 @@ TEST_F(SceneRestorerTest, ADamagedGameRestoresWhatIsValid) {
              const float bonus = t.plane->levelSetting->layerTimeBonus;
              EXPECT_GT(t.plane->timeToEnd, saved.timeToEnd);
              EXPECT_LE(t.plane->timeToEnd, 120.0f + 3.0f * 1.5f * bonus) << "3 layers cleared";
-             EXPECT_LT(t.ui->TargetScore, 1e8f);
-             EXPECT_GT(t.ui->TargetScore, saved.score);
+             EXPECT_LT(t.ui->counters->TargetScore, 1e8f);
+             EXPECT_GT(t.ui->counters->TargetScore, saved.score);
              EXPECT_EQ(t.bc->SpeedFall, t.bc->startSpeedFall) << "the quick drop, the fastest";
-             EXPECT_EQ(t.ui->moneyReceived, saved.money);
+             EXPECT_EQ(t.ui->counters->moneyReceived, saved.money);
          }},
         {"counters the others cannot have made, and a clock run out",
          [](engine::Json& d) {
@@ -530,7 +530,7 @@ TEST_F(SceneRestorerTest, ADamagedGameRestoresWhatIsValid) {
              EXPECT_LE(t.plane->filledLayer, (saved.blocksLowered * 5 + cells) / 36 + 1);
              EXPECT_GE(t.plane->filledLayer, saved.filledLayer);
              EXPECT_EQ(t.plane->timeToEnd, 120.0f) << "the level's start time";
-             EXPECT_EQ(t.ui->moneyReceived, SceneRestorer::kMostMoney);
+             EXPECT_EQ(t.ui->counters->moneyReceived, SceneRestorer::kMostMoney);
          }},
         {"wrong types and a camera between quarters",
          [](engine::Json& d) {
