@@ -894,6 +894,13 @@ void SqlitePrefsStore::ForEach(const std::function<void(const PrefEntry&)>& visi
         StmtReset reset{selectAll_};
         int rc;
         while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
+            // A key that is not a text (a damaged or foreign row) is found by no reader, which
+            // asks by text; listed, it would be a key the store says it does not have.
+            if (const int type = sqlite3_column_type(selectAll_, 0); type != SQLITE_TEXT) {
+                Log::Warning("Preference database {}: a row's key is {}, not a text; left out",
+                             path_, ColumnTypeName(type));
+                continue;
+            }
             std::string key = Text(selectAll_, 0);
             if (std::optional<PrefValue> value = RowValue(selectAll_, 1, key))
                 entries.push_back({std::move(key), std::move(*value)});
