@@ -292,7 +292,9 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         };
         switch (e.type) {
             case InputEvent::Type::Down:
-                if (!find(e.finger))
+                if (!find(e.finger) && std::count_if(fingers_.begin(), fingers_.end(),
+                                                     [](const Finger& f) { return !f.ended; }) <
+                                           static_cast<std::ptrdiff_t>(kMaxFingers))
                     fingers_.push_back({e.finger, e.position, e.position, true, false, false});
                 break;
             case InputEvent::Type::Move:
