@@ -116,8 +116,12 @@ test('a tab hidden mid-game stores the game; a reload resumes it as stored', asy
 
     const game = await openGame(browser, url, {args: ['--autoplay', '--seed', '8']});
     await waitForLog(game, /Control scheme \w+ in play/, 120000);
-    // A few pieces down.
-    await new Promise((r) => setTimeout(r, 6000));
+    // The bot's second quick drop, in the run's replay: the bot drops a piece only once the one
+    // before has landed. (A wait of fixed length sees no piece land on a loaded machine.)
+    await game.page.waitForFunction(() => {
+      const replay = new TextDecoder().decode(Module.FS.readFile('/tmp/run.replay'));
+      return (replay.match(/"cmd":"drop"/g) || []).length >= 2;
+    }, {timeout: 120000, polling: 250});
 
     const session = await game.page.createCDPSession();
     const {windowId} = await session.send('Browser.getWindowForTarget');
