@@ -14,8 +14,8 @@
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
-#include "platform/text/JsonTape.h"
 #include "platform/text/JsonWriter.h"
+#include "platform/text/ParsedJson.h"
 
 namespace game {
 namespace {
@@ -122,7 +122,7 @@ void WriteItem(JsonWriter& w, const SerializableBlock& b) {
 
 // --- reading ---
 
-using Value = engine::JsonTape::Value;
+using Value = engine::ParsedJson::Value;
 
 // Reads the members of one JSON object into fields, noting what is missing or unusable under
 // the object's path.
@@ -356,10 +356,10 @@ std::string Serializator::ToJson(const GameState& state) {
 
 Serializator::ReadResult Serializator::FromJson(std::string_view text, GameState& s) {
     ReadResult result;
-    engine::JsonTape tape;
-    if (!tape.Parse(text, &result.error))
+    engine::ParsedJson json;
+    if (!json.Parse(text, &result.error))
         return result;
-    const Value root = tape.root();
+    const Value root = json.root();
     if (!root.isObject()) {
         result.error = fmt::format("the text is a JSON {}, not an object", root.typeName());
         return result;
