@@ -396,8 +396,7 @@ int main(int argc, char** argv) {
         engine::Input::SetScreenSize(replay->header.width, replay->header.height);
         DevelopmentBuild::SetEnabled(options.dev);
     }
-    engine::QualitySettings::SetQualityLevel(
-        PrefKeys::GetIntInRange(PrefKeys::Quality, 0, engine::QualitySettings::levelCount() - 1));
+    engine::QualitySettings::SetQualityLevel(PrefKeys::Quality.Get());
     engine::SoundSystem::Init(options.headless ? engine::SoundMode::Silent
                                                : engine::SoundMode::Device);
     RegisterAudioResources();

@@ -13,7 +13,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
-#include "platform/storage/Prefs.h"
 #include "platform/text/JsonWriter.h"
 #include "platform/text/ParsedJson.h"
 
@@ -398,11 +397,11 @@ std::size_t Serializator::SaveJson(const GameState& state, std::string_view scen
     // A held system key saves the same game on every frame (the pause menu stands still).
     // When the store already holds exactly this text, writing it again would only wear the
     // disk; anything else, a text changed or deleted behind our back included, is written.
-    if (sameAsLast && engine::Prefs::GetString(key) == text)
+    if (sameAsLast && PrefKeys::LevelSave.Stored(scene) == text)
         return text.size();
     // A write the store cannot make durable is kept by it for the run and tried again; it
     // says so itself, and so does the banner of unsaved progress.
-    const bool stored = engine::Prefs::SetString(key, text);
+    const bool stored = PrefKeys::LevelSave.Set(scene, text);
     last->second = hash;
     if (!sameAsLast)
         engine::Log::Info("{} the running game as {}: {} cubes, {} bytes",
@@ -416,10 +415,7 @@ std::size_t Serializator::SaveJson(const GameState& state) {
 }
 
 std::optional<std::string> Serializator::StoredText(std::string_view scene) {
-    const std::string key = PrefKeys::LevelSaveKey(scene);
-    if (!engine::Prefs::HasKey(key))
-        return std::nullopt;
-    return engine::Prefs::GetString(key);
+    return PrefKeys::LevelSave.Stored(scene);
 }
 
 GameState Serializator::DeJson(std::string_view scene) {

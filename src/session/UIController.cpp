@@ -21,7 +21,6 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
 #include "platform/engine/Time.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
 #include "services/GameAnalytics.h"
@@ -86,16 +85,12 @@ void UIController::Start() {
     if (fader)
         fader->fadeState = FadeState::Out;
     if (engine::Scene* s = scene())
-        engine::Prefs::SetString(PrefKeys::LastLoadedLevel, s->name());
+        PrefKeys::LastLoadedLevel.Set(s->name());
     // The boost controller loaded its catalogue in its load step.
-    if (engine::Prefs::HasKey(PrefKeys::BoostsSave) && boostController)
+    if (PrefKeys::BoostsSave.Has() && boostController)
         MoneyMultiplier += boostController->MoneyMultiplierBonus();
-    if (engine::Prefs::HasKey(PrefKeys::Money)) {
-        Money = PrefKeys::GetMoney();
-    } else {
-        Money = 0.0f;
-        engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
-    }
+    PrefKeys::Money.StoreFallbackIfMissing();
+    Money = PrefKeys::Money.Get();
     if (TextMoney)
         TextMoney->SetText(fmt::format("{}", Money));
     TargetMoney = Money;
@@ -192,7 +187,7 @@ void UIController::AddMoney(float moneyadd) {
     // The balance stops at the largest float rather than becoming infinite.
     TargetMoney = std::min(TargetMoney + moneyadd, std::numeric_limits<float>::max());
     moneyReceived += moneyadd;
-    engine::Prefs::SetFloat(PrefKeys::Money, TargetMoney);
+    PrefKeys::Money.Set(TargetMoney);
     if (GoldParticleSys) {
         if (GoldParticleSys->isPlaying())
             GoldParticleSys->Pause();
@@ -268,9 +263,9 @@ void UIController::TouchToPlayBtn() {
     // The tutorial of the simple scheme is offered once, on the first play in that scheme (the
     // scheme the settings menu shows; without one, the stored "ControlMode").
     const bool simple = settingsMenu ? settingsMenu->controlMode == ControlMode::Simple
-                                     : PrefKeys::GetIntOrDefault(PrefKeys::ControlMode) == 0;
-    if (!engine::Prefs::HasKey(PrefKeys::SimpleTutorial) && simple)
-        StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial), 4.0f);
+                                     : PrefKeys::ControlMode.Get() == 0;
+    if (!PrefKeys::SimpleTutorial.Has() && simple)
+        StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial.key), 4.0f);
 }
 
 void UIController::StartTutorialWithDelay(const std::string& TutorialName, float delay) {
@@ -291,7 +286,7 @@ void UIController::ReloadBtn() {
     if (sceneRestorer)
         sceneRestorer->ClearSaves();
     else
-        engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(name));
+        PrefKeys::LevelSave.Delete(name);
     if (boostController)
         boostController->ResetUseCount();
     if (auto* app = engine::Application::instance())
@@ -431,10 +426,9 @@ const char* UIController::ShowGameOverMenu() {
     const bool beaten = record.Keep(TargetScore);
     const char* outcome = first ? "first record" : beaten ? "new record" : "record kept";
     // The rating prompt comes once per installation, after a new record over 200.
-    const bool askRating =
-        beaten && TargetScore > 200.0f && !engine::Prefs::HasKey(PrefKeys::DoYouLike);
+    const bool askRating = beaten && TargetScore > 200.0f && !PrefKeys::DoYouLike.Has();
     if (askRating)
-        engine::Prefs::SetInt(PrefKeys::DoYouLike, 1);
+        PrefKeys::DoYouLike.Set(1);
     if (!gameOverPanel)
         return outcome;
     GameOverPanel::Result result;
@@ -496,11 +490,11 @@ int UIController::CalculateRewardedBonus() const {
 }
 
 int UIController::GetGamesPlayed() {
-    return engine::Prefs::GetInt(PrefKeys::GamesPlayed, 0);
+    return PrefKeys::GamesPlayed.Get();
 }
 
 void UIController::SetGamesPlayed(int count) {
-    engine::Prefs::SetInt(PrefKeys::GamesPlayed, count);
+    PrefKeys::GamesPlayed.Set(count);
 }
 
 }  // namespace game

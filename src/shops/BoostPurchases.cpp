@@ -6,7 +6,6 @@
 
 #include "core/PrefKeys.h"
 #include "platform/engine/Log.h"
-#include "platform/storage/Prefs.h"
 #include "shops/BoostNameConstants.h"
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
@@ -57,7 +56,7 @@ BoostPurchases::Result BoostPurchases::Buy(BoostItemList& items, std::size_t ind
     // the boost, and never a lower balance without it.
     BoostsDocument::SaveBoosts(items);
     money -= static_cast<float>(price);
-    engine::Prefs::SetFloat(PrefKeys::Money, money);
+    PrefKeys::Money.Set(money);
     engine::Log::Info("Boost bought: {} for {}, balance {}", item->uniqName, price, money);
     return result;
 }

@@ -8,7 +8,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -66,9 +65,8 @@ void ShopScreen::SpendCoins() {
 }
 
 float ShopScreen::ReadBalance() {
-    if (!engine::Prefs::HasKey(PrefKeys::Money))
-        engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
-    return PrefKeys::GetMoney();  // logs a broken balance and reads it as 0
+    PrefKeys::Money.StoreFallbackIfMissing();
+    return PrefKeys::Money.Get();  // logs a broken balance and reads it as 0
 }
 
 bool ShopScreen::CanPay(float balance, float price) {
@@ -76,7 +74,7 @@ bool ShopScreen::CanPay(float balance, float price) {
 }
 
 void ShopScreen::StoreBalance(float balance) {
-    engine::Prefs::SetFloat(PrefKeys::Money, balance);
+    PrefKeys::Money.Set(balance);
 }
 
 void ShopScreen::ChaseBalance(float& shown, float target) {

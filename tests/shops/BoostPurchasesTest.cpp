@@ -58,7 +58,7 @@ TEST(BoostPurchasesTest, TheWholePartOfTheBalanceMustPay) {
     money = 150.0f;
     EXPECT_EQ(BoostPurchases::Buy(items, 0, money), R::Bought);
     EXPECT_FLOAT_EQ(money, 0.0f);
-    EXPECT_FLOAT_EQ(PrefKeys::GetMoney(), 0.0f);
+    EXPECT_FLOAT_EQ(PrefKeys::Money.Get(), 0.0f);
     EXPECT_EQ(C(items, 0).count, 1);
     EXPECT_TRUE(C(items, 0).isSelected);
     // Stored at once, as the document of the whole list.
