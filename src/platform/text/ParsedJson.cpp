@@ -141,10 +141,9 @@ bool ParsedJson::Parse(std::string_view text, std::string* error, int maxDepth) 
     Events events(builder);
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());
-    // Iterative: a deep text is refused by the builder, never by the stack.
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseValidateEncodingFlag |
-                                rapidjson::kParseNumbersAsStringsFlag;
+    // The parser recurses once per level of nesting, and the builder stops it past maxDepth.
+    constexpr unsigned kFlags =
+        rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
     const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, events);
     if (result.IsError())
         return fail(builder.why() ? builder.why() : rapidjson::GetParseError_En(result.Code()),
