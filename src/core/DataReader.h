@@ -63,7 +63,6 @@ class DataValue {
     DataValue operator[](std::size_t i) const;
     // The member `key` of an object, or nothing.
     std::optional<DataValue> find(std::string_view key) const;
-    bool contains(std::string_view key) const { return find(key).has_value(); }
     // The member `key`, refused as missing when it is not there.
     DataValue member(std::string_view key) const;
     // The names of an object's members, in file order. A name goes into a message through
@@ -98,10 +97,10 @@ class DataValue {
     [[noreturn]] void Fail(std::string_view reason) const;
     // Refuses this value: "<file>: <place> = <value>, <reason>".
     [[noreturn]] void FailValue(std::string_view reason) const;
-    // The value as compact JSON, cut to DataReader::kShownChars.
-    std::string Shown() const;
 
   private:
+    // The value as compact JSON, cut to DataReader::kShownChars.
+    std::string Shown() const;
     friend class DataReader;
     DataValue(const std::string* file, const void* node, std::string path)
         : file_(file), node_(node), path_(std::move(path)) {}

@@ -141,7 +141,7 @@ class PrefKeys {
         "BoostsSave",
         {""},
         "units owned, selection and levels of every boost; missing: the authored values"};
-    // The range is the schemes of session/ControlMode.h (checked there).
+    // The range is the schemes of session/ControlMode.h (checked by the tests).
     static constexpr IntPref ControlMode{
         "ControlMode", {0, 0, 2}, "the touch control scheme: 0 Simple, 1 or 2"};
     // The range is the presets of engine::QualitySettings (checked by the tests).
