@@ -124,6 +124,12 @@ bool LevelPref<T>::Delete(std::string_view scene) const {
 }
 
 template <typename T>
+void LevelPref<T>::StoreFallbackIfMissing(std::string_view scene) const {
+    if (!Has(scene))
+        Set(scene, T(rule.fallback));
+}
+
+template <typename T>
 PrefKeyInfo LevelPref<T>::Info() const {
     PrefKeyInfo info{pattern, TypeOfPref<T>(), engine::PrefValue(T(rule.fallback)), meaning, true,
                      prefix,  suffix};

@@ -101,6 +101,7 @@ struct LevelPref {
     bool Has(std::string_view scene) const;
     bool Set(std::string_view scene, const T& value) const;
     bool Delete(std::string_view scene) const;
+    void StoreFallbackIfMissing(std::string_view scene) const;
     PrefKeyInfo Info() const;
 };
 

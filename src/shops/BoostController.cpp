@@ -92,8 +92,7 @@ void BoostController::Load() {
 
 void BoostController::Start() {
     const std::string scene = SceneName();
-    if (!PrefKeys::UseBoostCountInGame.Has(scene))
-        PrefKeys::UseBoostCountInGame.Set(scene, 0);
+    PrefKeys::UseBoostCountInGame.StoreFallbackIfMissing(scene);
     UseBoostCountInGame = PrefKeys::UseBoostCountInGame.Get(scene);
     // The count belongs to the stored game it was spent in: when no stored game was resumed
     // (none, or one that could not be read), this is a new game and starts with every use.

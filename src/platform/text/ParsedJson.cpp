@@ -8,9 +8,7 @@
 
 #include <fast_float/fast_float.h>
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -30,15 +28,7 @@ class ParsedJson::Builder {
         return true;
     }
     bool Number(std::string_view digits) { return Text(Type::Number, digits); }
-    bool String(std::string_view text) {
-        // The parser turns an escaped lone low surrogate ("\udc00") into the UTF-8 bytes of a
-        // surrogate, which are no character; raw text with them is refused as invalid UTF-8.
-        for (std::size_t i = 0; i + 1 < text.size(); ++i)
-            if (static_cast<unsigned char>(text[i]) == 0xED &&
-                static_cast<unsigned char>(text[i + 1]) >= 0xA0)
-                return Stop("a low surrogate without a high one");
-        return Text(Type::String, text);
-    }
+    bool String(std::string_view text) { return Text(Type::String, text); }
     // A member name: a string node before the member's value.
     bool Key(std::string_view text) {
         if (!String(text))
@@ -100,20 +90,37 @@ class ParsedJson::Builder {
 
 namespace {
 
-// RapidJSON's SAX events; numbers come as their digits (kParseNumbersAsStringsFlag).
-struct Events : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Events> {
-    explicit Events(ParsedJson::Builder& builder) : b(builder) {}
+// The JSON library's streaming events. Floats come with the digits they were written with;
+// integers as their values, written back as digits so that every number reads the same way.
+struct Events {
     ParsedJson::Builder& b;
+    std::size_t errorAt = 0;
+    std::string error;
 
-    bool Null() { return b.Null(); }
-    bool Bool(bool v) { return b.Bool(v); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool) { return b.Number({s, n}); }
-    bool String(const char* s, rapidjson::SizeType n, bool) { return b.String({s, n}); }
-    bool Key(const char* s, rapidjson::SizeType n, bool) { return b.Key({s, n}); }
-    bool StartObject() { return b.Open(ParsedJson::Type::Object); }
-    bool EndObject(rapidjson::SizeType) { return b.Close(); }
-    bool StartArray() { return b.Open(ParsedJson::Type::Array); }
-    bool EndArray(rapidjson::SizeType) { return b.Close(); }
+    template <typename Integer>
+    bool Digits(Integer value) {
+        char buffer[24];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        (void)ec;  // 24 characters hold every 64-bit integer
+        return b.Number(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    }
+    bool null() { return b.Null(); }
+    bool boolean(bool v) { return b.Bool(v); }
+    bool number_integer(std::int64_t v) { return Digits(v); }
+    bool number_unsigned(std::uint64_t v) { return Digits(v); }
+    bool number_float(double, const std::string& digits) { return b.Number(digits); }
+    bool string(std::string& s) { return b.String(s); }
+    bool binary(nlohmann::json::binary_t&) { return false; }  // JSON text has none
+    bool start_object(std::size_t) { return b.Open(ParsedJson::Type::Object); }
+    bool key(std::string& s) { return b.Key(s); }
+    bool end_object() { return b.Close(); }
+    bool start_array(std::size_t) { return b.Open(ParsedJson::Type::Array); }
+    bool end_array() { return b.Close(); }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::json::exception& e) {
+        errorAt = at;
+        error = e.what();
+        return false;
+    }
 };
 
 }  // namespace
@@ -130,24 +137,22 @@ bool ParsedJson::Parse(std::string_view text, std::string* error, int maxDepth) 
     };
     if (text.size() >= std::numeric_limits<std::uint32_t>::max())
         return fail("the text is too long", 0);
-    // A NUL byte is no JSON anywhere (in a string it must be escaped); the parser would take it
-    // for the end of the text.
+    // A NUL byte is no JSON anywhere (in a string it must be escaped).
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
         return fail("a NUL byte", nul);
     // Some 45 values per kilobyte of a saved well.
     nodes_.reserve(text.size() / 20 + 8);
-    chars_.reserve(text.size() / 2);
     Builder builder(*this, maxDepth);
-    Events events(builder);
-    rapidjson::Reader reader;
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    // The parser recurses once per level of nesting, and the builder stops it past maxDepth.
-    constexpr unsigned kFlags =
-        rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
-    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, events);
-    if (result.IsError())
-        return fail(builder.why() ? builder.why() : rapidjson::GetParseError_En(result.Code()),
-                    result.Offset());
+    chars_.reserve(text.size() / 2);
+    Events events{builder};
+    // The library's parser keeps its own stack of open containers (it does not recurse), and
+    // the builder stops it past maxDepth.
+    const bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &events,
+                                                  nlohmann::json::input_format_t::json, true);
+    if (!parsed)
+        return fail(
+            builder.why() ? std::string_view(builder.why()) : std::string_view(events.error),
+            events.errorAt);
     if (nodes_.empty())
         return fail("no value", 0);
     return true;
