@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/text/TextFile.h"
+#include "shops/BoostKinds.h"
 #include "shops/BoostNameConstants.h"
 #include "shops/BoostWithLevelsSO.h"
 #include "shops/BuyableBoostItemSO.h"
@@ -19,39 +20,9 @@ namespace {
 
 using Names = BoostNameConstants;
 
-// Which kind each name must be authored as.
-struct NameKind {
-    const char* name;
-    bool levelled;
-};
-constexpr NameKind kNames[] = {
-    {Names::Bomb, false},
-    {Names::BombUpdater, true},
-    {Names::BoostCountInGame, true},
-    {Names::BoostsTypeInGame, true},
-    {Names::Magnet, false},
-    {Names::MagnetUpdate, true},
-    {Names::MoneyMultiplier, true},
-    {Names::Phantom, false},
-};
-
-// Consumables whose effects are chosen by catalogue position.
-struct FixedPosition {
-    size_t position;
-    const char* name;
-};
-constexpr FixedPosition kFixed[] = {{0, Names::Bomb}, {3, Names::Magnet}};
-
-const NameKind* KindOf(const std::string& name) {
-    for (const NameKind& k : kNames)
-        if (name == k.name)
-            return &k;
-    return nullptr;
-}
-
 std::string KnownNames() {
     std::string out;
-    for (const NameKind& k : kNames)
+    for (const BoostKinds::Kind& k : BoostKinds::All())
         out += fmt::format("{}\"{}\"", out.empty() ? "" : ", ", k.name);
     return out;
 }
@@ -61,7 +32,7 @@ std::shared_ptr<const BoostItemSO> ReadBoost(const DataValue& o) {
         o.FailValue("must be an object");
     const DataValue uniqName = o.member("uniqName");
     const std::string name = uniqName.String();
-    const NameKind* kind = KindOf(name);
+    const BoostKinds::Kind* kind = BoostKinds::Find(name);
     if (!kind)
         uniqName.FailValue("not a boost the game knows (known: " + KnownNames() + ")");
     const DataValue kindValue = o.member("kind");
@@ -147,21 +118,7 @@ bool BoostCatalogue::Parse(const std::string& text, const std::string& file, Boo
                                           name));
                 assets.push_back(std::move(asset));
             }
-            for (const FixedPosition& f : kFixed) {
-                if (f.position >= assets.size())
-                    list.Fail(
-                        fmt::format("{} boosts, but position {} must hold the consumable \"{}\"",
-                                    assets.size(), f.position, f.name));
-                const std::string name = assets[f.position]->CloneItem()->uniqName;
-                if (name != f.name)
-                    list[f.position]
-                        .member("uniqName")
-                        .Fail(fmt::format(
-                            "\"{}\", but position {} must hold the consumable \"{}\" (its "
-                            "effect in play is chosen by position)",
-                            name, f.position, f.name));
-            }
-            for (const NameKind& k : kNames)
+            for (const BoostKinds::Kind& k : BoostKinds::All())
                 if (k.levelled && !seen.count(k.name))
                     list.Fail(
                         fmt::format("the levelled boost \"{}\" is missing; the game looks it "

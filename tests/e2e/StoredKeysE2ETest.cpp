@@ -7,10 +7,10 @@
 #include <map>
 #include <string>
 
+#include "bot/AutoPlayer.h"
 #include "core/AuthoredData.h"
 #include "core/CoreResources.h"
 #include "core/PrefKeys.h"
-#include "input/AutoPlayer.h"
 #include "input/KeyBindings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Globals.h"
