@@ -276,10 +276,8 @@ void LevelShop::BuyBtn() {
                 ShopScreen::SayNotEnoughMoney();
                 break;
             }
-            // Stored first: the opened planet, then what it cost.
-            PrefKeys::LastOpenedPlanet.Set(planet.sceneName);
             TargetMoney -= static_cast<float>(planet.price);
-            ShopScreen::StoreBalance(TargetMoney);
+            ShopScreen::StorePurchase(PrefKeys::LastOpenedPlanet, planet.sceneName, TargetMoney);
             LastOpenedPlanet = SelectPlanetNum;
             CoreAudio::PlayAudio(SoundEffect::PlanetBought, false);
             ShopScreen::SpendCoins();

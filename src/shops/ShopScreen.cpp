@@ -9,6 +9,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -78,8 +79,8 @@ bool ShopScreen::CanPay(float balance, std::int32_t price) {
     return std::trunc(static_cast<double>(balance)) - static_cast<double>(price) >= 0.0;
 }
 
-void ShopScreen::StoreBalance(float balance) {
-    PrefKeys::Money.Set(balance);
+void ShopScreen::StorePurchase(std::string_view key, std::string value, float balance) {
+    engine::Prefs::Commit({{key, std::move(value)}, {PrefKeys::Money, balance}});
 }
 
 void ShopScreen::StartBalance(float& shown, float& target, engine::Text* text) {

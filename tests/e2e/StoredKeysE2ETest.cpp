@@ -36,6 +36,12 @@ class RecordingStore final : public engine::PrefsStore {
     void ForEach(const std::function<void(const engine::PrefEntry&)>& visit) const override {
         inner_.ForEach(visit);
     }
+    bool Commit(const std::vector<engine::PrefChange>& changes) override {
+        for (const engine::PrefChange& change : changes)
+            if (change.value)
+                written_[change.key] = engine::TypeOf(*change.value);
+        return inner_.Commit(changes);
+    }
 
   protected:
     std::optional<engine::PrefValue> Read(std::string_view key) const override {
