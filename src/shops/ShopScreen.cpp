@@ -11,7 +11,6 @@
 #include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "session/BackKey.h"
 #include "session/CoinBurst.h"
@@ -62,14 +61,9 @@ void ShopScreen::SayNotEnoughMoney() {
 }
 
 void ShopScreen::SpendCoins() {
-    auto* burst = engine::FindObjectOfType<CoinBurst>();
-    const auto* rt = burst ? engine::RectTransform::Of(burst->node()) : nullptr;
-    if (!rt || engine::Input::screenWidth() <= 0 || engine::Input::screenHeight() <= 0)
-        return;
-    const glm::vec2 at = rt->ScreenRect().centre();
-    burst->origin = {at.x / static_cast<float>(engine::Input::screenWidth()),
-                     1.0f - at.y / static_cast<float>(engine::Input::screenHeight())};
-    burst->Play();
+    // The burst sits on the balance's coin and flies from it.
+    if (auto* burst = engine::FindObjectOfType<CoinBurst>())
+        burst->Play();
 }
 
 float ShopScreen::ReadBalance() {
