@@ -283,10 +283,8 @@ void LevelShop::BuyBtn() {
                 ShopScreen::SayNotEnoughMoney();
                 break;
             }
-            // Stored first: the opened planet, then what it cost.
-            Prefs::SetString(PrefKeys::LastOpenedPlanet, planet.sceneName);
             TargetMoney -= static_cast<float>(planet.price);
-            ShopScreen::StoreBalance(TargetMoney);
+            ShopScreen::StorePurchase(PrefKeys::LastOpenedPlanet, planet.sceneName, TargetMoney);
             LastOpenedPlanet = SelectPlanetNum;
             CoreAudio::PlayAudio(SoundEffect::PlanetBought, false);
             ShopScreen::SpendCoins();

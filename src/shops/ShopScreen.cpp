@@ -79,8 +79,8 @@ bool ShopScreen::CanPay(float balance, std::int32_t price) {
     return std::trunc(static_cast<double>(balance)) - static_cast<double>(price) >= 0.0;
 }
 
-void ShopScreen::StoreBalance(float balance) {
-    engine::Prefs::SetFloat(PrefKeys::Money, balance);
+void ShopScreen::StorePurchase(std::string_view key, std::string value, float balance) {
+    engine::Prefs::Commit({{key, std::move(value)}, {PrefKeys::Money, balance}});
 }
 
 void ShopScreen::StartBalance(float& shown, float& target, engine::Text* text) {

@@ -300,7 +300,8 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         };
         switch (e.type) {
             case InputEvent::Type::Down:
-                if (!find(e.finger))
+                if (!find(e.finger) && std::ranges::count(fingers_, false, &Finger::ended) <
+                                           static_cast<long>(kMaxFingers))
                     fingers_.push_back({e.finger, e.position, e.position, true, false, false});
                 break;
             case InputEvent::Type::Move:
