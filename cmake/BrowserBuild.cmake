@@ -74,9 +74,6 @@ target_compile_definitions(cubewell_platform PUBLIC GLM_FORCE_RADIANS GLM_ENABLE
   FMT_HEADER_ONLY CUBEWELL_BROWSER CUBEWELL_DATA_DIR="/data")
 target_compile_definitions(cubewell_platform PRIVATE
   CUBEWELL_INSTALL_DATA_RELATIVE="../data" CUBEWELL_INSTALL_DATA_DIR="/data")
-# The browser's C++ library has no float from_chars: fast_float stands in.
-target_compile_options(cubewell_platform PUBLIC
-  "SHELL:-include ${CUBEWELL_BROWSER_DIR}/compat/FloatFromChars.h")
 target_link_libraries(cubewell_platform PUBLIC cubewell_pugixml
   PRIVATE cubewell_bullet cubewell_imgui cubewell_sqlite)
 
