@@ -42,7 +42,7 @@ KeyBindings KeyBindings::Load(StoredProblems* problems) {
     for (const ControlActionInfo& info : ControlActions()) {
         const size_t i = static_cast<size_t>(info.action);
         Key key = info.defaultKey;
-        if (const std::optional<engine::PrefValue> stored = engine::Prefs::GetValue(info.prefKey)) {
+        if (const std::optional<engine::PrefValue> stored = info.pref->StoredValue()) {
             const std::string* name = std::get_if<std::string>(&*stored);
             Key named{};
             const char* problem = nullptr;
@@ -55,8 +55,8 @@ KeyBindings KeyBindings::Load(StoredProblems* problems) {
             if (!problem) {
                 key = named;
             } else if (!taken(key)) {
-                engine::Log::Warning("Preference \"{}\" holds {}, which {}; using {}", info.prefKey,
-                                     engine::Prefs::Describe(*stored), problem,
+                engine::Log::Warning("Preference \"{}\" holds {}, which {}; using {}",
+                                     info.pref->key, engine::Prefs::Describe(*stored), problem,
                                      engine::KeyName(info.defaultKey));
                 found.defaulted.push_back(info.action);
             }
@@ -65,7 +65,7 @@ KeyBindings KeyBindings::Load(StoredProblems* problems) {
             engine::Log::Warning(
                 "The stored key bindings leave \"{}\" no key of its own; every key binding is "
                 "the default",
-                info.prefKey);
+                info.pref->key);
             if (problems)
                 *problems = StoredProblems{true, {}};
             return Defaults();
@@ -100,7 +100,7 @@ KeyBindings::Change KeyBindings::Assign(ControlAction action, Key key) {
 
 void KeyBindings::Store() const {
     for (const ControlActionInfo& info : ControlActions())
-        engine::Prefs::SetString(info.prefKey, engine::KeyName(key(info.action)));
+        info.pref->Set(engine::KeyName(key(info.action)));
 }
 
 KeyBindings KeyBindings::ResetToDefaults() {

@@ -74,7 +74,8 @@ ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon
 Node* BuildCounters(Node* root, SessionCounters* counters) {
     Node* bar = Kit::Box(root, "TopBar", Kit::kTopLeft, {Kit::kEdge, -Kit::kEdge}, {520, 130});
     Kit::Panel(bar, Kit::kPanel, Image::Shape::RoundedRect, 40);
-    Kit::AddIcon(bar, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {30, 0}, {72, 72});
+    Node* coin =
+        Kit::AddIcon(bar, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {30, 0}, {72, 72})->node();
     counters->TextMoney = Kit::Label(bar, "TextMoney", 56, Kit::kGold, TextAlign::Left, Kit::kLeft,
                                      {120, 0}, {370, 100});
     counters->TextMoney->SetText("0");
@@ -96,7 +97,7 @@ Node* BuildCounters(Node* root, SessionCounters* counters) {
     counters->TextScore = Kit::Label(scoreBack, "TextScore", 72, Kit::kCyan, TextAlign::Center,
                                      Kit::kCentre, {0, 0}, {350, 104});
     counters->TextScore->SetText("0");
-    counters->GoldParticleSys = root->AddChild("GoldParticles")->AddComponent<CoinBurst>();
+    counters->GoldParticleSys = coin->AddComponent<CoinBurst>();  // coins fly from the coin
     return clockGroup;
 }
 

@@ -11,7 +11,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFocus.h"
@@ -107,7 +106,7 @@ void SessionMenus::ShowGameOver() {
     // pages still to come for the next game, where the tutorial goes on.
     if (tutorialLauncher)
         if (const std::optional<int> page = tutorialLauncher->PageInProgress()) {
-            engine::Prefs::SetInt(PrefKeys::SimpleTutorialPage, *page);
+            PrefKeys::SimpleTutorialPage.Set(*page);
             engine::Log::Info(
                 "The game ended before the tutorial: it goes on from page {} next time", *page + 1);
         }
@@ -137,16 +136,16 @@ void SessionMenus::TouchToPlayBtn() {
     // The tutorial of the simple scheme is offered once, on the first play in that scheme (the
     // scheme the settings menu shows; without one, the stored "ControlMode").
     const bool simple = settingsMenu ? settingsMenu->controlMode == ControlMode::Simple
-                                     : PrefKeys::GetIntOrDefault(PrefKeys::ControlMode) == 0;
-    if (!engine::Prefs::HasKey(PrefKeys::SimpleTutorial) && simple && tutorialLauncher) {
-        tutorialLauncher->StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial), 4.0f);
-    } else if (engine::Prefs::HasKey(PrefKeys::SimpleTutorialPage) && simple && tutorialLauncher) {
+                                     : PrefKeys::ControlMode.Get() == 0;
+    if (!PrefKeys::SimpleTutorial.Has() && simple && tutorialLauncher) {
+        tutorialLauncher->StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial.key), 4.0f);
+    } else if (PrefKeys::SimpleTutorialPage.Has() && simple && tutorialLauncher) {
         // The pages the last game's end left unseen, after the same delay. Taken at once: a
         // tutorial left by leaving the level is not offered again, as a first one is not.
-        const int page = PrefKeys::GetIntOrDefault(PrefKeys::SimpleTutorialPage);
-        engine::Prefs::DeleteKey(PrefKeys::SimpleTutorialPage);
-        tutorialLauncher->ResumeTutorialWithDelay(std::string(PrefKeys::SimpleTutorial),
-                                                  std::max(0, page), 4.0f);
+        const int page = PrefKeys::SimpleTutorialPage.Get();
+        PrefKeys::SimpleTutorialPage.Delete();
+        tutorialLauncher->ResumeTutorialWithDelay(std::string(PrefKeys::SimpleTutorial.key), page,
+                                                  4.0f);
     }
 }
 
@@ -158,7 +157,7 @@ void SessionMenus::ReloadBtn() {
     if (session && session->sceneRestorer)
         session->sceneRestorer->ClearSaves();
     else
-        engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(name));
+        PrefKeys::LevelSave.Delete(name);
     if (session && session->boostController)
         session->boostController->ResetUseCount();
     if (auto* app = engine::Application::instance())

@@ -11,7 +11,6 @@
 #include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "session/BackKey.h"
 #include "session/CoinBurst.h"
@@ -62,20 +61,14 @@ void ShopScreen::SayNotEnoughMoney() {
 }
 
 void ShopScreen::SpendCoins() {
-    auto* burst = engine::FindObjectOfType<CoinBurst>();
-    const auto* rt = burst ? engine::RectTransform::Of(burst->node()) : nullptr;
-    if (!rt || engine::Input::screenWidth() <= 0 || engine::Input::screenHeight() <= 0)
-        return;
-    const glm::vec2 at = rt->ScreenRect().centre();
-    burst->origin = {at.x / static_cast<float>(engine::Input::screenWidth()),
-                     1.0f - at.y / static_cast<float>(engine::Input::screenHeight())};
-    burst->Play();
+    // The burst sits on the balance's coin and flies from it.
+    if (auto* burst = engine::FindObjectOfType<CoinBurst>())
+        burst->Play();
 }
 
 float ShopScreen::ReadBalance() {
-    if (!engine::Prefs::HasKey(PrefKeys::Money))
-        engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
-    return PrefKeys::GetMoney();  // logs a broken balance and reads it as 0
+    PrefKeys::Money.StoreFallbackIfMissing();
+    return PrefKeys::Money.Get();  // logs a broken balance and reads it as 0
 }
 
 bool ShopScreen::CanPay(float balance, std::int32_t price) {
@@ -85,8 +78,8 @@ bool ShopScreen::CanPay(float balance, std::int32_t price) {
     return std::trunc(static_cast<double>(balance)) - static_cast<double>(price) >= 0.0;
 }
 
-void ShopScreen::StoreBalance(float balance) {
-    engine::Prefs::SetFloat(PrefKeys::Money, balance);
+void ShopScreen::StorePurchase(std::string_view key, std::string value, float balance) {
+    engine::Prefs::Commit({{key, std::move(value)}, {PrefKeys::Money, balance}});
 }
 
 void ShopScreen::StartBalance(float& shown, float& target, engine::Text* text) {

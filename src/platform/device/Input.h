@@ -246,6 +246,11 @@ class InputSource {
 
 class Input {
   public:
+    // The most fingers held at once, as a touch screen reports them: a finger going down while
+    // this many are held is not seen, nor are its moves and its end, whatever a recording or
+    // a script says.
+    static constexpr int kMaxFingers = 10;
+
     static int touchCount() { return static_cast<int>(touches_.size()); }
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches() { return touches_; }

@@ -6,11 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
+
+#include "platform/storage/ReadableFile.h"
 
 namespace engine {
 namespace {
@@ -161,18 +162,11 @@ bool ScriptedInput::LoadFile(const std::string& path, std::string* error) {
         return false;
     };
     // A folder opens like a file but reads as nothing; it must not pass as an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return fail("it is a folder");
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return fail(std::strerror(errno));
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (f.bad())
-        return fail("a read failed");
+    std::string text, why;
+    if (!ReadableFile::ReadAll(path, FileKind::InputScript, text, &why))
+        return fail(why);
     std::string inner;
-    if (!Parse(ss.str(), &inner)) {
+    if (!Parse(text, &inner)) {
         if (error)
             *error = fmt::format("{}: {}", path, inner);
         return false;

@@ -426,8 +426,10 @@ void Canvas::ProcessInput() {
             case TouchPhase::Began:
                 HandleBegan(t);
                 break;
-            case TouchPhase::Moved:
+            // A finger that stayed where it was changes nothing: only a change is hit-tested.
             case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Moved:
                 if (Pointer* p = FindPointer(t.fingerId))
                     HandleMoved(*p, t);
                 break;
