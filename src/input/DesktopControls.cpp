@@ -126,6 +126,14 @@ void DesktopControls::HandleWaiting(UIController& ui) {
     if (ui.isGameOver())
         return;
     SessionMenus* menus = ui.menus.get();
+    const engine::Key drop = keys.key(ControlAction::QuickDrop);
+    // A drop key of the player's own starts play too (Space, the default, is a confirm key of
+    // the focus already); Start resumes when let go.
+    const bool dropPressed = !engine::UiFocus::IsConfirmKey(drop) && Input::GetKeyDown(drop);
+    const bool startDown = Input::GetPadButtonDown(PadButton::Start);
+    const bool startUp = resumeOnStartUp_ && Input::GetPadButtonUp(PadButton::Start);
+    if (!dropPressed && !startDown && !startUp)
+        return;
     // Waiting behind the touch-to-play button, with nothing over it (a dialog, the settings).
     engine::Selectable* touch = menus ? menus->touchToPlayButton() : nullptr;
     const bool waiting = menus && menus->TouchToPlayUIBtn && menus->TouchToPlayUIBtn->visible() &&
@@ -134,16 +142,13 @@ void DesktopControls::HandleWaiting(UIController& ui) {
         resumeOnStartUp_ = false;
         return;
     }
-    // A drop key of the player's own starts play too (Space, the default, is a confirm key of
-    // the focus already).
-    const engine::Key drop = keys.key(ControlAction::QuickDrop);
-    if (!engine::UiFocus::IsConfirmKey(drop) && Input::GetKeyDown(drop)) {
+    if (dropPressed) {
         menus->TouchToPlayBtn();
         return;
     }
-    if (Input::GetPadButtonDown(PadButton::Start))
+    if (startDown)
         resumeOnStartUp_ = true;
-    if (resumeOnStartUp_ && Input::GetPadButtonUp(PadButton::Start)) {
+    if (startUp) {
         resumeOnStartUp_ = false;
         menus->TouchToPlayBtn();
     }

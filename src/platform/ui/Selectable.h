@@ -46,7 +46,12 @@ class Selectable : public Widget {
 
     bool IsRaycastTarget() const override { return true; }
     void Update() override { RefreshTint(); }
+    void OnEnable() override;
     void OnDisable() override;
+    // Real time from which the widget's `confirmDelay` counts: when it was last shown, or
+    // when a confirm it refused was pressed (UiFocus).
+    float confirmWaitFrom() const { return confirmWaitFrom_; }
+    void RestartConfirmWait();
 
     // Called by the canvas: a finger went down on it, left or came back over it, and a
     // completed press (Began and Ended over it).
@@ -58,6 +63,7 @@ class Selectable : public Widget {
 
   private:
     bool pressed_ = false;
+    float confirmWaitFrom_ = 0.0f;
     mutable Ref<Graphic> autoTarget_;
 };
 

@@ -17,14 +17,8 @@
 namespace engine {
 namespace {
 
-struct InReach {
-    Ref<Selectable> selectable;
-    float since = 0.0f;  // real time it came into reach
-};
-
 std::vector<Ref<const Object>> g_holders;
 Ref<Selectable> g_focus;
-std::vector<InReach> g_reach;
 long g_backFrame = -1;
 
 // A new run starts with nothing focused and nobody holding the keys.
@@ -151,6 +145,33 @@ void UiFocus::Focus(Selectable* s, bool showRing) {
         BringIntoView(s);
 }
 
+namespace {
+
+// Whether a touch at the selectable's centre (its `visit` on its canvas) presses it: nothing
+// in front of it there. One scrolled out of sight is in reach while its scroll view is
+// uncovered.
+bool InReach(const Selectable* s, const UiVisit& visit) {
+    const UiRect screen{0.0f, 0.0f, static_cast<float>(Input::screenWidth()),
+                        static_cast<float>(Input::screenHeight())};
+    const glm::vec2 c = visit.screen.centre();
+    if (!visit.clipped || visit.clip.Contains(c))
+        return screen.Contains(c) && SelectableFor(Canvas::Raycast(c)) == s;
+    ScrollRect* scroll = ScrollAbove(s->node());
+    Canvas* canvas = scroll ? scroll->node()->GetComponentInParent<Canvas>() : nullptr;
+    if (!canvas)
+        return false;
+    const UiRect view = UiRect::Intersect(canvas->ScreenRectOf(scroll->node()), screen);
+    return view.width > 0.0f && view.height > 0.0f &&
+           IsWithin(Canvas::Raycast(view.centre()), scroll->node());
+}
+
+// Shown and pressable: active, interactable and not faded out or let through by its groups.
+bool Pressable(const Selectable* s, const UiVisit& v) {
+    return s->IsInteractable() && v.interactable && v.blocksRaycasts && v.alpha > 0.001f;
+}
+
+}  // namespace
+
 std::vector<Selectable*> UiFocus::Reachable() {
     struct Seen {
         Selectable* selectable;
@@ -159,43 +180,29 @@ std::vector<Selectable*> UiFocus::Reachable() {
     std::vector<Seen> seen;
     for (Canvas* canvas : Canvas::Canvases())
         canvas->Walk([&](const UiVisit& v) {
-            if (v.interactable && v.blocksRaycasts)
-                for (Selectable* s : v.node->GetComponents<Selectable>())
-                    if (s->IsInteractable()) {
-                        seen.push_back({s, v});
-                        break;
-                    }
+            for (Selectable* s : v.node->GetComponents<Selectable>())
+                if (Pressable(s, v)) {
+                    seen.push_back({s, v});
+                    break;
+                }
             return true;
         });
-    const UiRect screen{0.0f, 0.0f, static_cast<float>(Input::screenWidth()),
-                        static_cast<float>(Input::screenHeight())};
     std::vector<Selectable*> out;
-    for (const Seen& s : seen) {
-        const glm::vec2 c = s.visit.screen.centre();
-        if (!s.visit.clipped || s.visit.clip.Contains(c)) {
-            // Nothing in front of its centre: a touch there would press it.
-            if (screen.Contains(c) && SelectableFor(Canvas::Raycast(c)) == s.selectable)
-                out.push_back(s.selectable);
-            continue;
-        }
-        // Scrolled out of sight: in reach while its scroll view is uncovered.
-        ScrollRect* scroll = ScrollAbove(s.selectable->node());
-        Canvas* canvas = scroll ? scroll->node()->GetComponentInParent<Canvas>() : nullptr;
-        if (!canvas)
-            continue;
-        const UiRect view = UiRect::Intersect(canvas->ScreenRectOf(scroll->node()), screen);
-        if (view.width > 0.0f && view.height > 0.0f &&
-            IsWithin(Canvas::Raycast(view.centre()), scroll->node()))
+    for (const Seen& s : seen)
+        if (InReach(s.selectable, s.visit))
             out.push_back(s.selectable);
-    }
     return out;
 }
 
 bool UiFocus::IsReachable(const Selectable* s) {
-    if (!s)
+    if (!s || !s->isActiveAndEnabled())
         return false;
-    const std::vector<Selectable*> reach = Reachable();
-    return std::find(reach.begin(), reach.end(), s) != reach.end();
+    // The one widget alone: its place through its ancestors, then a touch at its centre.
+    Canvas* canvas = s->node()->GetComponentInParent<Canvas>();
+    if (!canvas || !canvas->isActiveAndEnabled())
+        return false;
+    const UiVisit v = canvas->VisitOf(s->node());
+    return v.node && Pressable(s, v) && InReach(s, v);
 }
 
 Selectable* UiFocus::DefaultInReach() {
@@ -225,25 +232,6 @@ bool UiFocus::tookBackThisFrame() {
     return g_backFrame == Time::frameCount();
 }
 
-void UiFocus::TrackReach(const std::vector<Selectable*>& reach) {
-    const float now = Time::realtimeSinceStartup();
-    std::vector<InReach> next;
-    next.reserve(reach.size());
-    for (Selectable* s : reach) {
-        auto old = std::find_if(g_reach.begin(), g_reach.end(),
-                                [&](const InReach& r) { return r.selectable.get() == s; });
-        next.push_back({s, old != g_reach.end() ? old->since : now});
-    }
-    g_reach = std::move(next);
-}
-
-float UiFocus::InReachFor(const Selectable* s) {
-    for (const InReach& r : g_reach)
-        if (r.selectable.get() == s)
-            return Time::realtimeSinceStartup() - r.since;
-    return 0.0f;
-}
-
 void UiFocus::BringIntoView(Selectable* s) {
     if (ScrollRect* scroll = ScrollAbove(s->node()))
         scroll->ScrollToShow(FrameRect(s));
@@ -251,8 +239,7 @@ void UiFocus::BringIntoView(Selectable* s) {
 
 void UiFocus::ProcessInput() {
     if (held()) {
-        // The keys are play's: nothing is in reach until they come back, and no ring shows.
-        g_reach.clear();
+        // The keys are play's: no ring shows until they come back.
         ringShown_ = false;
         return;
     }
@@ -261,9 +248,14 @@ void UiFocus::ProcessInput() {
             ringShown_ = false;
     if (PopupInput())
         return;
-    const std::vector<Selectable*> reach = Reachable();
-    TrackReach(reach);
-    if (g_focus && std::find(reach.begin(), reach.end(), g_focus.get()) == reach.end())
+    // What is in reach is looked at only on a frame with a key or a button for the focus: a
+    // menu waiting for the player costs nothing.
+    bool anyKey = ConfirmPressed();
+    for (Direction d : kDirections)
+        anyKey = anyKey || DirectionPressed(d);
+    if (!anyKey)
+        return;
+    if (g_focus && !IsReachable(g_focus.get()))
         g_focus.reset();
     for (Direction d : kDirections)
         if (DirectionPressed(d)) {
@@ -288,9 +280,8 @@ void UiFocus::Move(Direction d) {
     const glm::vec2 from = FrameRect(current).centre();
     Selectable* best = nullptr;
     float bestScore = 0.0f;
-    for (const InReach& r : g_reach) {
-        Selectable* s = r.selectable.get();
-        if (!s || s == current)
+    for (Selectable* s : Reachable()) {
+        if (s == current)
             continue;
         const glm::vec2 delta = FrameRect(s).centre() - from;
         float along = 0.0f, across = 0.0f;
@@ -332,10 +323,8 @@ void UiFocus::Confirm() {
     }
     // A key pressed as the widget came up under it (a drop as the game ended) does not press it,
     // and the wait starts again: a key hammered on through that moment never does.
-    if (InReachFor(target) < target->confirmDelay) {
-        for (InReach& r : g_reach)
-            if (r.selectable.get() == target)
-                r.since = Time::realtimeSinceStartup();
+    if (Time::realtimeSinceStartup() - target->confirmWaitFrom() < target->confirmDelay) {
+        target->RestartConfirmWait();
         return;
     }
     target->OnClick();
@@ -382,8 +371,7 @@ void UiFocus::Draw() {
     if (!ringShown_ || held())
         return;
     const Selectable* s = g_focus.get();
-    if (!s || std::none_of(g_reach.begin(), g_reach.end(),
-                           [&](const InReach& r) { return r.selectable.get() == s; }))
+    if (!s || !IsReachable(s))
         return;
     UiRect r = FrameRect(s);
     if (ScrollRect* scroll = ScrollAbove(s->node()))
@@ -404,7 +392,6 @@ void UiFocus::Draw() {
 void UiFocus::Reset() {
     g_focus.reset();
     g_holders.clear();
-    g_reach.clear();
     g_backFrame = -1;
     ringShown_ = false;
 }

@@ -10,10 +10,12 @@
 //   that way (the focused widget may take a direction itself, as a carousel's button does);
 //   Enter, Space and a controller's A press the focused widget. With nothing focused, a
 //   direction or a confirm first focuses the default: the widget in reach of the highest
-//   `focusPriority`. A confirm presses a widget only once it has been in reach for its
+//   `focusPriority`. A confirm presses a widget only once it has been shown for its
 //   `confirmDelay`, so a key pressed as a screen appears does not press what came up under it;
 //   a confirm refused so starts the wait again, so a key hammered on through that moment
 //   (the drop key as the game ends) never presses it.
+// - What is in reach is worked out on the frames that have a key or a button for the focus,
+//   and for the focused widget alone while its ring shows: a menu that waits costs little.
 // - While a dropdown's list is open, up and down pick a row, a confirm selects it and the back
 //   key (Escape, a controller's Start or B) closes the list.
 // - The ring shows from the first key or button until the next touch.
@@ -74,8 +76,6 @@ class UiFocus {
     static void Move(Direction d);
     static void Confirm();
     static bool PopupInput();
-    static void TrackReach(const std::vector<Selectable*>& reach);
-    static float InReachFor(const Selectable* s);
     static void BringIntoView(Selectable* s);
 
     static inline bool ringShown_ = false;
