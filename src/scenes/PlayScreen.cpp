@@ -145,11 +145,7 @@ void BuildReloadButton(Node* root, SessionMenus* menus) {
     Kit::Landscape(reload, Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar - 128}, {190, 190});
     Kit::BarButton(reload, "Button", LangKeys::MenuRestart, Icon::Restart, {0, 0}, {190, 190},
                    [menus] { menus->AskRestart(); });
-    AnimPresets::PrepareFade(reload);
-    auto* group = reload->GetComponent<engine::CanvasGroup>();
-    group->alpha = 0.0f;
-    group->interactable = false;
-    group->blocksRaycasts = false;
+    AnimPresets::PrepareHidden(reload);
     reload->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("StartPlay", false));
     menus->ReloadButton = reload;
 }
@@ -431,11 +427,7 @@ Node* BuildRatingPrompt(Node* root, GameOverScreen* screen, DownMenuButtons* but
     engine::RectTransform::Of(like)->SetPlacement(engine::RectPlacement::Stretched(
         {0, 1}, {1, 1}, {Kit::kEdge, -kBelowTopBar - kHigh}, {Kit::kEdge, kBelowTopBar}));
     Kit::Landscape(like, Kit::kTopRight, {-Kit::kEdge, -Kit::kEdge}, {1300, kLow});
-    AnimPresets::PrepareFade(like);
-    auto* group = like->GetComponent<engine::CanvasGroup>();
-    group->alpha = 0.0f;
-    group->interactable = false;
-    group->blocksRaycasts = false;
+    AnimPresets::PrepareHidden(like);
     ShowHideStyle slide;
     slide.slide = {0, 120};
     slide.duration = 0.3f;

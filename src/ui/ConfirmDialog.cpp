@@ -5,7 +5,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFocus.h"
 #include "ui/AnimPresets.h"
@@ -18,11 +17,7 @@ using Kit = WidgetKit;
 ConfirmDialog* ConfirmDialog::Build(engine::Node* parent, const char* name, const Texts& texts,
                                     glm::vec4 confirmColor) {
     engine::Node* root = Kit::Stretched(parent, name, true);
-    AnimPresets::PrepareFade(root);
-    auto* group = root->GetComponent<engine::CanvasGroup>();
-    group->alpha = 0.0f;
-    group->interactable = false;
-    group->blocksRaycasts = false;
+    AnimPresets::PrepareHidden(root);
     ShowHideStyle fade;
     fade.slide = {0, 0};  // the backdrop covers the screen: only the fade shows
     fade.duration = 0.2f;

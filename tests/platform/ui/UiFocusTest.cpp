@@ -149,20 +149,7 @@ TEST_F(UiFocusTest, AConfirmWaitsForTheWidgetsDelay) {
 // Moving down a list in a scroll view scrolls the focused item into sight; the mouse wheel over
 // the view scrolls it by notches within its edges, and does nothing elsewhere.
 TEST_F(UiFocusTest, ScrollViewsFollowTheFocusAndTheWheel) {
-    Build([&](Node& canvas) {
-        auto* view = RectTransform::Create(&canvas, "View");
-        view->Place({0.5f, 0.5f}, {0, 0}, {600, 600});
-        auto* scroll = view->node()->AddComponent<engine::ScrollRect>();
-        scroll->inertia = false;
-        auto* content = RectTransform::Create(view->node(), "Content");
-        content->Stretch({0, 1}, {1, 1});
-        auto* layout = content->node()->AddComponent<engine::VerticalLayoutGroup>();
-        layout->spacing = 20;
-        layout->fitHeight = true;
-        scroll->content = content;
-        for (int i = 0; i < 5; ++i)
-            AddButton(*content->node(), "Item" + std::to_string(i), {0, 0}, {0, 280}, nullptr);
-    });
+    Build([&](Node& canvas) { AddScrollList(canvas, 5); });
     auto* content = Get<RectTransform>("Content");
     auto shown = [&](const char* item) {
         const engine::UiRect r = Get<RectTransform>(item)->ScreenRect();
