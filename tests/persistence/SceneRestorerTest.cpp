@@ -652,12 +652,11 @@ TEST_F(SceneRestorerTest, EarningsAreCheckedAgainstWhatTheClearedLayersPay) {
 
 // Money a clearing earns goes into the store with the game that earned it: a player killed at
 // any moment of a run of clearings, with the game also saved now and then as leaving saves it,
-// resumes a game whose earnings are what the balance grew by - never money kept from play the
-// resumed game has undone, nor paid twice once it is played again. Each round kills the player
-// at another moment.
+// resumes a game whose earnings are what the balance grew by, never money kept from play the
+// resumed game has undone (and would pay again). Each round kills the player at another
+// moment.
 TEST_F(SceneRestorerTest, AKillAtAnyMomentResumesTheEarningsTheBalanceHolds) {
     constexpr float kStart = 100.0f;
-    int resumedWithMoney = 0;
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
         TempDir dir;
@@ -684,11 +683,8 @@ TEST_F(SceneRestorerTest, AKillAtAnyMomentResumesTheEarningsTheBalanceHolds) {
         const float balanceGrew = PrefKeys::GetMoney() - kStart;
         EXPECT_GT(balanceGrew, 0.0f);
         EXPECT_EQ(ui->counters->moneyReceived, balanceGrew) << cleared << " layers cleared";
-        if (ui->counters->moneyReceived > 0.0f)
-            ++resumedWithMoney;
         Prefs::SetStore(nullptr);
     }
-    EXPECT_GT(resumedWithMoney, 0);
 }
 
 }  // namespace
