@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/Input.h"
 #include "platform/text/Json.h"
 
 namespace game {
@@ -21,6 +22,9 @@ struct RunOptions {
     // plays from the game's own data, or from --game-data when that is given.
     std::optional<std::string> recordedGameData;
     int width = 540, height = 960;
+    // The insets of the screen's edges the system would keep (a notch, rounded corners), in
+    // pixels: --safe-area T,B,L,R.
+    engine::ScreenInsets safeArea;
     bool fullscreen = false;
     int fps = 60;
     bool headless = false;
@@ -52,6 +56,10 @@ struct RunOptions {
     VideoEnd videoEnd = VideoEnd::Player;
     // A development build for this run: the developer overlay is shown.
     bool dev = false;
+    // --check-layout: open every screen of the game and check it against the layout rules.
+    bool checkLayout = false;
+    // --shots DIR: with --check-layout --offscreen, a picture of every screen it checks.
+    std::optional<std::string> shotsDir;
     bool help = false;
 };
 

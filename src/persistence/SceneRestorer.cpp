@@ -23,7 +23,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 namespace {
@@ -120,7 +119,7 @@ bool SceneRestorer::SaveScene(const std::vector<engine::PrefChange>& alongside) 
 }
 
 void SceneRestorer::ClearSaves() {
-    engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(SceneName()));
+    PrefKeys::LevelSave.Delete(SceneName());
     if (!ClearS)
         engine::Log::Info("The saved game of {} is deleted; this game is not saved again",
                           SceneName());

@@ -60,7 +60,7 @@ void UIController::Start() {
     if (fader)
         fader->fadeState = FadeState::Out;
     if (engine::Scene* s = scene())
-        engine::Prefs::SetString(PrefKeys::LastLoadedLevel, s->name());
+        PrefKeys::LastLoadedLevel.Set(s->name());
     counters->Begin(MoneyMultiplierBonus());
     // A landing's clearing earns the money; when the landing is over (the next piece is in
     // play, the counters and the clock updated) the game is whole again and can be stored.
@@ -124,7 +124,7 @@ void UIController::AddMoneyWithBonuses(float moneyadd) {
 
 float UIController::MoneyMultiplierBonus() const {
     // The boost controller loaded its catalogue in its load step.
-    const bool multiplier = engine::Prefs::HasKey(PrefKeys::BoostsSave) && boostController;
+    const bool multiplier = PrefKeys::BoostsSave.Has() && boostController;
     return multiplier ? boostController->MoneyMultiplierBonus() : 0.0f;
 }
 

@@ -680,7 +680,7 @@ TEST_F(SceneRestorerTest, AKillAtAnyMomentResumesTheEarningsTheBalanceHolds) {
 
         ASSERT_TRUE(Prefs::OpenDataDir(dir.path()));
         Open("Earth2");
-        const float balanceGrew = PrefKeys::GetMoney() - kStart;
+        const float balanceGrew = PrefKeys::Money.Get() - kStart;
         EXPECT_GT(balanceGrew, 0.0f);
         EXPECT_EQ(ui->counters->moneyReceived, balanceGrew) << cleared << " layers cleared";
         Prefs::SetStore(nullptr);

@@ -170,6 +170,30 @@ void ScriptedInput::Add(long frame, InputEvent event, bool fractional) {
     events_.insert(at, {frame, event, fractional});
 }
 
+void ScriptedInput::Tap(long frame, glm::vec2 pixels, int finger) {
+    Add(frame, {InputEvent::Type::Down, finger, pixels}, false);
+    Add(frame + 1, {InputEvent::Type::Up, finger, pixels}, false);
+}
+
+void ScriptedInput::Drag(long frame, glm::vec2 from, glm::vec2 delta, int frames, int finger) {
+    frames = std::max(1, frames);
+    Add(frame, {InputEvent::Type::Down, finger, from}, false);
+    for (int i = 1; i <= frames; ++i) {
+        const glm::vec2 at = from + delta * (static_cast<float>(i) / static_cast<float>(frames));
+        Add(frame + i, {InputEvent::Type::Move, finger, at}, false);
+    }
+    Add(frame + frames + 1, {InputEvent::Type::Up, finger, from + delta}, false);
+}
+
+void ScriptedInput::Press(long frame, Key key) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = key;
+    Add(frame, e, false);
+    e.type = InputEvent::Type::KeyUp;
+    Add(frame + 1, e, false);
+}
+
 void ScriptedInput::Sort() {
     std::stable_sort(events_.begin() + static_cast<long>(next_), events_.end(),
                      [](const Scheduled& a, const Scheduled& b) { return a.frame < b.frame; });

@@ -1,8 +1,10 @@
-// The fast reader accepts exactly the texts the JSON library accepts and reads the same values.
+// The stored-record reader accepts exactly the texts the JSON library accepts and reads the same
+// values.
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -10,13 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/text/Json.h"
-#include "platform/text/JsonTape.h"
+#include "platform/text/JsonWriter.h"
+#include "platform/text/ParsedJson.h"
 
 namespace {
 
-using engine::JsonTape;
+using engine::ParsedJson;
 
-TEST(JsonTapeTest, AcceptsWhatTheLibraryAccepts) {
+TEST(ParsedJsonTest, AcceptsWhatTheLibraryAccepts) {
     const std::string texts[] = {
         "{}",
         "[]",
@@ -26,6 +29,9 @@ TEST(JsonTapeTest, AcceptsWhatTheLibraryAccepts) {
         "1.5e+3",
         "1E-2",
         "-12.25",
+        "0e1333333330000033",
+        "1e-400",
+        "1e400",
         "true",
         "false",
         "null",
@@ -79,33 +85,33 @@ TEST(JsonTapeTest, AcceptsWhatTheLibraryAccepts) {
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(testing::PrintToString(text));
-        JsonTape tape;
+        ParsedJson json;
         std::string error;
-        const bool ours = tape.Parse(text, &error);
+        const bool ours = json.Parse(text, &error);
         // The library's double-typed parser: it has no float range to overflow.
         EXPECT_EQ(ours, nlohmann::json::accept(text)) << error;
         EXPECT_EQ(ours, error.empty());
     }
     // Deeper than 64 levels is refused before it can exhaust the stack.
-    JsonTape tape;
+    ParsedJson json;
     std::string error;
-    EXPECT_FALSE(tape.Parse(std::string(65, '[') + std::string(65, ']'), &error));
+    EXPECT_FALSE(json.Parse(std::string(65, '[') + std::string(65, ']'), &error));
     EXPECT_NE(error.find("nested too deeply"), std::string::npos);
 }
 
-TEST(JsonTapeTest, ReadsTheSameValues) {
+TEST(ParsedJsonTest, ReadsTheSameValues) {
     const std::string text =
         R"({"f":[0.1,-0.0,3.4028235e+38,1e-45,1e-50,123456.7,7,1e39],"i":[3,3.0,1e3,-2147483648,)"
         R"(9223372036854775807,9223372036854775808,2.5,"3"],"s":["a\"b","\u00e9\ud83d\ude00",)"
         R"("plain"],"b":[true,false,null],"o":{"x":1,"y":{"z":[]}},"dup":1,"dup":2})";
-    JsonTape tape;
-    ASSERT_TRUE(tape.Parse(text));
+    ParsedJson json;
+    ASSERT_TRUE(json.Parse(text));
     const engine::Json library = *engine::ParseJson(R"({"f":[0.1,-0.0,3.4028235e+38,1e-45]})");
-    const JsonTape::Value root = tape.root();
+    const ParsedJson::Value root = json.root();
     ASSERT_TRUE(root.isObject());
     EXPECT_EQ(root.size(), 7u);
 
-    const JsonTape::Value f = *root.find("f");
+    const ParsedJson::Value f = *root.find("f");
     ASSERT_EQ(f.size(), 8u);
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(std::bit_cast<std::uint32_t>(*f.at(i).asFloat()),
@@ -116,7 +122,7 @@ TEST(JsonTapeTest, ReadsTheSameValues) {
     EXPECT_EQ(*f.at(6).asFloat(), 7.0f);
     EXPECT_FALSE(f.at(7).asFloat());  // too large
 
-    const JsonTape::Value i = *root.find("i");
+    const ParsedJson::Value i = *root.find("i");
     const std::optional<std::int64_t> ints[] = {3,
                                                 3,
                                                 1000,
@@ -128,7 +134,7 @@ TEST(JsonTapeTest, ReadsTheSameValues) {
     for (std::size_t n = 0; n < i.size(); ++n)
         EXPECT_EQ(i.at(n).asInteger(), ints[n]) << n;
 
-    const JsonTape::Value s = *root.find("s");
+    const ParsedJson::Value s = *root.find("s");
     EXPECT_EQ(s.at(0).string(), "a\"b");
     EXPECT_EQ(s.at(1).string(), "\xc3\xa9\xf0\x9f\x98\x80");
     EXPECT_TRUE(s.at(2).equals("plain"));
@@ -136,7 +142,7 @@ TEST(JsonTapeTest, ReadsTheSameValues) {
     EXPECT_EQ(root.find("b")->at(0).boolean(), true);
     EXPECT_EQ(std::string(root.find("b")->at(2).typeName()), "null");
 
-    const JsonTape::Value o = *root.find("o");
+    const ParsedJson::Value o = *root.find("o");
     EXPECT_EQ(*o.find("x")->asInteger(), 1);
     EXPECT_TRUE(o.find("y")->find("z")->isArray());
     EXPECT_FALSE(o.find("w"));
@@ -153,8 +159,47 @@ TEST(JsonTapeTest, ReadsTheSameValues) {
     EXPECT_TRUE(root.find("o", &cursor)->isObject());
 
     int visited = 0;
-    o.forEach([&](JsonTape::Value) { ++visited; });
+    o.forEach([&](ParsedJson::Value) { ++visited; });
     EXPECT_EQ(visited, 2);
+}
+
+// Every float the writer writes reads back to the same 32 bits: 3000 values spread over the
+// whole range by their bit patterns, the neighbours of powers of ten and the extremes.
+TEST(ParsedJsonTest, FloatsReadBackBitForBit) {
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::lowest(),
+                                 std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min()};
+    for (std::uint32_t i = 0; values.size() < 2900; ++i) {
+        const float f = std::bit_cast<float>(i * 1434161u + 12345u);
+        if (std::isfinite(f))
+            values.push_back(f);
+    }
+    for (int e = -38; e <= 38; ++e) {
+        const float p = std::pow(10.0f, static_cast<float>(e));
+        values.push_back(std::nextafter(p, 0.0f));
+        values.push_back(std::nextafter(p, std::numeric_limits<float>::infinity()));
+    }
+    std::string text;
+    {
+        engine::JsonWriter w(text);
+        w.BeginArray();
+        for (float f : values)
+            w.Float(f);
+        w.EndArray();
+    }
+    ParsedJson json;
+    ASSERT_TRUE(json.Parse(text));
+    ASSERT_EQ(json.root().size(), values.size());
+    std::size_t i = 0;
+    json.root().forEach([&](ParsedJson::Value v) {
+        const std::optional<float> f = v.asFloat();
+        ASSERT_TRUE(f) << i;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*f), std::bit_cast<std::uint32_t>(values[i])) << i;
+        ++i;
+    });
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #pragma once
-// A fast read-only JSON reader for large stored records (a saved well is some 140 KB and is read
-// on a level's first frame). It checks the whole text in one pass, as strictly as the JSON
-// library does (RFC 8259: no comments, no trailing commas, no NaN, valid UTF-8, surrogates in
-// pairs), and lays the values out on a flat tape whose strings and numbers still point into the
-// text; a number is converted only when it is read, and then exactly (a float reads back to the
-// 32-bit value it was written from). Members keep their order; when a name repeats, the first
-// one counts.
+// A read-only JSON document for large stored records (a saved well is some 140 KB and is read on
+// a level's first frame). The text is checked by a maintained streaming parser as strictly as
+// RFC 8259 asks (no comments, no trailing commas, no NaN, valid UTF-8, surrogates in pairs, one
+// value and nothing after it) and laid out on a flat tape; a number keeps its digits and is
+// converted only when it is read, and then exactly (a float reads back to the 32-bit value it
+// was written from). Members keep their order; when a name repeats, the first one counts.
 //
-// The text must outlive the tape and every JsonTape::Value taken from it.
+// The parser's header stays in ParsedJson.cpp: its users compile without it.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +17,7 @@
 
 namespace engine {
 
-class JsonTape {
+class ParsedJson {
   public:
     enum class Type : std::uint8_t { Null, Bool, Number, String, Array, Object };
 
@@ -26,14 +25,13 @@ class JsonTape {
     struct Node {
         Type type;
         bool truth = false;                   // bools
-        bool escaped = false;                 // strings holding a backslash
-        std::uint32_t start = 0, length = 0;  // the token in the text (strings: inside quotes)
+        std::uint32_t start = 0, length = 0;  // strings (unescaped) and numbers: in chars_
         std::uint32_t count = 0;              // elements or members
         std::uint32_t end = 0;                // the tape index after this value's subtree
     };
 
   public:
-    // One value on the tape: cheap to copy, valid while the tape and the text live.
+    // One value of the document: cheap to copy, valid while the document lives.
     class Value {
       public:
         Type type() const { return node().type; }
@@ -53,10 +51,10 @@ class JsonTape {
         // A number that is a whole number within the range of a 64-bit integer (3 and 3.0
         // are; 3.5 is not); nothing otherwise.
         std::optional<std::int64_t> asInteger() const;
-        // A string with its escapes resolved; empty for anything else.
-        std::string string() const;
+        // A string's text; empty for anything else.
+        std::string string() const { return std::string(view()); }
         // True when the value is the string `s`.
-        bool equals(std::string_view s) const;
+        bool equals(std::string_view s) const { return isString() && view() == s; }
 
         // Arrays and objects: the number of elements or members.
         std::size_t size() const { return node().count; }
@@ -75,18 +73,21 @@ class JsonTape {
             for (std::uint32_t n = 0; n < node().count; ++n) {
                 if (object)
                     ++i;  // the member's name
-                f(Value(*tape_, i));
-                i = tape_->nodes_[i].end;
+                f(Value(*doc_, i));
+                i = doc_->nodes_[i].end;
             }
         }
 
       private:
-        friend class JsonTape;
-        Value(const JsonTape& tape, std::uint32_t index) : tape_(&tape), index_(index) {}
-        const Node& node() const { return tape_->nodes_[index_]; }
-        std::string_view raw() const { return tape_->text_.substr(node().start, node().length); }
+        friend class ParsedJson;
+        Value(const ParsedJson& doc, std::uint32_t index) : doc_(&doc), index_(index) {}
+        const Node& node() const { return doc_->nodes_[index_]; }
+        // The text of a string or the digits of a number.
+        std::string_view view() const {
+            return std::string_view(doc_->chars_).substr(node().start, node().length);
+        }
 
-        const JsonTape* tape_;
+        const ParsedJson* doc_;
         std::uint32_t index_;
     };
 
@@ -97,11 +98,13 @@ class JsonTape {
     // The top value; only after a successful Parse.
     Value root() const { return Value(*this, 0); }
 
-  private:
-    class Parser;
+    // Lays a parser's events out on the tape (ParsedJson.cpp).
+    class Builder;
 
-    std::string_view text_;
+  private:
     std::vector<Node> nodes_;
+    // The strings, member names and number digits of the document, one after another.
+    std::string chars_;
 };
 
 }  // namespace engine
