@@ -98,8 +98,11 @@ void SceneRestorer::Load() {
 }
 
 void SceneRestorer::OnApplicationPause(bool paused) {
-    if (paused)
-        SaveScene();
+    // The app going to the background may be the last the game hears of it: the log says
+    // what was kept, to hold against what the next start resumes.
+    if (paused && SaveScene())
+        engine::Log::Info("Saved the game of {} on pause: {} cubes, score {}, {} s left",
+                          SceneName(), plane->Matr.Count(), state.Score, state.timeToEnd);
 }
 
 void SceneRestorer::OnApplicationQuit() {
