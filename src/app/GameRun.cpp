@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -140,6 +142,32 @@ bool RestorePrefs(const std::vector<engine::PrefEntry>& prefs) {
             stored = engine::Prefs::SetString(e.key, std::get<std::string>(e.value)) && stored;
     }
     return stored;
+}
+
+// Whether two paths name one folder, their links followed as far as they exist: the paths are
+// resolved, nothing in the folders is read.
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const std::filesystem::path x = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path y = std::filesystem::weakly_canonical(b, ec);
+    return !ec && x == y;
+}
+
+// `text` as one word of a shell's command line: as it is when it holds only characters no shell
+// reads otherwise, else in single quotes.
+std::string ShellWord(const std::string& text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;
+    });
+    if (plain)
+        return text;
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
 }
 
 // The local rewarded video's answer for every viewing, as --video-end asks.
@@ -324,7 +352,22 @@ GameRun::Status GameRun::FindGameData(const char* argv0) {
         if (!found)
             return Fail(error_, 1);
         authored_ = *found;
+        // A replay names the folder its run read, but a replay from anyone must not choose
+        // what this game reads: it plays from the game's own data, and a run recorded with
+        // other data plays only when the player gives that data.
+        if (replay_ && options_.recordedGameData &&
+            !SameFolder(*options_.recordedGameData, authored_.dir))
+            return Fail(fmt::format("cannot play back {}: it was recorded with the game data in "
+                                    "{}, not with this game's own ({}), and a replay reads only "
+                                    "the game's own data unless told otherwise; to play it with "
+                                    "the data it was recorded with, add --game-data {}",
+                                    *options_.replayFile, *options_.recordedGameData, authored_.dir,
+                                    ShellWord(*options_.recordedGameData)),
+                        2);
     }
+    if (replay_ && options_.recordedGameData && options_.authoredDataDir)
+        engine::Log::Info("The replay was recorded with the game data {} and plays with {}",
+                          *options_.recordedGameData, *options_.authoredDataDir);
     engine::Resources::SetDataDir(authored_.dir);
     return {};
 }

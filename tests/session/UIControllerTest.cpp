@@ -216,7 +216,7 @@ TEST_F(UIControllerTest, RemainingTimeTextAndAlert) {
     EXPECT_FALSE(ui->counters->timeToEndAnim->GetBool("Alert"));
 }
 
-TEST_F(UIControllerTest, MoneyIsStoredAtOnceWithBothMultipliers) {
+TEST_F(UIControllerTest, MoneyIsStoredWithBothMultipliers) {
     Fixture::levelMultiplier = 2.0f;
     Open();
     app.RunFrame();
@@ -233,7 +233,10 @@ TEST_F(UIControllerTest, MoneyIsStoredAtOnceWithBothMultipliers) {
     ui->AddMoneyWithBonuses(10.0f);  // 1.3 x 10 x 2
     EXPECT_FLOAT_EQ(ui->counters->TargetMoney, 26.0f);
     EXPECT_FLOAT_EQ(ui->counters->moneyReceived, 26.0f);
-    EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 26.0f);  // before any frame
+    // Clearing earns it, and a landing stores it with the game (see SceneRestorerTest); earned
+    // outside a landing, as here without a well, it is stored by the next frame.
+    app.RunFrame();
+    EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 26.0f);
 }
 
 TEST_F(UIControllerTest, StoredBalanceIsReadAtStartAndDisplayChasesIt) {
