@@ -4,10 +4,12 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
+#include <type_traits>
 
 #include "core/PrefKeys.h"
 #include "platform/engine/Application.h"
@@ -42,44 +44,33 @@ const engine::GlobalState kLastSaved(engine::GlobalScope::Process, [] {
 
 // --- writing ---
 
-void WriteVec3(JsonWriter& w, std::string_view key, const glm::vec3& v) {
+// A vector, a rotation or a colour: an object of one-letter members named, in order, by the
+// letters of `names` ("xyz", "xyzw", "rgba").
+template <typename T, std::size_t N>
+void WriteComponents(JsonWriter& w, std::string_view key, std::string_view names,
+                     const std::array<T, N>& values) {
     w.Key(key);
     w.BeginObject();
-    w.Key("x");
-    w.Float(v.x);
-    w.Key("y");
-    w.Float(v.y);
-    w.Key("z");
-    w.Float(v.z);
+    for (std::size_t i = 0; i < N; ++i) {
+        w.Key(names.substr(i, 1));
+        if constexpr (std::is_floating_point_v<T>)
+            w.Float(values[i]);
+        else
+            w.Int(values[i]);
+    }
     w.EndObject();
+}
+
+void WriteVec3(JsonWriter& w, std::string_view key, const glm::vec3& v) {
+    WriteComponents(w, key, "xyz", std::array{v.x, v.y, v.z});
 }
 
 void WriteQuat(JsonWriter& w, std::string_view key, const glm::quat& q) {
-    w.Key(key);
-    w.BeginObject();
-    w.Key("x");
-    w.Float(q.x);
-    w.Key("y");
-    w.Float(q.y);
-    w.Key("z");
-    w.Float(q.z);
-    w.Key("w");
-    w.Float(q.w);
-    w.EndObject();
+    WriteComponents(w, key, "xyzw", std::array{q.x, q.y, q.z, q.w});
 }
 
 void WriteColor(JsonWriter& w, std::string_view key, Color32 c) {
-    w.Key(key);
-    w.BeginObject();
-    w.Key("r");
-    w.Int(c.r);
-    w.Key("g");
-    w.Int(c.g);
-    w.Key("b");
-    w.Int(c.b);
-    w.Key("a");
-    w.Int(c.a);
-    w.EndObject();
+    WriteComponents(w, key, "rgba", std::array{c.r, c.g, c.b, c.a});
 }
 
 void WriteNextBlock(JsonWriter& w, const SerializableNextBlock& n) {
@@ -163,39 +154,41 @@ class MemberReader {
                 Problem(key, "must be a string");
         }
     }
-    void Vec3(std::string_view key, glm::vec3& field) {
-        if (std::optional<MemberReader> r = Nested(key)) {
-            r->Float("x", field.x);
-            r->Float("y", field.y);
-            r->Float("z", field.z);
+    // Reads the object `key`, written by WriteComponents, into `fields`; false when it is
+    // missing or not an object.
+    template <typename T, std::size_t N>
+    bool Components(std::string_view key, std::string_view names, const std::array<T*, N>& fields) {
+        std::optional<MemberReader> r = Nested(key);
+        if (!r)
+            return false;
+        for (std::size_t i = 0; i < N; ++i) {
+            if constexpr (std::is_floating_point_v<T>)
+                r->Float(names.substr(i, 1), *fields[i]);
+            else
+                r->Channel(names.substr(i, 1), *fields[i]);
         }
+        return true;
+    }
+    void Vec3(std::string_view key, glm::vec3& field) {
+        Components(key, "xyz", std::array{&field.x, &field.y, &field.z});
     }
     void Quat(std::string_view key, glm::quat& field) {
-        if (std::optional<MemberReader> r = Nested(key)) {
-            glm::quat q = field;
-            r->Float("x", q.x);
-            r->Float("y", q.y);
-            r->Float("z", q.z);
-            r->Float("w", q.w);
-            // The game's rotations are unit quaternions, stored with every digit: one that is
-            // read back is kept bit for bit, one far off unit length is brought back to it,
-            // and one without a length is no rotation at all.
-            const float length = glm::length(q);
-            if (!(length > 1.0e-3f) || !std::isfinite(length))
-                Problem(key, "is no rotation (its length is 0)");
-            else if (std::abs(length - 1.0f) > 1.0e-3f)
-                field = q / length;
-            else
-                field = q;
-        }
+        glm::quat q = field;
+        if (!Components(key, "xyzw", std::array{&q.x, &q.y, &q.z, &q.w}))
+            return;
+        // The game's rotations are unit quaternions, stored with every digit: one that is read
+        // back is kept bit for bit, one far off unit length is brought back to it, and one
+        // without a length is no rotation at all.
+        const float length = glm::length(q);
+        if (!(length > 1.0e-3f) || !std::isfinite(length))
+            Problem(key, "is no rotation (its length is 0)");
+        else if (std::abs(length - 1.0f) > 1.0e-3f)
+            field = q / length;
+        else
+            field = q;
     }
     void Color(std::string_view key, Color32& field) {
-        if (std::optional<MemberReader> r = Nested(key)) {
-            r->Channel("r", field.r);
-            r->Channel("g", field.g);
-            r->Channel("b", field.b);
-            r->Channel("a", field.a);
-        }
+        Components(key, "rgba", std::array{&field.r, &field.g, &field.b, &field.a});
     }
     void Channel(std::string_view key, std::uint8_t& field) {
         if (std::optional<Value> v = Find(key)) {
