@@ -52,11 +52,7 @@ void WriteComponents(JsonWriter& w, std::string_view key, std::string_view names
     w.Key(key);
     w.BeginObject();
     for (std::size_t i = 0; i < N; ++i) {
-        w.Key(names.substr(i, 1));
-        if constexpr (std::is_floating_point_v<T>)
-            w.Float(values[i]);
-        else
-            w.Int(values[i]);
+        w.Member(names.substr(i, 1), values[i]);
     }
     w.EndObject();
 }
@@ -76,16 +72,11 @@ void WriteColor(JsonWriter& w, std::string_view key, Color32 c) {
 void WriteNextBlock(JsonWriter& w, const SerializableNextBlock& n) {
     w.Key("nextBlock");
     w.BeginObject();
-    w.Key("figureNum");
-    w.Int(n.figureNum);
-    w.Key("blockType");
-    w.Int(static_cast<std::int32_t>(n.blockType));
-    w.Key("BlockCustomizationSetNum");
-    w.Int(n.BlockCustomizationSetNum);
-    w.Key("BlockCustomizationNum");
-    w.Int(n.BlockCustomizationNum);
-    w.Key("colorizable");
-    w.Bool(n.colorizable);
+    w.Member("figureNum", n.figureNum);
+    w.Member("blockType", static_cast<std::int32_t>(n.blockType));
+    w.Member("BlockCustomizationSetNum", n.BlockCustomizationSetNum);
+    w.Member("BlockCustomizationNum", n.BlockCustomizationNum);
+    w.Member("colorizable", n.colorizable);
     WriteColor(w, "color", n.color);
     w.EndObject();
 }
@@ -95,19 +86,15 @@ void WriteItem(JsonWriter& w, const SerializableBlock& b) {
     // The cube object itself cannot be stored; its place is kept so the member order holds.
     w.Key("inst");
     w.BeginObject();
-    w.Key("instanceID");
-    w.Int(0);
+    w.Member("instanceID", 0);
     w.EndObject();
-    w.Key("name");
-    w.String(b.name);
+    w.Member("name", b.name);
     WriteVec3(w, "position", b.position);
     WriteQuat(w, "rotation", b.rotation);
     WriteVec3(w, "placeInArray", b.placeInArray);
     WriteColor(w, "color", b.color);
-    w.Key("customizationSetNum");
-    w.Int(b.customizationSetNum);
-    w.Key("customizationBlockNum");
-    w.Int(b.customizationBlockNum);
+    w.Member("customizationSetNum", b.customizationSetNum);
+    w.Member("customizationBlockNum", b.customizationBlockNum);
     w.EndObject();
 }
 
@@ -305,33 +292,22 @@ void Serializator::AppendJson(const GameState& s, std::string& out) {
     out.reserve(out.size() + 700 + s.Items.size() * 270);
     JsonWriter w(out);
     w.BeginObject();
-    w.Key("Score");
-    w.Float(s.Score);
+    w.Member("Score", s.Score);
     WriteVec3(w, "CameraRot", s.CameraRot);
     WriteVec3(w, "CameraPos", s.CameraPos);
-    w.Key("SpeedFall");
-    w.Float(s.SpeedFall);
-    w.Key("stopPosPassed");
-    w.Bool(s.stopPosPassed);
+    w.Member("SpeedFall", s.SpeedFall);
+    w.Member("stopPosPassed", s.stopPosPassed);
     WriteVec3(w, "BlockPosition", s.BlockPosition);
     WriteColor(w, "BlockColor", s.BlockColor);
-    w.Key("BlockName");
-    w.String(s.BlockName);
-    w.Key("filledLayer");
-    w.Int(s.filledLayer);
-    w.Key("blocksLowered");
-    w.Int(s.blocksLowered);
-    w.Key("moneyReceived");
-    w.Float(s.moneyReceived);
-    w.Key("timeToEnd");
-    w.Float(s.timeToEnd);
-    w.Key("BlockCustomizationSetNum");
-    w.Int(s.BlockCustomizationSetNum);
-    w.Key("BlockCustomizationNum");
-    w.Int(s.BlockCustomizationNum);
+    w.Member("BlockName", s.BlockName);
+    w.Member("filledLayer", s.filledLayer);
+    w.Member("blocksLowered", s.blocksLowered);
+    w.Member("moneyReceived", s.moneyReceived);
+    w.Member("timeToEnd", s.timeToEnd);
+    w.Member("BlockCustomizationSetNum", s.BlockCustomizationSetNum);
+    w.Member("BlockCustomizationNum", s.BlockCustomizationNum);
     WriteQuat(w, "BlockRotation", s.BlockRotation);
-    w.Key("Turbo");
-    w.Bool(false);
+    w.Member("Turbo", false);
     WriteNextBlock(w, s.nextBlock);
     w.Key("Items");
     w.BeginArray();
