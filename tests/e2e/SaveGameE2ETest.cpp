@@ -5,17 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "e2e/GameBinary.h"
 #include "e2e/PlayerData.h"
 
 namespace {
@@ -36,11 +35,7 @@ constexpr const char* kScript =
 class SaveGameE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cubewell-save-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = game::FreshTestFolder("save");
         game::MarkTutorialSeen(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -52,35 +47,17 @@ class SaveGameE2E : public ::testing::Test {
     }
     // Runs the game to its end; returns the exit status.
     int Run(const std::string& args) {
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " --headless --player-data " +
-                                dir.string() + " " + args + " >/dev/null 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return game::RunGameQuietly("--headless --player-data " + dir.string() + " " + args);
     }
     // The stored game of a level, as text ("" when there is none).
     std::string Stored(const std::string& level) {
-        std::string out;
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " --dump-prefs --player-data " +
-                                dir.string() + " 2>/dev/null";
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            std::array<char, 4096> buf{};
-            size_t n;
-            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-                out.append(buf.data(), n);
-            pclose(p);
-        }
-        const nlohmann::json prefs = nlohmann::json::parse(out, nullptr, false);
+        const nlohmann::json prefs = game::DumpedPrefs("--player-data " + dir.string());
         const std::string key = "LevelSave" + level;
         if (!prefs.is_object() || !prefs.contains(key))
             return "";
         return prefs[key]["value"].get<std::string>();
     }
-    std::string Log() {
-        std::ifstream in(dir / "cubewell.log");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string Log() { return game::ReadText(dir / "cubewell.log"); }
 
     // A game in play: pieces landed, the camera turned, score and clock part-way.
     static void ExpectAGameInPlay(const std::string& text) {
