@@ -1,17 +1,11 @@
 // The real binary, run the way CI and players run it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 #include "e2e/GameBinary.h"
 
@@ -80,24 +74,10 @@ TEST_F(BootE2E, BadArgumentsExitWithStatus2) {
 }
 
 TEST_F(BootE2E, SigtermIsAnOrderlyQuit) {
-    fs::create_directories(dir);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::string d = dir.string();
-        freopen("/dev/null", "w", stderr);
-        execl(CUBEWELL_BINARY, CUBEWELL_BINARY, "--headless", "--data-dir", d.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Wait until the level is up, then ask the process to end.
-    for (int i = 0; i < 200 && Log().find("Scene loaded: Earth2") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Once the level is up, the process is asked to end.
+    ASSERT_EQ(game::RunGameUntilLoggedThenTerm({"--headless", "--data-dir", dir.string()},
+                                               dir / "cubewell.log", "Scene loaded: Earth2", 5000),
+              0);
     EXPECT_NE(Log().find("Quit after"), std::string::npos);
 }
 

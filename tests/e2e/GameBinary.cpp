@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 namespace game {
 
@@ -58,6 +61,34 @@ nlohmann::json DumpedPrefs(const std::string& folderArgs) {
     const BinaryRun r = RunGame("--dump-prefs " + folderArgs);
     EXPECT_EQ(r.status, 0) << "--dump-prefs " << folderArgs;
     return nlohmann::json::parse(r.out, nullptr, false);
+}
+
+int RunGameUntilLoggedThenTerm(const std::vector<std::string>& args, const fs::path& log,
+                               const std::string& line, int waitMs) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(CUBEWELL_BINARY));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "cannot start the game";
+        return -1;
+    }
+    if (pid == 0) {
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execv(CUBEWELL_BINARY, argv.data());
+        _exit(127);
+    }
+    constexpr int kStepMs = 25;
+    for (int waited = 0; waited < waitMs && ReadText(log).find(line) == std::string::npos;
+         waited += kStepMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStepMs));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return ExitStatus(status);
 }
 
 std::string ReadText(const fs::path& path) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -28,6 +29,11 @@ int RunGameQuietly(const std::string& args);
 // The stored preferences of the data folder that `folderArgs` name ("--player-data DIR"), as
 // the binary's --dump-prefs prints them; a dump that fails is a test failure.
 nlohmann::json DumpedPrefs(const std::string& folderArgs);
+// Starts the game with `args` (no shell, all output discarded), waits at most `waitMs` for
+// `log` to hold `line`, then asks it to end with SIGTERM; returns its exit status.
+int RunGameUntilLoggedThenTerm(const std::vector<std::string>& args,
+                               const std::filesystem::path& log, const std::string& line,
+                               int waitMs);
 
 // A file's whole text ("" when it cannot be read).
 std::string ReadText(const std::filesystem::path& path);

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "core/AuthoredData.h"
-#include "core/CoreResources.h"
 #include "e2e/GameBinary.h"
 #include "e2e/InputScript.h"
 #include "e2e/PlayScreenSpots.h"
@@ -35,6 +34,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/storage/TempDir.h"
 #include "scenes/LevelScene.h"
+#include "scenes/PrepareLevelScenes.h"
 #include "session/SessionCounters.h"
 #include "session/SessionMenus.h"
 #include "session/TutorialTemplates.h"
@@ -81,10 +81,7 @@ struct Spots {
 class ReplayE2E : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
-        RegisterCoreResources();
-        RegisterLevelScenes();
+        ASSERT_TRUE(PrepareLevelScenes());
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         TutorialTemplates::Register();
         auto endTheGame = [](UIController& ui) {

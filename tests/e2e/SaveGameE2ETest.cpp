@@ -2,17 +2,11 @@
 // the next start: the real binary, a scripted player, and the stored game compared as text.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 #include "e2e/GameBinary.h"
 #include "e2e/PlayerData.h"
@@ -101,24 +95,12 @@ TEST_F(SaveGameE2E, AGameEndedBySigtermResumesIdentically) {
     game::MarkTutorialSeen(dir);
 
     const std::string script = Script("");
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const std::string d = dir.string();
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execl(CUBEWELL_BINARY, CUBEWELL_BINARY, "--headless", "--level", "Earth2", "--seed", "11",
-              "--input", script.c_str(), "--player-data", d.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
     // The back key saves while it is held: once that is in the log, the game stands still.
-    for (int i = 0; i < 400 && Log().find("Saved the running game") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(
+        game::RunGameUntilLoggedThenTerm({"--headless", "--level", "Earth2", "--seed", "11",
+                                          "--input", script, "--player-data", dir.string()},
+                                         dir / "cubewell.log", "Saved the running game", 10000),
+        0);
 
     const std::string text = Stored("Earth2");
     EXPECT_EQ(text, byQuit);

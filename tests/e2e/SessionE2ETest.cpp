@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/AuthoredData.h"
-#include "core/CoreResources.h"
 #include "core/LevelSetting.h"
 #include "e2e/GameBinary.h"
 #include "e2e/InputScript.h"
@@ -28,6 +27,7 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/LevelScene.h"
+#include "scenes/PrepareLevelScenes.h"
 #include "session/SessionCounters.h"
 #include "session/SessionMenus.h"
 #include "session/UIController.h"
@@ -59,10 +59,7 @@ struct Played {
 class SessionE2E : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
-        RegisterCoreResources();
-        RegisterLevelScenes();
+        ASSERT_TRUE(PrepareLevelScenes());
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         touchToPlay = {0.5f, 0.55f};
         shareWaiting = WidgetAt("ShareBtn");

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "core/AuthoredData.h"
-#include "core/CoreResources.h"
 #include "e2e/GameBinary.h"
 #include "e2e/InputScript.h"
 #include "e2e/PlayScreenSpots.h"
@@ -28,6 +27,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/LevelScene.h"
+#include "scenes/PrepareLevelScenes.h"
 #include "session/TutorialTemplates.h"
 #include "session/UIController.h"
 
@@ -59,10 +59,7 @@ struct PageLine {
 class TutorialE2E : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
-        RegisterCoreResources();
-        RegisterLevelScenes();
+        ASSERT_TRUE(PrepareLevelScenes());
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         TutorialTemplates::Register();
         ok = OkButtonAt();
