@@ -8,11 +8,8 @@
 #include <glm/vec3.hpp>
 #include <string>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-
 #include "e2e/GameBinary.h"
+#include "platform/storage/PngReader.h"
 
 namespace {
 
@@ -39,15 +36,13 @@ class DevOverlayE2E : public ::testing::Test {
         return shot;
     }
     static glm::vec3 Pixel(const fs::path& png, int x, int y) {
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &n, 3);
-        if (!data)
+        const engine::DecodedPng image = engine::ReadPng(png.string());
+        if (image.rgb.empty())
             return glm::vec3(-1.0f);
         const size_t i =
-            (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-        glm::vec3 c(data[i], data[i + 1], data[i + 2]);
-        stbi_image_free(data);
-        return c / 255.0f;
+            (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+            3;
+        return glm::vec3(image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]) / 255.0f;
     }
     fs::path dir;
 };
