@@ -51,9 +51,8 @@ void WriteComponents(JsonWriter& w, std::string_view key, std::string_view names
                      const std::array<T, N>& values) {
     w.Key(key);
     w.BeginObject();
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < N; ++i)
         w.Member(names.substr(i, 1), values[i]);
-    }
     w.EndObject();
 }
 
