@@ -4,12 +4,11 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
-#include <type_traits>
+#include <utility>
 
 #include "core/PrefKeys.h"
 #include "platform/engine/Application.h"
@@ -44,28 +43,33 @@ const engine::GlobalState kLastSaved(engine::GlobalScope::Process, [] {
 
 // --- writing ---
 
-// A vector, a rotation or a colour: an object of one-letter members named, in order, by the
-// letters of `names` ("xyz", "xyzw", "rgba").
-template <typename T, std::size_t N>
-void WriteComponents(JsonWriter& w, std::string_view key, std::string_view names,
-                     const std::array<T, N>& values) {
+// A vector, a rotation or a colour: an object of a few named numbers. The members are a fold
+// of inline writes, so each key stays a constant the writer copies without looking at it.
+template <typename... T>
+void WriteComponents(JsonWriter& w, std::string_view key,
+                     const std::pair<std::string_view, T>&... members) {
     w.Key(key);
     w.BeginObject();
-    for (std::size_t i = 0; i < N; ++i)
-        w.Member(names.substr(i, 1), values[i]);
+    (w.Member(members.first, members.second), ...);
     w.EndObject();
 }
 
+// A member of WriteComponents (a value) or of MemberReader::Components (where to read it to).
+template <typename T>
+std::pair<std::string_view, T> Named(std::string_view name, T value) {
+    return {name, value};
+}
+
 void WriteVec3(JsonWriter& w, std::string_view key, const glm::vec3& v) {
-    WriteComponents(w, key, "xyz", std::array{v.x, v.y, v.z});
+    WriteComponents(w, key, Named("x", v.x), Named("y", v.y), Named("z", v.z));
 }
 
 void WriteQuat(JsonWriter& w, std::string_view key, const glm::quat& q) {
-    WriteComponents(w, key, "xyzw", std::array{q.x, q.y, q.z, q.w});
+    WriteComponents(w, key, Named("x", q.x), Named("y", q.y), Named("z", q.z), Named("w", q.w));
 }
 
 void WriteColor(JsonWriter& w, std::string_view key, Color32 c) {
-    WriteComponents(w, key, "rgba", std::array{c.r, c.g, c.b, c.a});
+    WriteComponents(w, key, Named("r", c.r), Named("g", c.g), Named("b", c.b), Named("a", c.a));
 }
 
 void WriteNextBlock(JsonWriter& w, const SerializableNextBlock& n) {
@@ -140,27 +144,25 @@ class MemberReader {
                 Problem(key, "must be a string");
         }
     }
-    // Reads the object `key`, written by WriteComponents, into `fields`; false when it is
-    // missing or not an object.
-    template <typename T, std::size_t N>
-    bool Components(std::string_view key, std::string_view names, const std::array<T*, N>& fields) {
+    // Reads the object `key`, written by WriteComponents, into the named fields; false when
+    // it is missing or not an object.
+    template <typename... T>
+    bool Components(std::string_view key, const std::pair<std::string_view, T*>&... fields) {
         std::optional<MemberReader> r = Nested(key);
         if (!r)
             return false;
-        for (std::size_t i = 0; i < N; ++i) {
-            if constexpr (std::is_floating_point_v<T>)
-                r->Float(names.substr(i, 1), *fields[i]);
-            else
-                r->Channel(names.substr(i, 1), *fields[i]);
-        }
+        (r->Component(fields.first, *fields.second), ...);
         return true;
     }
+    void Component(std::string_view key, float& field) { Float(key, field); }
+    void Component(std::string_view key, std::uint8_t& field) { Channel(key, field); }
     void Vec3(std::string_view key, glm::vec3& field) {
-        Components(key, "xyz", std::array{&field.x, &field.y, &field.z});
+        Components(key, Named("x", &field.x), Named("y", &field.y), Named("z", &field.z));
     }
     void Quat(std::string_view key, glm::quat& field) {
         glm::quat q = field;
-        if (!Components(key, "xyzw", std::array{&q.x, &q.y, &q.z, &q.w}))
+        if (!Components(key, Named("x", &q.x), Named("y", &q.y), Named("z", &q.z),
+                        Named("w", &q.w)))
             return;
         // The game's rotations are unit quaternions, stored with every digit: one that is read
         // back is kept bit for bit, one far off unit length is brought back to it, and one
@@ -174,7 +176,8 @@ class MemberReader {
             field = q;
     }
     void Color(std::string_view key, Color32& field) {
-        Components(key, "rgba", std::array{&field.r, &field.g, &field.b, &field.a});
+        Components(key, Named("r", &field.r), Named("g", &field.g), Named("b", &field.b),
+                   Named("a", &field.a));
     }
     void Channel(std::string_view key, std::uint8_t& field) {
         if (std::optional<Value> v = Find(key)) {
