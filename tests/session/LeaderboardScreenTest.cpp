@@ -79,12 +79,7 @@ class LeaderboardScreenTest : public ::testing::Test {
         Settle(30);
     }
     void Back() {
-        engine::InputEvent e;
-        e.type = engine::InputEvent::Type::KeyDown;
-        e.key = engine::Key::Escape;
-        script.Add(app.frame() + 1, e);
-        e.type = engine::InputEvent::Type::KeyUp;
-        script.Add(app.frame() + 2, e);
+        script.Press(app.frame() + 1, engine::Key::Escape);
         Settle(30);
     }
     // The screen open now, with the texts it shows.

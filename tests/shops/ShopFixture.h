@@ -82,14 +82,7 @@ class ShopFixture : public ::testing::Test {
         Frames(5);
     }
     // The back key, pressed on the next frame and released two frames later.
-    void BackKey() {
-        engine::InputEvent e;
-        e.type = engine::InputEvent::Type::KeyDown;
-        e.key = engine::Key::Escape;
-        script.Add(app.frame() + 1, e);
-        e.type = engine::InputEvent::Type::KeyUp;
-        script.Add(app.frame() + 3, e);
-    }
+    void BackKey() { script.Press(app.frame() + 1, engine::Key::Escape, 2); }
 
     // A way out of a shop and where it leads.
     struct WayOut {
