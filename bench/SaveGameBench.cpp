@@ -209,9 +209,8 @@ void BM_SaveSceneFullWellUnchanged(benchmark::State& state) {
     w.FillWell();
     w.restorer->SaveScene();
     std::vector<double> micros;
-    for (auto _ : state) {
+    for (auto _ : state)
         micros.push_back(MicrosOf([&] { w.restorer->SaveScene(); }));
-    }
     ReportPercentiles(state, micros);
 }
 BENCHMARK(BM_SaveSceneFullWellUnchanged)->UseRealTime();
