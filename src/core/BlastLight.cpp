@@ -10,7 +10,7 @@
 namespace game {
 namespace {
 // The colour the ambient light gains at a flash's peak, per unit of strength: fire is warm.
-constexpr glm::vec4 kWarmth{0.55f, 0.36f, 0.16f, 0.0f};
+constexpr glm::vec4 kWarmth{0.45f, 0.3f, 0.12f, 0.0f};
 }  // namespace
 
 BlastLight* BlastLight::Flash(float strength, float duration) {
@@ -27,7 +27,10 @@ BlastLight* BlastLight::Flash(float strength, float duration) {
             flash->restAmbient_ = settings->ambient;
         }
     }
-    flash->strength = std::max(strength, flash->strength * (1.0f - flash->age / flash->duration));
+    // A running flash goes on from what is left of it, if that is brighter than the new one.
+    const float left =
+        flash->duration > 0.0f ? 1.0f - std::min(flash->age / flash->duration, 1.0f) : 0.0f;
+    flash->strength = std::max(strength, flash->strength * left * left);
     flash->duration = duration;
     flash->age = 0.0f;
     flash->Apply();

@@ -36,7 +36,7 @@ void BombFuse::Update() {
     if (body) {
         const float beat = 0.5f + 0.5f * std::sin(t * 8.8f);
         body->material().SetColor("_EmissionColor",
-                                  glm::vec4(glow_ * (0.15f + 0.35f * beat), 1.0f));
+                                  glm::vec4(glow_ * (0.06f + 0.34f * beat), 1.0f));
     }
 }
 

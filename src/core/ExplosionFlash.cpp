@@ -12,6 +12,7 @@
 
 #include "core/BlastLight.h"
 #include "core/BombLook.h"
+#include "core/CameraShake.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
@@ -28,11 +29,12 @@ using glm::vec3;
 using glm::vec4;
 
 // The moments of the blast, in seconds from its start.
-constexpr float kFlashTime = 0.22f;     // the white flash is gone
+constexpr float kFlashTime = 0.25f;     // the white flash is gone
 constexpr float kSwellTime = 0.32f;     // the fireball is at its largest
 constexpr float kFireballTime = 0.65f;  // the fireball has burnt out
 constexpr float kRingTime = 0.5f;       // the shock ring has spread and faded
 constexpr float kGravity = 16.0f;
+constexpr vec4 kFlashColor{1.0f, 0.9f, 0.55f, 0.85f};
 constexpr int kSmoke = 7;
 
 std::shared_ptr<engine::Material> MaterialOf(const char* shader, vec4 color) {
@@ -82,7 +84,7 @@ void ExplosionFlash::Start() {
         return;
     }
     Build(directions);
-    BlastLight::Flash(0.8f + 0.25f * static_cast<float>(std::min(radius, 4)), 0.55f);
+    BlastLight::Flash(0.35f + 0.1f * static_cast<float>(std::min(radius, 4)), 0.45f);
 }
 
 void ExplosionFlash::Build(const std::vector<vec3>& directions) {
@@ -99,9 +101,15 @@ void ExplosionFlash::Build(const std::vector<vec3>& directions) {
     auto range = [&](float lo, float hi) { return engine::Random::UniformReal(rng, lo, hi); };
 
     const float reach = static_cast<float>(std::max(radius, 0)) + 0.5f;
-    flash_ =
-        Sprite(*node(), "Flash", engine::SpriteShape::Circle, true, vec4(1.0f, 0.97f, 0.85f, 0.9f));
+    // The flash stands a little towards the camera: drawn at the bomb, the cubes around it would
+    // hide most of it.
+    flash_ = Sprite(*node(), "Flash", engine::SpriteShape::Circle, true, kFlashColor);
     flash_->node()->SetLocalScale(vec3(2.0f * reach + 1.0f));
+    if (engine::Node* camera = CameraShake::tr.get()) {
+        const vec3 toward = camera->position() - node()->position();
+        if (glm::length(toward) > 3.0f)
+            flash_->node()->SetLocalPosition(glm::normalize(toward) * 1.5f);
+    }
 
     engine::Node* ball = node()->AddChild("Fireball");
     ball->SetLocalScale(vec3(0.5f));
@@ -158,7 +166,7 @@ void ExplosionFlash::Update() {
     const float reach = static_cast<float>(std::max(radius, 0)) + 0.5f;
 
     if (engine::SpriteRenderer* f = flash_.get())
-        f->color.a = 0.9f * std::max(0.0f, 1.0f - age / kFlashTime);
+        f->color.a = kFlashColor.a * std::max(0.0f, 1.0f - age / kFlashTime);
 
     if (engine::MeshRenderer* r = fireball_.get()) {
         const float peak = 2.0f * reach + 0.4f;

@@ -107,6 +107,19 @@ TEST_F(BombBlastTest, TheBlastFlashesThrowsDebrisAndLeavesNothingBehind) {
     EXPECT_EQ(settings->ambient, ambient);
 }
 
+TEST_F(BombBlastTest, AFlashDuringAFlashStillPutsTheLightBackAsItWas) {
+    OpenDrawn();
+    const glm::vec4 ambient = settings->ambient;
+    BlastLight::Flash(1.0f, 0.5f);
+    Frames(10);
+    BlastLight::Flash(0.5f, 0.5f);  // not taken for the light at rest
+    EXPECT_GT(light->intensity, 0.9f);
+    Frames(40);
+    EXPECT_EQ(app.scene()->FindObjectOfType<BlastLight>(), nullptr);
+    EXPECT_EQ(light->intensity, 0.9f);
+    EXPECT_EQ(settings->ambient, ambient);
+}
+
 TEST_F(BombBlastTest, TheBlastShakesTheCameraOnlyWithTheSwitchOnAndLeavesItAtRest) {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "shake on" : "shake off");
