@@ -2,6 +2,7 @@
 
 #include "core/BlockColor.h"
 #include "core/BombFuse.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -65,7 +66,9 @@ void BombLook::RegisterMeshes() {
 }
 
 void BombLook::Dress(engine::Node& cube, const std::shared_ptr<engine::Material>& material) {
-    RegisterMeshes();
+    // Runs that draw nothing never need the meshes.
+    if (engine::Application::FramesDrawn())
+        RegisterMeshes();
     auto* body = cube.AddComponent<engine::MeshRenderer>(kBodyMesh, material->Clone());
     cube.AddComponent<BlockColor>();
 

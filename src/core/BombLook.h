@@ -2,7 +2,7 @@
 // The bomb piece's look: a round body with a metal cap, a fuse of small blocks curling up from
 // the cap and a spark at the fuse's tip. It all hangs on the piece's one cube node, so the field,
 // the preview and the saved game still see a one-cube piece; what rises above the cell is look
-// only. The meshes are built in code the first time a bomb is made.
+// only. The meshes are built in code the first time a bomb is made in a run that draws.
 
 #include <glm/vec3.hpp>
 #include <memory>

@@ -36,6 +36,7 @@ constexpr float kRingTime = 0.5f;       // the shock ring has spread and faded
 constexpr float kGravity = 16.0f;
 constexpr vec4 kFlashColor{1.0f, 0.9f, 0.55f, 0.85f};
 constexpr int kSmoke = 7;
+constexpr int kLobes = 5;
 
 std::shared_ptr<engine::Material> MaterialOf(const char* shader, vec4 color) {
     auto m = std::make_shared<engine::Material>(shader);
@@ -98,6 +99,7 @@ void ExplosionFlash::Build(const std::vector<vec3>& directions) {
             seed = (seed ^ bits) * 16777619u;
         }
     std::mt19937 rng(seed);
+    BombLook::RegisterMeshes();
     auto range = [&](float lo, float hi) { return engine::Random::UniformReal(rng, lo, hi); };
 
     const float reach = static_cast<float>(std::max(radius, 0)) + 0.5f;
@@ -111,12 +113,29 @@ void ExplosionFlash::Build(const std::vector<vec3>& directions) {
             flash_->node()->SetLocalPosition(glm::normalize(toward) * 1.5f);
     }
 
-    engine::Node* ball = node()->AddChild("Fireball");
-    ball->SetLocalScale(vec3(0.5f));
-    fireball_ = ball->AddComponent<engine::MeshRenderer>(BombLook::kBallMesh,
-                                                         MaterialOf("Unlit", FireColor(0.0f)));
-    fireball_->castShadows = false;
-    fireball_->receiveShadows = false;
+    for (int i = 0; i < kLobes; ++i) {
+        Lobe lobe;
+        engine::Node* ball = node()->AddChild("Fireball");
+        ball->SetLocalScale(vec3(0.0f));
+        // Lit and glowing: the sun's side of each ball is brighter, so the fire has a shape.
+        auto fire = MaterialOf("Lit", FireColor(0.0f));
+        fire->SetColor("_EmissionColor", FireColor(0.0f) * 0.6f);
+        lobe.renderer = ball->AddComponent<engine::MeshRenderer>(BombLook::kBallMesh, fire);
+        lobe.renderer->castShadows = false;
+        lobe.renderer->receiveShadows = false;
+        if (i == 0) {
+            lobe.offset = vec3(0.0f);
+            lobe.size = 1.0f;
+            lobe.heat = 0.15f;
+        } else {
+            const float around = 6.2831853f * (static_cast<float>(i) + range(-0.3f, 0.3f)) /
+                                 static_cast<float>(kLobes - 1);
+            lobe.offset = vec3(std::cos(around) * 0.3f, range(0.0f, 0.3f), std::sin(around) * 0.3f);
+            lobe.size = range(0.5f, 0.7f);
+            lobe.heat = range(-0.1f, 0.1f);
+        }
+        fireball_.push_back(lobe);
+    }
 
     // Flat on the floor of the bomb's cell.
     ring_ =
@@ -168,12 +187,19 @@ void ExplosionFlash::Update() {
     if (engine::SpriteRenderer* f = flash_.get())
         f->color.a = kFlashColor.a * std::max(0.0f, 1.0f - age / kFlashTime);
 
-    if (engine::MeshRenderer* r = fireball_.get()) {
-        const float peak = 2.0f * reach + 0.4f;
-        r->node()->SetLocalScale(vec3(0.5f + (peak - 0.5f) * EaseOut(age / kSwellTime)));
-        vec4 c = FireColor(age / kFireballTime);
-        c.a = std::clamp((kFireballTime - age) / (kFireballTime - 0.25f), 0.0f, 1.0f);
+    const float peak = 2.0f * reach + 0.4f;
+    const float grown = EaseOut(age / kSwellTime);
+    for (const Lobe& lobe : fireball_) {
+        engine::MeshRenderer* r = lobe.renderer.get();
+        if (!r)
+            continue;
+        r->node()->SetLocalPosition(lobe.offset * peak * grown);
+        r->node()->SetLocalScale(vec3((0.4f + (peak - 0.4f) * grown) * lobe.size));
+        const vec4 c = FireColor(age / kFireballTime - lobe.heat);
         r->material().SetColor("_BaseColor", c);
+        r->material().SetColor("_EmissionColor", c * 0.6f);
+        r->material().SetFloat(
+            "_Alpha", std::clamp((kFireballTime - age) / (kFireballTime - 0.25f), 0.0f, 1.0f));
     }
 
     if (engine::SpriteRenderer* ring = ring_.get()) {

@@ -57,7 +57,15 @@ class ExplosionFlash : public engine::Component {
 
     std::vector<Debris> debris_;
     std::vector<Puff> smoke_;
-    engine::Ref<engine::MeshRenderer> fireball_;
+    // Balls of fire, the first at the centre, the others bulging out around it: together a
+    // billowing fireball rather than one smooth ball.
+    struct Lobe {
+        engine::Ref<engine::MeshRenderer> renderer;
+        glm::vec3 offset;  // at the fireball's full size
+        float size;        // share of the fireball's full size
+        float heat;        // how much later it cools
+    };
+    std::vector<Lobe> fireball_;
     engine::Ref<engine::SpriteRenderer> flash_, ring_;
 };
 

@@ -67,7 +67,7 @@ class BombBlastTest : public CoreTest {
 };
 
 TEST_F(BombBlastTest, TheBombIsOneCubeOfTheFieldDressedAsABombWithALitFuse) {
-    Open();
+    OpenDrawn();
     engine::Node* n = engine::Instantiate(*engine::Resources::Load("Bombs/Classic"));
     Block* bomb = n->GetComponent<Block>();
     ASSERT_NE(bomb, nullptr);
