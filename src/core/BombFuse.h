@@ -22,7 +22,6 @@ class BombFuse : public engine::Component {
     void Update() override;
 
     engine::Ref<engine::MeshRenderer> body;
-    engine::Ref<engine::Node> spark;
     engine::Ref<engine::SpriteRenderer> sparkCore, sparkHalo;
 
   private:

@@ -85,7 +85,6 @@ void BombLook::Dress(engine::Node& cube, const std::shared_ptr<engine::Material>
     engine::Node* core = spark->AddChild("Core");
     auto* fuseFx = cube.AddComponent<BombFuse>();
     fuseFx->body = body;
-    fuseFx->spark = spark;
     fuseFx->sparkCore = Glow(*core, vec4(1.0f, 0.95f, 0.7f, 1.0f));
     fuseFx->sparkHalo = Glow(*halo, vec4(1.0f, 0.55f, 0.15f, 0.45f));
     core->SetLocalScale(vec3(0.16f));

@@ -116,7 +116,7 @@ void ExplosionFlash::Build(const std::vector<vec3>& directions) {
     for (int i = 0; i < kLobes; ++i) {
         Lobe lobe;
         engine::Node* ball = node()->AddChild("Fireball");
-        ball->SetLocalScale(vec3(0.0f));
+        ball->SetLocalScale(vec3(0.4f));
         // Lit and glowing: the sun's side of each ball is brighter, so the fire has a shape.
         auto fire = MaterialOf("Lit", FireColor(0.0f));
         fire->SetColor("_EmissionColor", FireColor(0.0f) * 0.6f);
