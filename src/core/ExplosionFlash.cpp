@@ -223,9 +223,11 @@ void ExplosionFlash::Update() {
         s->color.a = 0.55f * std::min(1.0f, u * 6.0f) * (1.0f - u);
     }
 
+    // A piece that has faded out stays, unseen, until the blast goes: removing nodes one by one
+    // would make the scene's renderers be gathered again each time.
     for (Debris& d : debris_) {
         engine::Node* n = d.node.get();
-        if (!n)
+        if (!n || age - dt > d.lifetime)  // faded out on an earlier frame
             continue;
         d.velocity.y -= kGravity * dt;
         n->Translate(d.velocity * dt);
@@ -239,8 +241,6 @@ void ExplosionFlash::Update() {
             if (r->material().shader() == "Unlit")
                 r->material().SetColor("_BaseColor", FireColor(0.3f + 0.7f * u));
         }
-        if (u >= 1.0f)
-            engine::Destroy(n);
     }
 
     if (age >= duration)
