@@ -6,6 +6,7 @@
 #include "core/CoreAudio.h"
 #include "input/DesktopControls.h"
 #include "lang/AutoLang.h"
+#include "lang/LangFormat.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -21,23 +22,9 @@ namespace {
 
 using engine::Key;
 
-// The localized text with {0}, {1}, ... replaced by `values`. The text comes from a data file,
-// so it is filled in by plain replacement in one pass, never used as a format string.
+// The localized text with {0}, {1}, ... replaced by `values`.
 std::string Fill(const LangKey& key, std::initializer_list<std::string> values) {
-    const std::string format = AutoLang::getText(key);
-    std::string out;
-    for (size_t i = 0; i < format.size(); ++i) {
-        const size_t n = format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}'
-                             ? static_cast<size_t>(format[i + 1] - '0')
-                             : values.size();
-        if (n < values.size()) {
-            out += values.begin()[n];
-            i += 2;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
+    return LangFormat::Fill(AutoLang::getText(key), values);
 }
 
 std::string Title(ControlAction action) {

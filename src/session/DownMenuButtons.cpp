@@ -3,6 +3,7 @@
 #include "core/CoreAudio.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
+#include "lang/LangFormat.h"
 #include "lang/PlanetTitle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -65,20 +66,8 @@ void DownMenuButtons::ShareBtn() {
 
 std::string DownMenuButtons::FormatRecordText(const std::string& format, int record,
                                               const std::string& planet, const std::string& page) {
-    // The localized text carries {0} record, {1} planet, {2} store page; it comes from a data
-    // file, so it is filled in one pass by plain replacement, never used as a format string.
-    const std::string values[3] = {std::to_string(record), planet, page};
-    std::string out;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
-            format[i + 1] >= '0' && format[i + 1] <= '2') {
-            out += values[format[i + 1] - '0'];
-            i += 2;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
+    // The localized text carries {0} record, {1} planet, {2} store page.
+    return LangFormat::Fill(format, {std::to_string(record), planet, page});
 }
 
 void DownMenuButtons::ApplicationPageBtn() {
