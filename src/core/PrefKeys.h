@@ -57,6 +57,20 @@ class PrefKeys {
     static constexpr std::string_view KeyCameraLeft = "KeyCameraLeft";
     static constexpr std::string_view KeyCameraRight = "KeyCameraRight";
     static constexpr std::string_view KeyQuickDrop = "KeyQuickDrop";
+    // The daily well (DailyProgress): the day of the scored attempt taken last, its result once
+    // it is over (valid while "DailyResultDay" names that day), the streak of days in a row
+    // with an attempt and the best streak, and the day of the daily game stored under
+    // "LevelSaveDaily" with whether it is that day's attempt.
+    static constexpr std::string_view DailyAttemptDay = "DailyAttemptDay";
+    static constexpr std::string_view DailyResultDay = "DailyResultDay";
+    static constexpr std::string_view DailyScore = "DailyScore";
+    static constexpr std::string_view DailyLayers = "DailyLayers";
+    static constexpr std::string_view DailyStars = "DailyStars";
+    static constexpr std::string_view DailyProfile = "DailyProfile";
+    static constexpr std::string_view DailyStreak = "DailyStreak";
+    static constexpr std::string_view DailyBestStreak = "DailyBestStreak";
+    static constexpr std::string_view DailyGameDay = "DailyGameDay";
+    static constexpr std::string_view DailyGameAttempt = "DailyGameAttempt";
 
     // The level a new player starts on: the boot opens it when no level was played yet, and a
     // missing "LastLoadedLevel" reads as it. Its level file must exist and come first in the

@@ -94,6 +94,15 @@ struct LangKey {
     X(MenuVideoSlogan, "Menu", "VideoSlogan")                                  \
     /* Planet shop: star scores panel */                                       \
     X(MenuStarScores, "Menu", "StarScores")                                    \
+    /* The daily well: its button, titles, status and shop entry */            \
+    X(MenuDaily, "Menu", "Daily")                                              \
+    X(MenuDailyTitle, "Menu", "DailyTitle")                                    \
+    X(MenuDailyAttempt, "Menu", "DailyAttempt")                                \
+    X(MenuDailyPractice, "Menu", "DailyPractice")                              \
+    X(MenuDailyNotPlayed, "Menu", "DailyNotPlayed")                            \
+    X(MenuDailyPlayed, "Menu", "DailyPlayed")                                  \
+    X(MenuDailyStreak, "Menu", "DailyStreak")                                  \
+    X(MenuDailyShare, "Menu", "DailyShare")                                    \
     /* Leaderboard screen */                                                   \
     X(MenuLeaderboard, "Menu", "Leaderboard")                                  \
     X(MenuYourBest, "Menu", "YourBest")                                        \
