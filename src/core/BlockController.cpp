@@ -218,39 +218,15 @@ void BlockController::StopBlock() {
     stopPosPassed = true;
 }
 
-void BlockController::KillBlock() {
-    PlaneController* plane = planeController.get();
-    engine::Node* root = blockTransform.get();
-    if (!plane || !root || !block)
-        return;
-    // A copy: the cubes leave the piece, whose list goes with it.
-    const std::vector<engine::Ref<engine::Node>> cubes = block->waypoints;
-    const bool overflow = plane->FixLandedCubes(cubes);
-    engine::Destroy(root);
-    blockTransform.reset();
-    block.reset();
-    if (overflow) {
-        // Cubes above the well stay where they are, outside the grid.
-        if (uiController)
-            uiController->GameOver();
-        return;
-    }
-    plane->CheckClear();
-    BringNextPiece();
-}
-
 void BlockController::ChangeCurrentBlock(Block* newBlock) {
     if (blockTransform)
         engine::Destroy(blockTransform.get());
     RegisterPiece(newBlock);
 }
 
-void BlockController::KillBomb() {
-    if (blockTransform)
-        engine::Destroy(blockTransform.get());
+void BlockController::ForgetPiece() {
     blockTransform.reset();
     block.reset();
-    BringNextPiece();
 }
 
 }  // namespace game

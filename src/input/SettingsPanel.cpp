@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "session/GameControllers.h"
+#include "session/SessionMenus.h"
 #include "session/SettingsMenu.h"
 #include "session/UIController.h"
 #include "ui/HandedLayout.h"
@@ -147,13 +148,13 @@ SettingsMenu* BuildSettingsPanel(Node* root, UIController* ui) {
 
     Kit::TextButton(
         rows, "BackToMainMenu", LangKeys::MenuBack, Kit::kGreen, Kit::kBottom, {0, 55}, {600, 140},
-        60, [ui] { ui->BackToMainMenuBtn(); }, 40);
+        60, [menus = ui->menus.get()] { menus->BackToMainMenuBtn(); }, 40);
     menu->page = BuildControlsPanel(panel, rows);
     panel->SetActive(false);
     menu->panel = panel;
 
-    ui->settingsMenu = menu;
-    if (GameControllers* controllers = ui->gameControllers.get())
+    ui->menus->settingsMenu = menu;
+    if (GameControllers* controllers = ui->menus->gameControllers.get())
         controllers->settingsMenu = menu;
     std::vector<HandedLayout*> handed;
     root->GetComponentsInChildren<HandedLayout>(handed);

@@ -17,7 +17,6 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "scenes/ShopSceneParts.h"
-#include "session/ScreenFader.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostItemSO.h"
 #include "shops/BoostPanel.h"
@@ -115,14 +114,10 @@ BoostPanel* BuildPanel(Node* content, const std::shared_ptr<const BoostItemSO>& 
 }  // namespace
 
 void BuildBoostShopScene(engine::Scene& scene) {
-    ShopStage stage{engine::Rgba8(10, 16, 40), engine::Rgba8(40, 70, 110)};
-    BuildShopStage(scene, stage);
-    ScreenFader* fader = nullptr;
-    Node* root = BuildShopControllerNode(scene, &fader);
-    const ShopScreen::Frame frame = ShopScreen::Build(root);
-    auto* shop = root->AddComponent<BoostShopController>();
-    shop->fader = fader;
-    shop->TextMoney = frame.money;
+    const ShopSceneFrame f =
+        BuildShopFrame(scene, ShopStage{engine::Rgba8(10, 16, 40), engine::Rgba8(40, 70, 110)});
+    Node* root = f.frame.root;
+    auto* shop = AddShopController<BoostShopController>(f);
     shop->normalBackColor = Kit::kButton;
     shop->selectedColor = engine::Rgba8(36, 112, 178, 245);
     shop->disableColor = engine::Rgba8(44, 48, 62, 225);
@@ -147,16 +142,12 @@ void BuildBoostShopScene(engine::Scene& scene) {
     for (const auto& asset : BoostCatalogue::Assets())
         BuildPanel(content->node(), asset, index++, shop);
 
-    const engine::Ref<BoostShopController> s(shop);
-    ShopScreen::NavButton(frame, "PlanetShopBtn", LangKeys::MenuPlanets, Icon::Planet, 0, 2, [s] {
-        if (s)
-            s->PlanetShop();
-    });
-    ShopScreen::NavButton(frame, "BackButton", LangKeys::MenuBack, Icon::Back, 1, 2, [s] {
-        if (s)
-            s->BackToGame();
-    });
-    AddShopTooltips(frame.root);
+    FinishShopFrame(f.frame, {
+                                 {"PlanetShopBtn", LangKeys::MenuPlanets, Icon::Planet,
+                                  OnShop(shop, &BoostShopController::PlanetShop)},
+                                 {"BackButton", LangKeys::MenuBack, Icon::Back,
+                                  OnShop(shop, &BoostShopController::BackToGame)},
+                             });
 }
 
 }  // namespace game

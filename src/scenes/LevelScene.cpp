@@ -29,11 +29,15 @@
 #include "scenery/PlanetScenery.h"
 #include "scenes/PlayScreen.h"
 #include "session/CoinBurst.h"
+#include "session/CommandRelay.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
+#include "session/GameOverScreen.h"
 #include "session/NextPiecePreview.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/UIController.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostController.h"
@@ -66,6 +70,10 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     // The session controller, its fader and the play screen.
     engine::Node* uiNode = binder->node();
     auto* ui = uiNode->AddComponent<UIController>();
+    ui->commands = uiNode->AddComponent<CommandRelay>();
+    ui->counters = uiNode->AddComponent<SessionCounters>();
+    ui->menus = uiNode->AddComponent<SessionMenus>();
+    ui->gameOverScreen = uiNode->AddComponent<GameOverScreen>();
     auto* fader = uiNode->AddComponent<ScreenFader>();
     fader->fadeState = FadeState::Stop;
     fader->fadeSpeed = 2.5f;
@@ -98,15 +106,15 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     auto* restorer = scene.CreateNode("SceneRestorer")->AddComponent<SceneRestorer>();
     binder->_sceneRestorer = restorer;
     ui->sceneRestorer = restorer;
-    ui->blockController = core.blockController;
+    ui->commands->blockController = core.blockController;
     ui->planeController = core.plane;
-    ui->levelSetting = core.levelSetting;
+    ui->counters->levelSetting = core.levelSetting;
 
     // The in-game boosts, with a button slot for every kind that may be in play at once.
     BoostCatalogue::EnsureLoaded();
     const BoostAssetList& boostAssets = BoostCatalogue::Assets();
     auto* boosts =
-        BoostController::Build(scene.CreateNode("BoostController"), ui->BoostsPanel.get(),
+        BoostController::Build(scene.CreateNode("BoostController"), ui->menus->BoostsPanel.get(),
                                BoostCatalogue::SlotCount(boostAssets));
     boosts->boostItemsSo = boostAssets;
     ui->boostController = boosts;

@@ -17,12 +17,16 @@
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
 #include "session/CoinBurst.h"
+#include "session/CommandRelay.h"
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
 #include "session/GameOverPanel.h"
+#include "session/GameOverScreen.h"
 #include "session/GameText.h"
 #include "session/PreviewFrame.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/ShopBtnSubMenu.h"
 #include "session/Stars.h"
 #include "session/StarsRequired.h"
@@ -60,13 +64,13 @@ ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon
 
 // Money and the clock in the top bar, the score under it, and the coin burst. Returns the clock,
 // which the game-over panel hides.
-Node* BuildCounters(Node* root, UIController* ui) {
+Node* BuildCounters(Node* root, SessionCounters* counters) {
     Node* bar = Kit::Box(root, "TopBar", Kit::kTop, {0, -20}, {1040, 130});
     Kit::Panel(bar, Kit::kPanel, Image::Shape::RoundedRect, 40);
     Kit::AddIcon(bar, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {40, 0}, {72, 72});
-    ui->TextMoney = Kit::Label(bar, "TextMoney", 56, Kit::kGold, TextAlign::Left, Kit::kLeft,
-                               {130, 0}, {380, 100});
-    ui->TextMoney->SetText("0");
+    counters->TextMoney = Kit::Label(bar, "TextMoney", 56, Kit::kGold, TextAlign::Left, Kit::kLeft,
+                                     {130, 0}, {380, 100});
+    counters->TextMoney->SetText("0");
 
     Node* clockGroup = Kit::Box(bar, "Clock", Kit::kRight, {0, 0}, {400, 130});
     Kit::AddIcon(clockGroup, "Icon", Icon::Clock, Kit::kWhite, Kit::kLeft, {40, 0}, {64, 64});
@@ -74,15 +78,15 @@ Node* BuildCounters(Node* root, UIController* ui) {
                              Kit::kRight, {-40, 0}, {240, 100});
     clock->node()->AddComponent<engine::Animator>(
         AnimPresets::Pulse("Alert", Kit::kWhite, Kit::kRed, 0.8f, 1.15f));
-    ui->timeToEndText = clock;
+    counters->timeToEndText = clock;
 
     // The score on a dark pill of its own: bare, it fades into grey road and snow.
     Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -166}, {380, 108});
     Kit::Panel(scoreBack, Kit::kPanel, Image::Shape::RoundedRect, 54)->raycastTarget = false;
-    ui->TextScore = Kit::Label(scoreBack, "TextScore", 72, Kit::kCyan, TextAlign::Center,
-                               Kit::kCentre, {0, 0}, {350, 104});
-    ui->TextScore->SetText("0");
-    ui->GoldParticleSys = root->AddChild("GoldParticles")->AddComponent<CoinBurst>();
+    counters->TextScore = Kit::Label(scoreBack, "TextScore", 72, Kit::kCyan, TextAlign::Center,
+                                     Kit::kCentre, {0, 0}, {350, 104});
+    counters->TextScore->SetText("0");
+    counters->GoldParticleSys = root->AddChild("GoldParticles")->AddComponent<CoinBurst>();
     return clockGroup;
 }
 
@@ -108,54 +112,57 @@ Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
 // Restart, offered in the pause menu: an icon over its title, like the buttons of the bottom bar.
 // It is built after the touch-to-play layer, which covers the whole screen, so that a touch on it
 // reaches the button; while hidden it takes no touches at all.
-void BuildReloadButton(Node* root, UIController* ui) {
+void BuildReloadButton(Node* root, SessionMenus* menus) {
     Node* reload = Kit::Box(root, "ReloadButton", Kit::kTopLeft, {30, -175}, {190, 190});
     Kit::BarButton(reload, "Button", LangKeys::MenuRestart, Icon::Restart, {0, 0}, {190, 190},
-                   [ui] { ui->ReloadBtn(); });
+                   [menus] { menus->ReloadBtn(); });
     AnimPresets::PrepareFade(reload);
     auto* group = reload->GetComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
     group->interactable = false;
     group->blocksRaycasts = false;
     reload->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("StartPlay", false));
-    ui->ReloadButton = reload;
+    menus->ReloadButton = reload;
 }
 
 // Camera turns, the active scheme's controls and the boost slots, shown while playing.
 void BuildPlayControls(Node* root, UIController* ui) {
-    ui->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::RotateLeft, Kit::kBottomLeft, {30, 520},
-                                   150, [ui] { ui->RotateCamera(true); });
-    ui->RightCam = Kit::RoundButton(root, "RightCam", Icon::RotateRight, Kit::kBottomRight,
-                                    {-30, 520}, 150, [ui] { ui->RotateCamera(false); });
-    ui->LeftCam->SetActive(false);
-    ui->RightCam->SetActive(false);
+    SessionMenus* menus = ui->menus.get();
+    CommandRelay* commands = ui->commands.get();
+    menus->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::RotateLeft, Kit::kBottomLeft,
+                                      {30, 520}, 150, [commands] { commands->RotateCamera(true); });
+    menus->RightCam =
+        Kit::RoundButton(root, "RightCam", Icon::RotateRight, Kit::kBottomRight, {-30, 520}, 150,
+                         [commands] { commands->RotateCamera(false); });
+    menus->LeftCam->SetActive(false);
+    menus->RightCam->SetActive(false);
     BuildControlSchemes(root, ui);
     // One slot per boost in play (up to four of 140 with gaps of 20); the in-game boosts fill it.
-    ui->BoostsPanel = Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {30, 230}, {620, 140});
-    ui->BoostsPanel->SetActive(false);
+    menus->BoostsPanel = Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {30, 230}, {620, 140});
+    menus->BoostsPanel->SetActive(false);
 }
 
 // The dimmer, the pause line and the full-screen touch-to-play button of the waiting and pause
 // screens.
-void BuildTouchToPlay(Node* root, UIController* ui) {
+void BuildTouchToPlay(Node* root, SessionMenus* menus) {
     Node* dim = Kit::Stretched(root, "ScreenFaderUI", true);
     Kit::Panel(dim, Kit::kDimmer, Image::Shape::Rect)->raycastTarget = false;
-    ui->ScreenFaderUI = ElementUI::AddAnimated(dim);
+    menus->ScreenFaderUI = ElementUI::AddAnimated(dim);
 
     Text* status = Kit::Label(root, "StatusText", 90, Kit::kWhite, TextAlign::Center, Kit::kCentre,
                               {0, 230}, {900, 130});
     status->SetEnabled(false);
-    ui->statusText = status->node()->AddComponent<GameText>();
+    menus->statusText = status->node()->AddComponent<GameText>();
 
     Node* touch = Kit::Stretched(root, "TouchToPlay", true);
     Kit::Panel(touch, vec4(0.0f), Image::Shape::Rect);  // invisible, takes the touch
-    Kit::OnClick(touch, [ui] { ui->TouchToPlayBtn(); });
+    Kit::OnClick(touch, [menus] { menus->TouchToPlayBtn(); });
     Text* touchText = Kit::Label(touch, "Text", 96, Kit::kWhite, TextAlign::Center, Kit::kCentre,
                                  {0, 40}, {1000, 160}, LangKeys::MenuTouchToPlay);
     auto* beat = touchText->node()->AddComponent<engine::Animator>(
         AnimPresets::Pulse("Alert", Kit::kWhite, vec4(1, 1, 1, 0.75f), 1.4f, 1.06f));
     beat->SetBool("Alert", true);
-    ui->TouchToPlayUIBtn = ElementUI::AddAnimated(touch);
+    menus->TouchToPlayUIBtn = ElementUI::AddAnimated(touch);
 }
 
 // Three star slots: a dim star each, the earned star on it (inactive until earned), and the
@@ -202,7 +209,7 @@ Stars* BuildStars(Node* panel) {
     return stars;
 }
 
-GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
+GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
     Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, -210}, {900, 1020});
     // Pinned by its top edge: without the video offer the panel is shorter from the bottom, and
     // the title and score stay where they are.
@@ -243,14 +250,14 @@ GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
 
     Node* video = Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 210}, {560, 100});
     Kit::Panel(video, Kit::kGold, Image::Shape::RoundedRect, 40);
-    Kit::OnClick(video, [ui] { ui->ShowRewardedAds(); });
+    Kit::OnClick(video, [screen] { screen->ShowRewardedAds(); });
     Kit::AddIcon(video, "Icon", Icon::Video, Kit::kWhite, Kit::kLeft, {40, 0}, {66, 66});
     Text* bonus = Kit::Label(video, "RewardedBonus", 52, Kit::kWhite, TextAlign::Center,
                              Kit::kCentre, {40, 0}, {380, 84});
     video->SetActive(false);
     Kit::TextButton(
         over, "AgainBtn", LangKeys::MenuPlayAgain, Kit::kGreen, Kit::kBottom, {0, 40}, {700, 140},
-        56, [ui] { ui->AgainBtn(); }, 40);
+        56, [screen] { screen->AgainBtn(); }, 40);
     over->SetActive(false);
 
     auto* panel = over->AddComponent<GameOverPanel>();
@@ -267,12 +274,12 @@ GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
 }
 
 // The bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu.
-void BuildDownMenu(Node* root, UIController* ui, GameOverPanel* gameOver) {
+DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* gameOver) {
     Node* downNode = Kit::Box(root, "DownMenu", Kit::kBottom, {0, 20}, {1060, 190});
     Kit::Panel(downNode, Kit::kPanel, Image::Shape::RoundedRect, 40);
     ElementUI::AddAnimated(downNode, {0, -220});
     auto* down = downNode->AddComponent<DownMenuPanel>();
-    ui->downMenuButtons = downNode->AddComponent<DownMenuButtons>();
+    auto* buttons = downNode->AddComponent<DownMenuButtons>();
     const vec2 slot{230, 160};
     // The shop button is the second of four in both modes (the bar spreads its buttons).
     const float shopX = -down->buttonSpacing * 0.5f;
@@ -282,36 +289,37 @@ void BuildDownMenu(Node* root, UIController* ui, GameOverPanel* gameOver) {
     if (auto* group = subNode->GetComponent<engine::CanvasGroup>())
         group->alpha = 0.0f;  // closed at start
     BarElement(subNode, "Planets", LangKeys::MenuPlanets, Icon::Planet, {-210, 0}, {196, 130},
-               [ui] { ui->ToPlanetShop(); });
+               [menus] { menus->ToPlanetShop(); });
     BarElement(subNode, "Blocks", LangKeys::MenuBlocks, Icon::Cube, {0, 0}, {196, 130},
-               [ui] { ui->ToBlockShop(); });
+               [menus] { menus->ToBlockShop(); });
     BarElement(subNode, "Boosts", LangKeys::MenuBoosts, Icon::Bomb, {210, 0}, {196, 130},
-               [ui] { ui->ToBoostShop(); });
+               [menus] { menus->ToBoostShop(); });
     auto* shop = downNode->AddComponent<ShopBtnSubMenu>();
     shop->subElement = sub;
     shop->parentElement = downNode->GetComponent<ElementUI>();
     shop->gameOverMenu = gameOver->GetComponent<engine::Animator>();
     down->RecordsBtn = BarElement(downNode, "RecordsBtn", LangKeys::MenuRecords, Icon::Trophy,
-                                  {0, 0}, slot, [ui] { ui->RecordsBtn(); });
+                                  {0, 0}, slot, [buttons] { buttons->RecordsBtn(); });
     down->ShopBtn = BarElement(downNode, "ShopBtn", LangKeys::MenuShop, Icon::Cart, {0, 0}, slot,
                                [s = engine::Ref<ShopBtnSubMenu>(shop)] {
                                    if (s)
                                        s->ShopSubMenuBtn();
                                });
     down->SettingsBtn = BarElement(downNode, "SettingsBtn", LangKeys::MenuSettings, Icon::Gear,
-                                   {0, 0}, slot, [ui] { ui->SettingsBtn(); });
+                                   {0, 0}, slot, [menus] { menus->SettingsBtn(); });
     down->ShareBtn = BarElement(downNode, "ShareBtn", LangKeys::MenuShare, Icon::Share, {0, 0},
-                                slot, [ui] { ui->ShareBtn(); });
+                                slot, [buttons] { buttons->ShareBtn(); });
     down->StarBtn = BarElement(downNode, "StarBtn", LangKeys::MenuRate, Icon::Star, {0, 0}, slot,
-                               [ui] { ui->ApplicationPageBtn(); });
+                               [buttons] { buttons->ApplicationPageBtn(); });
     down->SetMenuMode(MenuMode::MainMenu);
-    ui->downMenu = down;
+    menus->downMenu = down;
+    return buttons;
 }
 
 // The rating prompt, shown once after a record over 200: a dialog over a dark backdrop that
 // keeps touches from the game-over panel under it. It is built faded out and taking no touches;
 // the game-over panel fades it in when the result has been seen.
-Node* BuildRatingPrompt(Node* root, UIController* ui) {
+Node* BuildRatingPrompt(Node* root, GameOverScreen* screen, DownMenuButtons* buttons) {
     Node* like = Kit::Stretched(root, "DoYouLike", true);
     AnimPresets::PrepareFade(like);
     auto* group = like->GetComponent<engine::CanvasGroup>();
@@ -332,12 +340,12 @@ Node* BuildRatingPrompt(Node* root, UIController* ui) {
                             {780, 130}, LangKeys::MenuDoYouLikeText);
     body->wrap = true;
     Kit::TextButton(dialog, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kBottom, {-200, 50},
-                    {360, 120}, 44, [ui] {
-                        ui->ApplicationPageBtn();
-                        ui->NoThanks();
+                    {360, 120}, 44, [screen, buttons] {
+                        buttons->ApplicationPageBtn();
+                        screen->NoThanks();
                     });
     Kit::TextButton(dialog, "NoThanks", LangKeys::MenuNoThanks, Kit::kButton, Kit::kBottom,
-                    {200, 50}, {360, 120}, 44, [ui] { ui->NoThanks(); });
+                    {200, 50}, {360, 120}, 44, [screen] { screen->NoThanks(); });
     like->SetActive(false);
     return like;
 }
@@ -375,24 +383,26 @@ Tooltips* BuildTooltips(Node* root, float fromTop) {
 void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera) {
     // Built in drawing order: later widgets are drawn over earlier ones.
     root->AddComponent<engine::Canvas>();
-    Node* clock = BuildCounters(root, ui);
+    SessionMenus* menus = ui->menus.get();
+    GameOverScreen* screen = ui->gameOverScreen.get();
+    Node* clock = BuildCounters(root, ui->counters.get());
     Node* nextFrame = BuildNextFrame(root, previewCamera);
     BuildPlayControls(root, ui);
-    BuildTouchToPlay(root, ui);
-    BuildReloadButton(root, ui);
-    GameOverPanel* gameOver = BuildGameOverPanel(root, ui);
+    BuildTouchToPlay(root, menus);
+    BuildReloadButton(root, menus);
+    GameOverPanel* gameOver = BuildGameOverPanel(root, screen);
     // The score's text goes off at game over; its pill goes with the panel's other replacements.
-    gameOver->hiddenWhileShown = {clock, nextFrame, ui->TextScore->node()->parent()};
-    BuildDownMenu(root, ui, gameOver);
+    gameOver->hiddenWhileShown = {clock, nextFrame, ui->counters->TextScore->node()->parent()};
+    DownMenuButtons* buttons = BuildDownMenu(root, menus, gameOver);
     BuildSettingsPanel(root, ui);
-    gameOver->doYouLike = BuildRatingPrompt(root, ui);
-    ui->gameOverPanel = gameOver;
+    gameOver->doYouLike = BuildRatingPrompt(root, screen, buttons);
+    screen->gameOverPanel = gameOver;
     BuildTooltips(root, 420.0f);
 
     // The tutorial is made under this node when it is offered, in front of everything above.
-    ui->tutorialLauncher = root->AddComponent<TutorialLauncher>();
-    ui->tutorialLauncher->uiController = ui;
-    ui->adsControllerPrefab = AdsController::Template();
+    menus->tutorialLauncher = root->AddComponent<TutorialLauncher>();
+    menus->tutorialLauncher->uiController = ui;
+    screen->adsControllerPrefab = AdsController::Template();
 }
 
 }  // namespace game

@@ -54,18 +54,23 @@ void BuildShopStage(engine::Scene& scene, const ShopStage& stage) {
     }
 }
 
-engine::Node* BuildShopControllerNode(engine::Scene& scene, ScreenFader** fader) {
+ShopSceneFrame BuildShopFrame(engine::Scene& scene, const ShopStage& stage) {
+    BuildShopStage(scene, stage);
+    ShopSceneFrame f;
     engine::Node* root = scene.CreateNode("ShopController");
-    auto* f = root->AddComponent<ScreenFader>();
-    f->fadeState = FadeState::Stop;
-    f->fadeSpeed = 3.0f;
-    if (fader)
-        *fader = f;
-    return root;
+    f.fader = root->AddComponent<ScreenFader>();
+    f.fader->fadeState = FadeState::Stop;
+    f.fader->fadeSpeed = 3.0f;
+    f.frame = ShopScreen::Build(root);
+    return f;
 }
 
-void AddShopTooltips(engine::Node* root) {
-    BuildTooltips(root, 190.0f)->rows = 1;
+void FinishShopFrame(const ShopScreen::Frame& frame, std::initializer_list<ShopWayOut> ways) {
+    int slot = 0;
+    for (const ShopWayOut& way : ways)
+        ShopScreen::NavButton(frame, way.name, way.title, way.icon, slot++,
+                              static_cast<int>(ways.size()), way.onClick);
+    BuildTooltips(frame.root, 190.0f)->rows = 1;
 }
 
 void RegisterShopScenes() {

@@ -13,6 +13,7 @@
 #include "platform/text/Json.h"
 #include "platform/text/JsonNumbers.h"
 #include "platform/text/TextFile.h"
+#include "shops/BoostKinds.h"
 #include "shops/BoostNameConstants.h"
 #include "shops/BoostWithLevelsSO.h"
 #include "shops/BuyableBoostItemSO.h"
@@ -27,29 +28,6 @@ using Names = BoostNameConstants;
 struct CatalogueError {
     std::string message;
 };
-
-// Which kind each name must be authored as.
-struct NameKind {
-    const char* name;
-    bool levelled;
-};
-constexpr NameKind kNames[] = {
-    {Names::Bomb, false},
-    {Names::BombUpdater, true},
-    {Names::BoostCountInGame, true},
-    {Names::BoostsTypeInGame, true},
-    {Names::Magnet, false},
-    {Names::MagnetUpdate, true},
-    {Names::MoneyMultiplier, true},
-    {Names::Phantom, false},
-};
-
-// Consumables whose effects are chosen by catalogue position.
-struct FixedPosition {
-    size_t position;
-    const char* name;
-};
-constexpr FixedPosition kFixed[] = {{0, Names::Bomb}, {3, Names::Magnet}};
 
 class Reader {
   public:
@@ -114,16 +92,9 @@ class Reader {
     std::string file_;
 };
 
-const NameKind* KindOf(const std::string& name) {
-    for (const NameKind& k : kNames)
-        if (name == k.name)
-            return &k;
-    return nullptr;
-}
-
 std::string KnownNames() {
     std::string out;
-    for (const NameKind& k : kNames)
+    for (const BoostKinds::Kind& k : BoostKinds::All())
         out += fmt::format("{}\"{}\"", out.empty() ? "" : ", ", k.name);
     return out;
 }
@@ -133,7 +104,7 @@ std::shared_ptr<const BoostItemSO> ReadBoost(const Reader& r, const Json& o,
     if (!o.is_object())
         r.FailValue(entry, o, "must be an object");
     const std::string name = r.String(o, "uniqName", entry, nullptr);
-    const NameKind* kind = KindOf(name);
+    const BoostKinds::Kind* kind = BoostKinds::Find(name);
     if (!kind)
         r.FailValue(entry + ".uniqName", o["uniqName"],
                     "not a boost the game knows (known: " + KnownNames() + ")");
@@ -228,20 +199,7 @@ bool BoostCatalogue::Parse(const std::string& text, const std::string& file, Boo
                        fmt::format("\"{}\" is in the catalogue twice; every boost once", name));
             assets.push_back(std::move(asset));
         }
-        for (const FixedPosition& f : kFixed) {
-            const std::string entry = fmt::format("boosts[{}]", f.position);
-            if (f.position >= assets.size())
-                r.Fail("boosts", fmt::format("{} boosts, but position {} must hold the "
-                                             "consumable \"{}\"",
-                                             assets.size(), f.position, f.name));
-            const std::string name = assets[f.position]->CloneItem()->uniqName;
-            if (name != f.name)
-                r.Fail(entry + ".uniqName",
-                       fmt::format("\"{}\", but position {} must hold the consumable \"{}\" (its "
-                                   "effect in play is chosen by position)",
-                                   name, f.position, f.name));
-        }
-        for (const NameKind& k : kNames)
+        for (const BoostKinds::Kind& k : BoostKinds::All())
             if (k.levelled && !seen.count(k.name))
                 r.Fail("boosts", fmt::format("the levelled boost \"{}\" is missing; the game "
                                              "looks it up by name",

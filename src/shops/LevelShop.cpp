@@ -98,30 +98,17 @@ void LevelShop::Start() {
     if (BuyBtnText)
         BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopGo));
 
-    Money = TargetMoney = ShopScreen::ReadBalance();
-    if (TextMoney)
-        TextMoney->SetText(ShopScreen::BalanceText(Money));
+    ShopScreen::StartBalance(Money, TargetMoney, TextMoney.get());
 }
 
 void LevelShop::Update() {
-    if (ShopScreen::BackKeyHeld()) {
-        ShopScreen::LoadNow(ShopScreen::LevelToGoBack());
+    if (ShopScreen::BackKeyGoesBack())
         return;
-    }
-    for (const engine::Touch& t : engine::Input::touches()) {
-        if (t.phase != engine::TouchPhase::Moved)
-            continue;
-        if (t.deltaPosition.x > TouchDeltaPosition)
-            MoveToPrevious();
-        else if (t.deltaPosition.x < -TouchDeltaPosition)
-            MoveToNext();
-    }
+    ShopScreen::FollowSwipes(TouchDeltaPosition, [this](bool next) { StartMove(next); });
 }
 
 void LevelShop::FixedUpdate() {
-    ShopScreen::ChaseBalance(Money, TargetMoney);
-    if (TextMoney)
-        TextMoney->SetText(ShopScreen::BalanceText(Money));
+    ShopScreen::ChaseBalance(Money, TargetMoney, TextMoney.get());
 }
 
 void LevelShop::MoveToNext() {
@@ -290,14 +277,13 @@ void LevelShop::BuyBtn() {
             ShopScreen::LoadNow(planet.sceneName);
             return;
         case BuyButtonState::Buy: {
-            const float price = static_cast<float>(planet.price);
-            if (!ShopScreen::CanPay(TargetMoney, price)) {
+            if (!ShopScreen::CanPay(TargetMoney, planet.price)) {
                 ShopScreen::SayNotEnoughMoney();
                 break;
             }
             // Stored first: the opened planet, then what it cost.
             Prefs::SetString(PrefKeys::LastOpenedPlanet, planet.sceneName);
-            TargetMoney -= price;
+            TargetMoney -= static_cast<float>(planet.price);
             ShopScreen::StoreBalance(TargetMoney);
             LastOpenedPlanet = SelectPlanetNum;
             CoreAudio::PlayAudio(SoundEffect::PlanetBought, false);
@@ -315,27 +301,15 @@ void LevelShop::BuyBtn() {
 }
 
 void LevelShop::BlockShop() {
-    if (leaving_)
-        return;
-    leaving_ = true;
-    CoreAudio::PlayAudio(SoundEffect::Click, false);
-    ShopScreen::LoadNow(SceneNameConstants::BlockShop);
+    ShopScreen::ToShop(leaving_, SceneNameConstants::BlockShop, true);
 }
 
 void LevelShop::BoostShop() {
-    if (leaving_)
-        return;
-    leaving_ = true;
-    CoreAudio::PlayAudio(SoundEffect::Click, false);
-    ShopScreen::LoadNow(SceneNameConstants::BoostShop);
+    ShopScreen::ToShop(leaving_, SceneNameConstants::BoostShop, true);
 }
 
 void LevelShop::BackToGame() {
-    if (leaving_)
-        return;
-    leaving_ = true;
-    CoreAudio::PlayAudio(SoundEffect::Click, false);
-    ScreenFader::FadeToScene(fader.get(), ShopScreen::LevelToGoBack());
+    ShopScreen::BackToGame(leaving_, fader.get(), true);
 }
 
 }  // namespace game

@@ -98,9 +98,7 @@ void ShopBlockContr::Start() {
             blockSettings->blockSets[i]->isPurchased = flags[i];
     }
 
-    Money = TargetMoney = ShopScreen::ReadBalance();
-    if (TextMoney)
-        TextMoney->SetText(ShopScreen::BalanceText(Money));
+    ShopScreen::StartBalance(Money, TargetMoney, TextMoney.get());
     if (NameBlock && n < setCount())
         NameBlock->SetText(SetTitle(blockSettings->blockSets[static_cast<size_t>(n)]->name));
 }
@@ -126,24 +124,17 @@ engine::Node* ShopBlockContr::MakeModel(int set) {
 }
 
 void ShopBlockContr::Update() {
-    if (ShopScreen::BackKeyHeld()) {
-        ShopScreen::LoadNow(ShopScreen::LevelToGoBack());
+    if (ShopScreen::BackKeyGoesBack())
         return;
-    }
-    for (const engine::Touch& t : engine::Input::touches()) {
-        if (t.phase != engine::TouchPhase::Moved || !chestAnim || !chestAnim->GetBool("IsOpen"))
-            continue;
-        if (t.deltaPosition.x > TouchDeltaPosition)
-            MoveToPrevious();
-        else if (t.deltaPosition.x < -TouchDeltaPosition)
-            MoveToNext();
-    }
+    // Swipes count while the chest stands open.
+    ShopScreen::FollowSwipes(TouchDeltaPosition, [this](bool next) {
+        if (chestAnim && chestAnim->GetBool("IsOpen"))
+            StartSwap(next);
+    });
 }
 
 void ShopBlockContr::FixedUpdate() {
-    ShopScreen::ChaseBalance(Money, TargetMoney);
-    if (TextMoney)
-        TextMoney->SetText(ShopScreen::BalanceText(Money));
+    ShopScreen::ChaseBalance(Money, TargetMoney, TextMoney.get());
 }
 
 bool ShopBlockContr::CanSwap() const {
@@ -233,8 +224,7 @@ void ShopBlockContr::BuyBtn() {
             BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSelected));
         return;
     }
-    const float price = static_cast<float>(set.price);
-    if (!ShopScreen::CanPay(TargetMoney, price)) {
+    if (!ShopScreen::CanPay(TargetMoney, set.price)) {
         CoreAudio::PlayAudio(SoundEffect::NoMoney, false);
         ShopScreen::SayNotEnoughMoney();
         return;
@@ -245,7 +235,7 @@ void ShopBlockContr::BuyBtn() {
     for (const auto& s : blockSettings->blockSets)
         flags.push_back(s && s->isPurchased);
     Prefs::SetString(PrefKeys::BuyBlocks, GetStringFArrayBool(flags));
-    TargetMoney -= price;
+    TargetMoney -= static_cast<float>(set.price);
     ShopScreen::StoreBalance(TargetMoney);
     CoreAudio::PlayAudio(SoundEffect::Buy, false);
     ShopScreen::SpendCoins();
@@ -256,17 +246,11 @@ void ShopBlockContr::BuyBtn() {
 }
 
 void ShopBlockContr::BackToGame() {
-    if (leaving_)
-        return;
-    leaving_ = true;
-    ScreenFader::FadeToScene(fader.get(), ShopScreen::LevelToGoBack());
+    ShopScreen::BackToGame(leaving_, fader.get(), false);
 }
 
 void ShopBlockContr::PlanetShop() {
-    if (leaving_)
-        return;
-    leaving_ = true;
-    ShopScreen::LoadNow(SceneNameConstants::PlanetShop);
+    ShopScreen::ToShop(leaving_, SceneNameConstants::PlanetShop, false);
 }
 
 }  // namespace game

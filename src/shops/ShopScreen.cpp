@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "core/CoreAudio.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
 #include "platform/engine/Application.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "session/BackKey.h"
 #include "session/CoinBurst.h"
+#include "session/ScreenFader.h"
 #include "session/StartScene.h"
 #include "ui/IconImage.h"
 #include "ui/Tooltips.h"
@@ -71,16 +73,27 @@ float ShopScreen::ReadBalance() {
     return PrefKeys::GetMoney();  // logs a broken balance and reads it as 0
 }
 
-bool ShopScreen::CanPay(float balance, float price) {
-    return std::isfinite(balance) && std::isfinite(price) && balance >= price;
+bool ShopScreen::CanPay(float balance, std::int32_t price) {
+    if (!std::isfinite(balance))
+        return false;
+    // In double: the whole part of any float balance and any price are exact there.
+    return std::trunc(static_cast<double>(balance)) - static_cast<double>(price) >= 0.0;
 }
 
 void ShopScreen::StoreBalance(float balance) {
     engine::Prefs::SetFloat(PrefKeys::Money, balance);
 }
 
-void ShopScreen::ChaseBalance(float& shown, float target) {
+void ShopScreen::StartBalance(float& shown, float& target, engine::Text* text) {
+    shown = target = ReadBalance();
+    if (text)
+        text->SetText(BalanceText(shown));
+}
+
+void ShopScreen::ChaseBalance(float& shown, float target, engine::Text* text) {
     shown += (target - shown) * 0.05f;
+    if (text)
+        text->SetText(BalanceText(shown));
 }
 
 std::string ShopScreen::BalanceText(float shown) {
@@ -96,8 +109,40 @@ void ShopScreen::LoadNow(const std::string& scene) {
         app->LoadScene(scene);
 }
 
-bool ShopScreen::BackKeyHeld() {
-    return BackKey::Held();
+bool ShopScreen::BackKeyGoesBack() {
+    if (!BackKey::Held())
+        return false;
+    LoadNow(LevelToGoBack());
+    return true;
+}
+
+void ShopScreen::FollowSwipes(float threshold, const std::function<void(bool next)>& move) {
+    for (const engine::Touch& t : engine::Input::touches()) {
+        if (t.phase != engine::TouchPhase::Moved)
+            continue;
+        if (t.deltaPosition.x > threshold)
+            move(false);
+        else if (t.deltaPosition.x < -threshold)
+            move(true);
+    }
+}
+
+void ShopScreen::BackToGame(bool& leaving, ScreenFader* fader, bool click) {
+    if (leaving)
+        return;
+    leaving = true;
+    if (click)
+        CoreAudio::PlayAudio(SoundEffect::Click, false);
+    ScreenFader::FadeToScene(fader, LevelToGoBack());
+}
+
+void ShopScreen::ToShop(bool& leaving, const char* shop, bool click) {
+    if (leaving)
+        return;
+    leaving = true;
+    if (click)
+        CoreAudio::PlayAudio(SoundEffect::Click, false);
+    LoadNow(shop);
 }
 
 }  // namespace game

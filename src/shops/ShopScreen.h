@@ -8,6 +8,7 @@
 // write is its own transaction, so an app killed between the two keeps the purchase and at worst
 // the money it cost; it never keeps a lower balance without the purchase.
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
@@ -21,6 +22,8 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class ScreenFader;
 
 class ShopScreen {
   public:
@@ -43,11 +46,17 @@ class ShopScreen {
     // The balance a shop starts with: "Money", written with 0 when absent. A stored balance that
     // is negative, not a number or infinite counts as 0 (logged), so nothing can be bought with it.
     static float ReadBalance();
-    // Whether `balance` pays `price`: both finite and the balance at least the price.
-    static bool CanPay(float balance, float price);
+    // Whether `balance` pays `price`, the one money check of every shop and of the bot: the
+    // whole part of the balance (truncated towards zero) minus the price is at least 0, exactly
+    // (in double), so a balance of 149.9 does not pay 150. A balance that is not finite pays
+    // nothing.
+    static bool CanPay(float balance, std::int32_t price);
     static void StoreBalance(float balance);
-    // One fixed step of the displayed balance towards the real one: 5 % of the gap.
-    static void ChaseBalance(float& shown, float target);
+    // The start of a shop: the shown and the real balance are ReadBalance, and `text` shows it.
+    static void StartBalance(float& shown, float& target, engine::Text* text);
+    // One fixed step of the displayed balance towards the real one, 5 % of the gap, shown in
+    // `text` (when given).
+    static void ChaseBalance(float& shown, float target, engine::Text* text = nullptr);
     // The displayed balance as text: the whole part of the value + 0.7.
     static std::string BalanceText(float shown);
 
@@ -55,8 +64,18 @@ class ShopScreen {
     static std::string LevelToGoBack();
     // Loads `scene` at the end of this frame, without a fade.
     static void LoadNow(const std::string& scene);
-    // True while the device's back key (Escape) is held.
-    static bool BackKeyHeld();
+    // While the device's back key (Escape) is held, the level to go back to loads at once:
+    // true when it does.
+    static bool BackKeyGoesBack();
+    // Each touch that moves sideways more than `threshold` pixels in a frame: `move(true)` for a
+    // swipe to the left (the next item), `move(false)` for one to the right.
+    static void FollowSwipes(float threshold, const std::function<void(bool next)>& move);
+
+    // The ways out, once per shop visit (`leaving` says one was taken; later presses do nothing):
+    // back to the level through `fader`, or to another shop at once; with the click when
+    // `click`.
+    static void BackToGame(bool& leaving, ScreenFader* fader, bool click);
+    static void ToShop(bool& leaving, const char* shop, bool click);
 };
 
 }  // namespace game

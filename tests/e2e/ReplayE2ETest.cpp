@@ -37,6 +37,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/TutorialTemplates.h"
 #include "session/UIController.h"
 
@@ -148,14 +150,14 @@ class ReplayE2E : public ::testing::Test {
         RegisterLevelScenes();
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         auto endTheGame = [](UIController& ui) {
-            ui.TouchToPlayBtn();
+            ui.menus->TouchToPlayBtn();
             ui.GameOver();
         };
         spots.ok = WidgetAt("OkBtn", [](UIController& ui) {
             engine::Instantiate(*engine::Resources::Load("Tutorial/Page"), ui.node());
         });
         spots.video = WidgetAt("VideoAdsBtn", [endTheGame](UIController& ui) {
-            ui.AddMoney(40.0f);  // the offer is made: the panel has room for it
+            ui.counters->AddMoney(40.0f);  // the offer is made: the panel has room for it
             endTheGame(ui);
         });
         // Play again after the video: the offer is gone and the panel has closed up.

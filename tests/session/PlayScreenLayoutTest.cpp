@@ -31,7 +31,10 @@
 #include "services/ShareController.h"
 #include "services/SponsorScreen.h"
 #include "session/GameOverPanel.h"
+#include "session/GameOverScreen.h"
 #include "session/LeaderboardScreen.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/SettingsMenu.h"
 #include "session/UIController.h"
 #include "ui/Tooltips.h"
@@ -163,11 +166,11 @@ TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
     ExpectTidy("pause menu");
 
     // Every control scheme in play, with the right hand and with the left.
-    ASSERT_NE(ui->settingsMenu, nullptr);
+    ASSERT_NE(ui->menus->settingsMenu, nullptr);
     for (int hand : {SettingsMenu::kRightHand, SettingsMenu::kLeftHand})
         for (ControlMode mode : {ControlMode::Simple, ControlMode::Advanced, ControlMode::Drag}) {
-            ui->settingsMenu->controlMode = mode;
-            ui->settingsMenu->SetHand(hand);
+            ui->menus->settingsMenu->controlMode = mode;
+            ui->menus->settingsMenu->SetHand(hand);
             Tap("TouchToPlay");
             Settle();
             ExpectTidy(("playing, scheme " + std::to_string(static_cast<int>(mode)) + ", hand " +
@@ -176,13 +179,13 @@ TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
             Key(engine::Key::Escape);
             Settle();
         }
-    ui->settingsMenu->controlMode = ControlMode::Simple;
-    ui->settingsMenu->SetHand(SettingsMenu::kRightHand);
+    ui->menus->settingsMenu->controlMode = ControlMode::Simple;
+    ui->menus->settingsMenu->SetHand(SettingsMenu::kRightHand);
     Tap("ShopBtn");
     ExpectTidy("pause menu, shop sub-menu open");
     Tap("ShopBtn");
 
-    ui->SettingsBtn();
+    ui->menus->SettingsBtn();
     Settle();
     ExpectTidy("settings");
 
@@ -213,10 +216,10 @@ TEST_P(PlayScreenLayout, WaitingPlayingPauseAndSettings) {
 TEST_P(PlayScreenLayout, GameOverWithStarsVideoRecordAndRatingPrompt) {
     engine::Prefs::SetInt(PrefKeys::RecordKey("Earth2"), 150);
     Open();
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     Settle(10);
     ui->AddScore(987654.0f);  // a long number, every star, a new record over 200
-    ui->AddMoney(12345.0f);
+    ui->counters->AddMoney(12345.0f);
     ui->GameOver();
     Settle(150);
     ASSERT_TRUE(Shown("VideoAdsBtn") && Shown("NewRecord"));
@@ -226,10 +229,12 @@ TEST_P(PlayScreenLayout, GameOverWithStarsVideoRecordAndRatingPrompt) {
     ASSERT_NE(prompt, nullptr);
     for (int i = 0; i < 1200 && prompt->alpha < 1.0f; ++i)
         app.RunFrame();
-    ASSERT_TRUE(Shown("DoYouLike") && prompt->alpha == 1.0f) << ui->gameOverPanel->countedScore() << " " << prompt->alpha << " " << ui->TargetScore;
+    ASSERT_TRUE(Shown("DoYouLike") && prompt->alpha == 1.0f)
+        << ui->gameOverScreen->gameOverPanel->countedScore() << " " << prompt->alpha << " "
+        << ui->counters->TargetScore;
     ExpectTidy("game over with the rating prompt");
 
-    ui->NoThanks();
+    ui->gameOverScreen->NoThanks();
     Settle(10);
     ExpectTidy("game over");
     Tooltips::Say(LongMessage(), 5.0f);
@@ -239,7 +244,7 @@ TEST_P(PlayScreenLayout, GameOverWithStarsVideoRecordAndRatingPrompt) {
     ExpectTidy("game over, shop sub-menu open");
     Tap("ShopBtn");
 
-    ui->ShowRewardedAds();
+    ui->gameOverScreen->ShowRewardedAds();
     Settle(150);  // past the moment the skip button comes
     ASSERT_TRUE(Shown("SponsorScreen") && Shown("SkipBtn"));
     ExpectTidy("sponsor screen");

@@ -9,6 +9,7 @@
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
 #include "shops/BuyableBoostItem.h"
+#include "shops/ShopScreen.h"
 
 namespace game {
 namespace {
@@ -43,12 +44,14 @@ BuyableBoostItem& C(const BoostItemList& items, size_t i) {
 }
 
 TEST(BoostPurchasesTest, TheWholePartOfTheBalanceMustPay) {
-    EXPECT_FALSE(BoostPurchases::Affordable(149.9f, 150));
-    EXPECT_TRUE(BoostPurchases::Affordable(150.0f, 150));
-    EXPECT_TRUE(BoostPurchases::Affordable(0.0f, 0));
-    EXPECT_FALSE(BoostPurchases::Affordable(-0.5f, 1));
-    EXPECT_FALSE(BoostPurchases::Affordable(std::numeric_limits<float>::quiet_NaN(), 0));
-    EXPECT_TRUE(BoostPurchases::Affordable(3.0e38f, 2147483647));
+    EXPECT_FALSE(ShopScreen::CanPay(149.9f, 150));
+    EXPECT_TRUE(ShopScreen::CanPay(150.0f, 150));
+    EXPECT_TRUE(ShopScreen::CanPay(0.0f, 0));
+    EXPECT_FALSE(ShopScreen::CanPay(-0.5f, 1));
+    EXPECT_FALSE(ShopScreen::CanPay(std::numeric_limits<float>::quiet_NaN(), 0));
+    EXPECT_TRUE(ShopScreen::CanPay(3.0e38f, 2147483647));
+    // The price is not rounded to a float: one short of a price above 2^24 does not pay it.
+    EXPECT_FALSE(ShopScreen::CanPay(16777216.0f, 16777217));
 
     BoostItemList items = Items(2);
     float money = 149.9f;

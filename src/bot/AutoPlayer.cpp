@@ -1,4 +1,4 @@
-#include "input/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -15,7 +15,11 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "session/CommandRelay.h"
 #include "session/ElementUI.h"
+#include "session/GameOverScreen.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/TutorialPage.h"
 #include "session/UIController.h"
 #include "shops/BoostController.h"
@@ -24,6 +28,7 @@
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
 #include "shops/BuyableBoostItem.h"
+#include "shops/ShopScreen.h"
 
 namespace game {
 
@@ -118,8 +123,8 @@ AutoPlayResult AutoPlayResult::Of(const UIController& ui) {
     AutoPlayResult r;
     if (const engine::Scene* s = ui.scene())
         r.level = s->name();
-    r.score = static_cast<int>(ui.TargetScore);
-    r.money = ui.moneyReceived;
+    r.score = static_cast<int>(ui.counters->TargetScore);
+    r.money = ui.counters->moneyReceived;
     r.seconds = engine::Time::timeSinceLevelLoad();
     r.end = "overflow";
     if (const PlaneController* plane = ui.planeController.get()) {
@@ -190,7 +195,7 @@ void AutoPlayer::Update() {
     if (ui->Pause()) {
         // Waiting behind the touch-to-play button (or the pause menu): start play. A tutorial
         // page is read and confirmed like a player does.
-        if (ui->TouchToPlayUIBtn && ui->TouchToPlayUIBtn->visible()) {
+        if (ui->menus->TouchToPlayUIBtn && ui->menus->TouchToPlayUIBtn->visible()) {
             if (Wait())
                 Issue(*ui, PlayCommand::Play);
         } else if (TutorialPage* page = engine::FindObjectOfType<TutorialPage>();
@@ -209,19 +214,19 @@ void AutoPlayer::FinishGame(UIController& ui) {
             captured_ = true;
             pending_ = AutoPlayResult::Of(ui);
             // A player after money takes the video's bonus when it is offered.
-            if (config_.shop && ui.CheckBonus() > 0) {
+            if (config_.shop && ui.gameOverScreen->CheckBonus() > 0) {
                 watching_ = true;
-                videoFrom_ = ui.moneyReceived;
+                videoFrom_ = ui.counters->moneyReceived;
                 wait_ = 0.0f;
-                ui.ShowRewardedAds();
+                ui.gameOverScreen->ShowRewardedAds();
             }
         }
         if (watching_) {
             wait_ += engine::Time::unscaledDeltaTime();
-            if (ui.moneyReceived <= videoFrom_ && wait_ < kVideoPatience)
+            if (ui.counters->moneyReceived <= videoFrom_ && wait_ < kVideoPatience)
                 return;
             watching_ = false;
-            pending_.video = ui.moneyReceived - videoFrom_;
+            pending_.video = ui.counters->moneyReceived - videoFrom_;
         }
         reported_ = true;
         wait_ = 0.0f;
@@ -268,7 +273,7 @@ bool AutoPlayer::ReadWell(WellModel& well) const {
 }
 
 bool AutoPlayer::ReadPiece(PieceModel& piece) const {
-    BlockController* bc = ui_ ? ui_->blockController.get() : nullptr;
+    BlockController* bc = ui_ ? ui_->commands->blockController.get() : nullptr;
     if (!bc || !bc->block || !bc->blockTransform)
         return false;
     // The same model the field asks the rules with.
@@ -277,7 +282,7 @@ bool AutoPlayer::ReadPiece(PieceModel& piece) const {
 
 bool AutoPlayer::ReadNextPiece(const WellModel& well, const PieceModel& current,
                                PieceModel& next) const {
-    BlockController* bc = ui_ ? ui_->blockController.get() : nullptr;
+    BlockController* bc = ui_ ? ui_->commands->blockController.get() : nullptr;
     const Generator* generator = bc ? bc->generator.get() : nullptr;
     if (!generator || !generator->tempNextBlock || !ui_->scene() ||
         generator->tempNextBlock->blockType != BlockType::Block)
@@ -332,8 +337,8 @@ bool AutoPlayer::Plan(const WellModel& well, const PieceModel& piece) {
                 pick = n;
         }
     }
-    if (ui_ && ui_->blockController && ui_->blockController->block &&
-        ui_->blockController->block->Type == BlockType::Bomb) {
+    if (ui_ && ui_->commands->blockController && ui_->commands->blockController->block &&
+        ui_->commands->blockController->block->Type == BlockType::Bomb) {
         AimBomb(well, all);
         pick = 0;
         for (size_t i = 1; i < all.size(); ++i)
@@ -348,7 +353,7 @@ bool AutoPlayer::Plan(const WellModel& well, const PieceModel& piece) {
 }
 
 void AutoPlayer::Play(UIController& ui) {
-    BlockController* bc = ui.blockController.get();
+    BlockController* bc = ui.commands->blockController.get();
     if (!bc || !bc->block)
         return;
     if (bc->block.get() != piece_.get()) {
@@ -407,7 +412,7 @@ void AutoPlayer::Play(UIController& ui) {
 
 bool AutoPlayer::UseBoost(UIController& ui, const WellModel& well) {
     auto* boosts = dynamic_cast<BoostController*>(ui.boostController.get());
-    BlockController* bc = ui.blockController.get();
+    BlockController* bc = ui.commands->blockController.get();
     if (!boosts || !bc || !bc->block || bc->block->Type == BlockType::Bomb)
         return false;
     if (boosts->UseBoostCountInGame >= boosts->LevelOf(BoostNameConstants::BoostCountInGame, 0))
@@ -460,7 +465,7 @@ void AutoPlayer::Shop(UIController& ui, AutoPlayResult& r) {
     r.boostsUsed = boostsUsed_;
     auto* boosts = dynamic_cast<BoostController*>(ui.boostController.get());
     if (!boosts) {
-        r.balance = ui.TargetMoney;
+        r.balance = ui.counters->TargetMoney;
         return;
     }
     BoostItemList& items = boosts->boostItems;
@@ -476,7 +481,7 @@ void AutoPlayer::Shop(UIController& ui, AutoPlayResult& r) {
     };
     auto level = [&](const char* name) { return boosts->LevelOf(name, 0); };
     using N = BoostNameConstants;
-    float money = ui.TargetMoney;
+    float money = ui.counters->TargetMoney;
     // Each round buys the first thing of the wish list that is wanted and affordable; a player
     // first makes sure of a bomb for every use of a game, then makes the uses, the bomb and the
     // earnings grow, and takes the magnet along once two kinds fit in a game.
@@ -498,7 +503,7 @@ void AutoPlayer::Shop(UIController& ui, AutoPlayResult& r) {
                 continue;
             const size_t i = index(name);
             const std::int32_t price = BoostPurchases::PriceAt(items, i);
-            if (price < 0 || !BoostPurchases::Affordable(money, price))
+            if (price < 0 || !ShopScreen::CanPay(money, price))
                 continue;
             const BoostPurchases::Result result = BoostPurchases::Buy(items, i, money);
             if (result == BoostPurchases::Result::Bought ||
@@ -518,7 +523,7 @@ void AutoPlayer::Shop(UIController& ui, AutoPlayResult& r) {
             BoostPurchases::Select(items, index(N::Bomb));
     }
     // The session's balance is the one the game goes on with (and stores on each change).
-    ui.TargetMoney = money;
+    ui.counters->TargetMoney = money;
     r.balance = money;
 }
 

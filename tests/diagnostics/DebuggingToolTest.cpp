@@ -2,7 +2,7 @@
 // what its buttons do when tapped, that it removes itself in a player's build, and that one
 // tool serves the whole run.
 
-#include "scenery/DebuggingTool.h"
+#include "diagnostics/DebuggingTool.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include "core/EventManager.h"
 #include "core/PrefKeys.h"
 #include "core/SceneBinder.h"
+#include "diagnostics/DevelopmentBuild.h"
+#include "diagnostics/FPSDisplay.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Gui.h"
@@ -19,8 +21,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenery/DevelopmentBuild.h"
-#include "scenery/FPSDisplay.h"
+#include "session/SessionCounters.h"
 #include "session/UIController.h"
 #include "ui/WidgetKit.h"
 
@@ -123,12 +124,12 @@ TEST_F(DebuggingToolTest, TheSwitchOpensTheWindowWhoseButtonsWork) {
     }
     auto button = [](float y) { return engine::GuiRect{350, 200 + y, 380, 40}; };
 
-    const float money = ui->TargetMoney;
+    const float money = ui->counters->TargetMoney;
     Tap(button(40));
-    EXPECT_FLOAT_EQ(ui->TargetMoney, money + 100.0f);
+    EXPECT_FLOAT_EQ(ui->counters->TargetMoney, money + 100.0f);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat(PrefKeys::Money, 0.0f), money + 100.0f);
     Tap(button(90));
-    EXPECT_FLOAT_EQ(ui->TargetScore, 50.0f);
+    EXPECT_FLOAT_EQ(ui->counters->TargetScore, 50.0f);
 
     // The frame-time line: 2 % of the height high (38), a font of 4 % (76), white, top left.
     Tap(button(190));
@@ -175,7 +176,7 @@ TEST_F(DebuggingToolTest, OneToolServesTheRunAcrossScenes) {
     // Its buttons act on the scene loaded now.
     UIController* other = app.scene()->FindObjectOfType<UIController>();
     tool->AddScore(50);
-    EXPECT_FLOAT_EQ(other->TargetScore, 50.0f);
+    EXPECT_FLOAT_EQ(other->counters->TargetScore, 50.0f);
 }
 
 TEST_F(DebuggingToolTest, TouchesOnTheOverlayLeaveTheWidgetsUnderIt) {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "input/PlacementSearch.h"
-#include "input/PlayCommand.h"
+#include "bot/PlacementSearch.h"
+#include "bot/PlayCommand.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 

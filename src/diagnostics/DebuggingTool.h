@@ -30,7 +30,7 @@ class DebuggingTool : public engine::Component {
     void Start() override;
     void OnGui() override;
 
-    // The scene's session controller (looked up at each use): its AddMoney.
+    // The scene's session controller (looked up at each use): its counters' AddMoney.
     void AddMoney(int count);
     // Raises the running game's score; the counter runs up to it.
     void AddScore(int count);

@@ -1,4 +1,4 @@
-#include "input/GameOverReporter.h"
+#include "bot/GameOverReporter.h"
 
 #include "platform/engine/Application.h"
 #include "session/UIController.h"

@@ -1,4 +1,4 @@
-#include "scenery/DevelopmentBuild.h"
+#include "diagnostics/DevelopmentBuild.h"
 
 #include "platform/engine/Globals.h"
 

@@ -1,14 +1,15 @@
-#include "scenery/DebuggingTool.h"
+#include "diagnostics/DebuggingTool.h"
 
 #include "core/PrefKeys.h"
+#include "diagnostics/DevelopmentBuild.h"
+#include "diagnostics/FPSDisplay.h"
 #include "platform/device/Input.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/ImmediateGui.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/storage/Prefs.h"
-#include "scenery/DevelopmentBuild.h"
-#include "scenery/FPSDisplay.h"
+#include "session/SessionCounters.h"
 #include "session/UIController.h"
 
 namespace game {
@@ -67,15 +68,15 @@ UIController* DebuggingTool::FindController() {
 }
 
 void DebuggingTool::AddMoney(int count) {
-    if (UIController* ui = FindController())
-        ui->AddMoney(static_cast<float>(count));
+    if (UIController* ui = FindController(); ui && ui->counters)
+        ui->counters->AddMoney(static_cast<float>(count));
     else
         engine::Log::Info("Debugging tools: no game in this scene to add money to");
 }
 
 void DebuggingTool::AddScore(int count) {
-    if (UIController* ui = FindController())
-        ui->TargetScore += static_cast<float>(count);
+    if (UIController* ui = FindController(); ui && ui->counters)
+        ui->counters->AddScore(static_cast<float>(count));
     else
         engine::Log::Info("Debugging tools: no game in this scene to add score to");
 }

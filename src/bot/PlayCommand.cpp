@@ -1,8 +1,11 @@
-#include "input/PlayCommand.h"
+#include "bot/PlayCommand.h"
 
 #include <array>
 
 #include "platform/engine/Application.h"
+#include "session/CommandRelay.h"
+#include "session/GameOverScreen.h"
+#include "session/SessionMenus.h"
 #include "session/TutorialPage.h"
 #include "session/UIController.h"
 
@@ -46,19 +49,19 @@ bool PlayCommandFromName(std::string_view name, std::int32_t arg, PlayCommand& o
 void RunPlayCommand(UIController& ui, PlayCommand command, std::int32_t arg) {
     switch (command) {
         case PlayCommand::Play:
-            ui.TouchToPlayBtn();
+            ui.menus->TouchToPlayBtn();
             return;
         case PlayCommand::Again:
-            ui.AgainBtn();
+            ui.gameOverScreen->AgainBtn();
             return;
         case PlayCommand::Move:
-            ui.MoveBlock(arg);
+            ui.commands->MoveBlock(arg);
             return;
         case PlayCommand::Turn:
-            ui.RotateBlock(arg);
+            ui.commands->RotateBlock(arg);
             return;
         case PlayCommand::Drop:
-            ui.AcceleratedFall();
+            ui.commands->AcceleratedFall();
             return;
         case PlayCommand::TutorialOk:
             if (TutorialPage* page = engine::FindObjectOfType<TutorialPage>())

@@ -1,4 +1,4 @@
-#include "scenery/FPSDisplay.h"
+#include "diagnostics/FPSDisplay.h"
 
 #include <fmt/format.h>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "input/PlacementSearch.h"
+#include "bot/PlacementSearch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "input/AutoPlayer.h"
+#include "bot/AutoPlayer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 

@@ -1,6 +1,6 @@
-#include "input/RecordedPlayer.h"
+#include "bot/RecordedPlayer.h"
 
-#include "input/PlayCommand.h"
+#include "bot/PlayCommand.h"
 #include "platform/device/ReplayInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
