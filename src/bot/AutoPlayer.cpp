@@ -16,6 +16,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "session/CommandRelay.h"
+#include "session/DailySession.h"
 #include "session/ElementUI.h"
 #include "session/GameOverScreen.h"
 #include "session/SessionCounters.h"
@@ -287,7 +288,7 @@ bool AutoPlayer::ReadNextPiece(const WellModel& well, const PieceModel& current,
     if (!generator || !generator->tempNextBlock || !ui_->scene() ||
         generator->tempNextBlock->blockType != BlockType::Block)
         return false;
-    const FigureSetData* set = AuthoredData::Figures(ui_->scene()->name());
+    const FigureSetData* set = AuthoredData::Figures(DailySession::PlanetOf(ui_->scene()));
     const int figure = generator->tempNextBlock->figureNum;
     if (!set || figure < 0 || figure >= static_cast<int>(set->figures.size()))
         return false;

@@ -153,6 +153,7 @@ struct LangKey {
     /* Tooltips */                                                             \
     X(TooltipsMaximumBoosts, "Tooltips", "MaximumBoosts")                      \
     X(TooltipsNoRecords, "Tooltips", "NoRecords")                              \
+    X(TooltipsDailyNotOver, "Tooltips", "DailyNotOver")                        \
     X(TooltipsNotEnoughMoney, "Tooltips", "NotEnoughMoney")                    \
     X(TooltipsCopied, "Tooltips", "Copied")                                    \
     X(TooltipsScreenshotSaved, "Tooltips", "ScreenshotSaved")                  \

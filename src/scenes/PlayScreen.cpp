@@ -18,6 +18,7 @@
 #include "services/AdsController.h"
 #include "session/CoinBurst.h"
 #include "session/CommandRelay.h"
+#include "session/DailySession.h"
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
@@ -273,17 +274,23 @@ GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
     return panel;
 }
 
-// The bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu.
-DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* gameOver) {
-    Node* downNode = Kit::Box(root, "DownMenu", Kit::kBottom, {0, 20}, {1060, 190});
+// The bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu. It
+// is as wide as the narrowest phone's screen allows (432 x 960: 966 units) and holds up to five
+// buttons; in the daily well the daily well's own button is left out.
+DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* gameOver,
+                               bool daily) {
+    constexpr float kBarWidth = 918.0f;
+    Node* downNode = Kit::Box(root, "DownMenu", Kit::kBottom, {0, 20}, {kBarWidth, 190});
     Kit::Panel(downNode, Kit::kPanel, Image::Shape::RoundedRect, 40);
     ElementUI::AddAnimated(downNode, {0, -220});
     auto* down = downNode->AddComponent<DownMenuPanel>();
     auto* buttons = downNode->AddComponent<DownMenuButtons>();
-    const vec2 slot{230, 160};
-    // The shop button is the second of four in both modes (the bar spreads its buttons).
-    const float shopX = -down->buttonSpacing * 0.5f;
-    Node* subNode = Kit::Box(root, "ShopSubMenu", Kit::kBottom, {shopX, 230}, {640, 150});
+    down->barSpan = kBarWidth - 20.0f;
+    const vec2 slot{162, 160};
+    // The bar puts the sub-menu over the shop button.
+    Node* subNode = Kit::Box(root, "ShopSubMenu", Kit::kBottom, {0, 230}, {640, 150});
+    down->shopSubMenu = subNode;
+    down->shopSubMenuWidth = 640.0f;
     Kit::Panel(subNode, Kit::kPanel, Image::Shape::RoundedRect, 36);
     ElementUI* sub = ElementUI::AddAnimated(subNode, {0, -60});
     if (auto* group = subNode->GetComponent<engine::CanvasGroup>())
@@ -311,6 +318,9 @@ DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* g
                                 slot, [buttons] { buttons->ShareBtn(); });
     down->StarBtn = BarElement(downNode, "StarBtn", LangKeys::MenuRate, Icon::Star, {0, 0}, slot,
                                [buttons] { buttons->ApplicationPageBtn(); });
+    down->DailyBtn = BarElement(downNode, "DailyBtn", LangKeys::MenuDaily, Icon::Calendar, {0, 0},
+                                slot, [menus] { menus->ToDaily(); });
+    down->dailyShown = !daily;
     down->SetMenuMode(MenuMode::MainMenu);
     menus->downMenu = down;
     return buttons;
@@ -380,7 +390,21 @@ Tooltips* BuildTooltips(Node* root, float fromTop) {
     return tips;
 }
 
-void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera) {
+// The daily well's caption on the waiting and pause screens, under the touch-to-play line: the
+// well's title and day, and whether this game is the day's scored attempt. It goes with the
+// dimmer and gives way to the game-over panel.
+Node* BuildDailyCaption(Node* root, SessionMenus* menus, DailySession* daily) {
+    Node* dim = menus->ScreenFaderUI ? menus->ScreenFaderUI->node() : root;
+    Node* caption = Kit::Box(dim, "DailyCaption", Kit::kCentre, {0, -170}, {900, 130});
+    daily->titleText = Kit::Label(caption, "Title", 48, Kit::kWhite, TextAlign::Center, Kit::kTop,
+                                  {0, 0}, {900, 66});
+    daily->statusText = Kit::Label(caption, "Status", 38, Kit::kGold, TextAlign::Center,
+                                   Kit::kBottom, {0, 0}, {900, 54});
+    return caption;
+}
+
+void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera,
+                     DailySession* daily) {
     // Built in drawing order: later widgets are drawn over earlier ones.
     root->AddComponent<engine::Canvas>();
     SessionMenus* menus = ui->menus.get();
@@ -393,7 +417,9 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     GameOverPanel* gameOver = BuildGameOverPanel(root, screen);
     // The score's text goes off at game over; its pill goes with the panel's other replacements.
     gameOver->hiddenWhileShown = {clock, nextFrame, ui->counters->TextScore->node()->parent()};
-    DownMenuButtons* buttons = BuildDownMenu(root, menus, gameOver);
+    if (daily)
+        gameOver->hiddenWhileShown.push_back(BuildDailyCaption(root, menus, daily));
+    DownMenuButtons* buttons = BuildDownMenu(root, menus, gameOver, daily != nullptr);
     BuildSettingsPanel(root, ui);
     gameOver->doYouLike = BuildRatingPrompt(root, screen, buttons);
     screen->gameOverPanel = gameOver;

@@ -3,7 +3,9 @@
 // button; swipes bring in the next or the previous planet. Planets open in list order: every
 // planet up to the last opened one can be played, the one after it can be bought once the
 // record on the last opened planet reaches its required score, the rest stay hidden ("???").
-// Planet numbers count from 1; planet p is entry p - 1 of the list.
+// Planet numbers count from 1; planet p is entry p - 1 of the list. After the last planet comes
+// the daily well (number planetCount() + 1): the globe of the day's planet, opened or not, the
+// day and today's result, the stars of that result, and the button that plays it.
 
 #include <glm/vec3.hpp>
 #include <string>
@@ -62,6 +64,8 @@ class LevelShop : public engine::Component {
     float Money = 0.0f;
     float TargetMoney = 0.0f;
     engine::Ref<engine::Text> TextMoney;
+    // The daily well's line: its day, its planet and today's result (or that it is not played).
+    engine::Ref<engine::Text> DailyInfo;
     BuyButtonState buyButtonState = BuyButtonState::Go;
 
     // The 0-based index of the first planet named `sceneName`, or 0 when there is none.
@@ -87,6 +91,10 @@ class LevelShop : public engine::Component {
     void BackToGame();
 
     int planetCount() const;
+    // Whether the entry shown (or sliding in) is the daily well.
+    bool showsDaily() const { return SelectPlanetNum == planetCount() + 1; }
+    // The text of the daily well's line for today.
+    static std::string DailyLine();
 
   private:
     const Levels& levels() const;
@@ -94,6 +102,8 @@ class LevelShop : public engine::Component {
     // The side places' distance from the centre for the screen as it is now.
     float SideDistance() const;
     void HideInfo();
+    // Title, stars, button and line of the daily well.
+    void ShowDaily();
     void SetButton(const std::string& text, BuyButtonState state);
     bool leaving_ = false;
 };

@@ -50,6 +50,8 @@ enum class Icon {
     Logo,
     // A game controller (the settings' keys and gamepad).
     Gamepad,
+    // A calendar page (the daily well).
+    Calendar,
 };
 
 class IconPainter {

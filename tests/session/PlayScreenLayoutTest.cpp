@@ -12,6 +12,7 @@
 #include "core/AuthoredData.h"
 #include "core/CameraShake.h"
 #include "core/CoreResources.h"
+#include "core/DailyProgress.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
 #include "platform/device/ScriptedInput.h"
@@ -30,6 +31,7 @@
 #include "services/PlayGamesScript.h"
 #include "services/ShareController.h"
 #include "services/SponsorScreen.h"
+#include "session/DownMenuPanel.h"
 #include "session/GameOverPanel.h"
 #include "session/GameOverScreen.h"
 #include "session/LeaderboardScreen.h"
@@ -120,6 +122,18 @@ class PlayScreenLayout : public ::testing::TestWithParam<Case> {
         SCOPED_TRACE(state);
         for (const std::string& problem : engine::UiTesting::LayoutProblems())
             ADD_FAILURE() << state << ": " << problem;
+    }
+    // The same on a 432 x 960 phone, for the daily well's widgets and the bar that holds its
+    // button (other parts of the play screen are laid out for wider screens).
+    void ExpectTidyOnTheNarrowestPhone(const char* state) {
+        SCOPED_TRACE(state);
+        engine::Input::SetScreenSize(432, 960);
+        for (const std::string& problem : engine::UiTesting::LayoutProblems())
+            if (problem.find("Daily") != std::string::npos ||
+                problem.find("DownMenu") != std::string::npos ||
+                problem.find("ShopSubMenu") != std::string::npos)
+                ADD_FAILURE() << state << " at 432 x 960: " << problem;
+        engine::Input::SetScreenSize(GetParam().screen.width, GetParam().screen.height);
     }
     // The longest message the game shows, in the current language.
     static std::string LongMessage() {
@@ -272,6 +286,47 @@ TEST_P(PlayScreenLayout, LeaderboardWithAndWithoutAScore) {
     Tap("RecordsBtn");
     ASSERT_TRUE(Shown("Leaderboard") && Shown("BestScore") && Shown("ReachedOn") && Shown("Row3"));
     ExpectTidy("leaderboard over the game-over screen, a long score");
+}
+
+TEST_P(PlayScreenLayout, TheDailyWellWaitingPauseGameOverAndPractice) {
+    CalendarDay::Pin(CalendarDay::Parse("2026-12-24"));
+    DailyProgress::TakeAttempt(*CalendarDay::Parse("2026-12-23"));  // a streak going on
+    app.LoadSceneNow("Daily");
+    Settle();
+    ui = app.scene()->FindObjectOfType<UIController>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(Shown("DailyCaption"));
+    EXPECT_FALSE(ui->menus->downMenu->DailyBtn->visible());  // the bar leaves itself out
+    ExpectTidy("daily well, waiting for the first touch");
+    ExpectTidyOnTheNarrowestPhone("daily well, waiting for the first touch");
+    Tap("ShareBtn");  // the attempt is not over: refused, with a message
+    ExpectTidy("daily well, share refused");
+    ui->menus->TouchToPlayBtn();
+    Settle(10);
+    Key(engine::Key::Escape);
+    ASSERT_TRUE(Shown("DailyCaption"));
+    ExpectTidy("daily well, pause menu");
+    ExpectTidyOnTheNarrowestPhone("daily well, pause menu");
+    ui->menus->TouchToPlayBtn();
+    Settle(10);
+    ui->AddScore(987654.0f);
+    ui->GameOver();
+    Settle(150);
+    ASSERT_TRUE(Shown("NewRecord") && !Shown("DailyCaption"));
+    ui->gameOverScreen->NoThanks();
+    Settle(10);
+    ExpectTidy("daily well, the attempt's game over");
+    ExpectTidyOnTheNarrowestPhone("daily well, the attempt's game over");
+    // Played again: practice, which says so.
+    ui->gameOverScreen->AgainBtn();
+    Settle(120);
+    ui = app.scene()->FindObjectOfType<UIController>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_FALSE(ui->Pause());
+    ui->GameOver();
+    Settle(150);
+    ExpectTidy("daily well, a practice game's game over");
+    ExpectTidyOnTheNarrowestPhone("daily well, a practice game's game over");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayout,

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/DailyProgress.h"
 #include "lang/AutoLang.h"
 #include "platform/render/Fonts.h"
 #include "platform/ui/Canvas.h"
@@ -81,6 +82,27 @@ TEST_P(ShopLayout, PlanetShop) {
     Frames(120);
     ASSERT_EQ(Find<LevelShop>()->buyButtonState, LevelShop::BuyButtonState::Buy);
     ExpectTidy("planet 2 for sale");
+
+    // The daily well, before and after today's attempt (the longest score).
+    CalendarDay::Pin(CalendarDay::Parse("2026-12-24"));
+    Open("PlanetShop");
+    Frames(5);
+    Find<LevelShop>()->MoveToPrevious();
+    Frames(120);
+    ASSERT_TRUE(Find<LevelShop>()->showsDaily());
+    ExpectTidy("the daily well, not played");
+    DailyProgress::TakeAttempt(*CalendarDay::Parse("2026-12-24"));
+    DailyProgress::Finish({*CalendarDay::Parse("2026-12-24"), 987654321, 99, 3, ""});
+    Prefs::SetString(PrefKeys::LastLoadedLevel, "Daily");
+    Open("PlanetShop");
+    Frames(60);
+    ASSERT_TRUE(Find<LevelShop>()->showsDaily());
+    ExpectTidy("the daily well, played");
+    // Its line on a 432 x 960 phone too (the shop's other parts are laid out for wider ones).
+    engine::Input::SetScreenSize(432, 960);
+    for (const std::string& problem : engine::UiTesting::LayoutProblems())
+        if (problem.find("DailyInfo") != std::string::npos)
+            ADD_FAILURE() << "the daily well at 432 x 960: " << problem;
 }
 
 TEST_P(ShopLayout, BlockShop) {
