@@ -57,27 +57,34 @@ TEST(RunOptionsTest, DataFoldersHaveTheirOldSpellings) {
 }
 
 TEST(RunOptionsTest, RejectsBadArguments) {
-    const std::vector<std::vector<std::string>> bad = {{"--frobnicate"},
-                                                       {"--level"},
-                                                       {"--data"},
-                                                       {"--data", ""},
-                                                       {"--seed", "-1"},
-                                                       {"--window", "100"},
-                                                       {"--window", "0x0"},
-                                                       {"--dt", "0"},
-                                                       {"--dt", "nan"},
-                                                       {"--frames", "ten"},
-                                                       {"--screenshot", "5"},
-                                                       {"--bot-skill", "1.5"},
-                                                       {"--games", "0"},
-                                                       {"--lang", "de"},
-                                                       {"--headless", "--offscreen"},
-                                                       {"--game-data", ""},
-                                                       {"--player-data"},
-                                                       {"--video", "maybe"},
-                                                       {"--video-end"},
-                                                       {"--video-end", "later"},
-                                                       {"--bot-shop"}};
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frobnicate"},
+        {"--level"},
+        {"--data"},
+        {"--data", ""},
+        {"--seed", "-1"},
+        {"--window", "100"},
+        {"--window", "0x0"},
+        {"--dt", "0"},
+        {"--dt", "nan"},
+        {"--frames", "ten"},
+        {"--screenshot", "5"},
+        {"--bot-skill", "1.5"},
+        {"--games", "0"},
+        {"--lang", "de"},
+        {"--headless", "--offscreen"},
+        {"--game-data", ""},
+        {"--player-data"},
+        {"--video", "maybe"},
+        {"--video-end"},
+        {"--video-end", "later"},
+        {"--bot-shop"},
+        {"--date"},
+        {"--date", "2025-02-29"},
+        {"--date", "yesterday"},
+        {"--daily", "--level", "Tower"},
+        {"--replay", "r.replay", "--daily"},
+        {"--replay", "r.replay", "--date", "2025-01-03"}};
     for (const auto& args : bad) {
         RunOptions o;
         std::string error;
@@ -117,6 +124,17 @@ TEST(RunOptionsTest, AReplayPlaysWithTheSettingsItsRunRecorded) {
         ParseRunOptions({"--replay", "run.replay", "--game-data", "/srv/data"}, moved, error));
     ASSERT_TRUE(ApplyReplayOptions(recorded, moved, error)) << error;
     EXPECT_EQ(*moved.authoredDataDir, "/srv/data");
+    // The daily well of its day: the replay is of that day, whenever it plays.
+    RunOptions daily;
+    ASSERT_TRUE(ParseRunOptions({"--daily", "--date", "2025-01-03"}, daily, error)) << error;
+    RunOptions dailyReplay;
+    ASSERT_TRUE(ApplyReplayOptions(ReplayOptionsOf(daily, "en", false), dailyReplay, error))
+        << error;
+    EXPECT_TRUE(dailyReplay.daily);
+    ASSERT_TRUE(dailyReplay.date);
+    EXPECT_EQ(dailyReplay.date->ToString(), "2025-01-03");
+    // Without --date a run records the day it saw as today.
+    EXPECT_EQ(recorded["date"], game::CalendarDay::Today().ToString());
     // A bot without "stays" (an earlier recording) quit after its games.
     RunOptions older;
     ASSERT_TRUE(ApplyReplayOptions(engine::Json::parse(R"({"autoplay":{"skill":0.7,"games":1}})"),
@@ -141,6 +159,8 @@ TEST(RunOptionsTest, AReplayRefusesSettingsThisGameDoesNotKnow) {
         R"({"autoplay":{"skill":0.5,"games":1,"fly":true}})",
         R"({"autoplay":{"skill":0.5,"games":1,"stays":false,"shop":true}})",
         R"({"speed":2})",
+        R"({"daily":1})",
+        R"({"date":"2025-13-01"})",
     };
     for (const char* text : bad) {
         RunOptions o;
