@@ -25,7 +25,12 @@ DailyWell DailyWell::Of(const CalendarDay& day, const std::vector<std::string>& 
 }
 
 DailyWell DailyWell::Of(const CalendarDay& day) {
-    return Of(day, AuthoredData::LevelNames());
+    // A planet that is still to come (not "enabled") is not played yet, not even as the day's.
+    std::vector<std::string> playable;
+    for (const LevelInShop& planet : AuthoredData::Planets().levels)
+        if (planet.enabled)
+            playable.push_back(planet.sceneName);
+    return Of(day, playable);
 }
 
 }  // namespace game

@@ -18,7 +18,7 @@ struct DailyWell {
 
     // The well of `day` among `planets` (scene names in shop order).
     static DailyWell Of(const CalendarDay& day, const std::vector<std::string>& planets);
-    // The well of `day` among the planets of the authored data.
+    // The well of `day` among the planets of the authored data that can be played.
     static DailyWell Of(const CalendarDay& day);
     static std::uint32_t SeedOf(const CalendarDay& day);
 };
