@@ -25,6 +25,7 @@
 #include "core/PrefKeys.h"
 #include "diagnostics/DevelopmentBuild.h"
 #include "lang/GameSettings.h"
+#include "layoutcheck/LayoutCheck.h"
 #include "platform/device/ReplayClock.h"
 #include "platform/device/ReplayInput.h"
 #include "platform/device/ReplayRecorder.h"
@@ -204,6 +205,17 @@ int GameRun::Run(const char* argv0) {
         stop = ChoosePlayerFolder();
     if (!stop)
         stop = FindGameData(argv0);
+    // The layout check plays no game of the player's: the authored data is all it needs.
+    if (!stop && options_.checkLayout) {
+        LayoutCheckRun check;
+        check.width = options_.width;
+        check.height = options_.height;
+        check.safeArea = options_.safeArea;
+        check.language = options_.lang.value_or("en");
+        check.offscreen = options_.offscreen;
+        check.shotsDir = options_.shotsDir;
+        return RunLayoutCheck(check);
+    }
     if (!stop)
         stop = OpenPlayerData();
     if (!stop)
@@ -409,6 +421,7 @@ GameRun::Status GameRun::OpenOutput() {
     }
     windowed_ = display_ && !display_->offscreen();
     engine::Input::SetScreenSize(renderer_->Width(), renderer_->Height());
+    engine::Input::SetSafeArea(options_.safeArea);
     // A replay's screen is the recorded one; a window of another size follows it.
     if (replay_) {
         engine::Input::SetScreenSize(replay_->header.width, replay_->header.height);

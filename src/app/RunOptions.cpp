@@ -73,6 +73,9 @@ const char* RunOptionsHelp() {
            "                        <bindir>/data, else the source tree's data/); old spelling "
            "--data\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
+           "  --safe-area T,B,L,R   insets of the top, bottom, left and right edges that the\n"
+           "                        screen keeps for itself (a notch, rounded corners), in\n"
+           "                        pixels; nothing to read or touch is laid out in them\n"
            "  --fullscreen          fullscreen window\n"
            "  --fps N               frame cap of the window (default 60; at most 24 on\n"
            "                        screens with nothing in play)\n"
@@ -106,6 +109,14 @@ const char* RunOptionsHelp() {
            "                        watch (to the end), skip (as soon as allowed), fail\n"
            "  --dev                 development build for this run: the debugging tools and\n"
            "                        the frame-time line over the game\n"
+           "  --check-layout        open every screen the game shows, in each of its states, at\n"
+           "                        the --window size, --safe-area and --lang given, and check\n"
+           "                        it against the layout rules (safe area and margins,\n"
+           "                        overlaps, text sizes and fit, touch targets); prints one\n"
+           "                        line per problem and a summary, status 1 on a problem;\n"
+           "                        headless unless --offscreen\n"
+           "  --shots DIR           with --check-layout --offscreen: a PNG of every screen it\n"
+           "                        checks, in DIR\n"
            "  --dump-prefs          print the preference store of the data dir as JSON and exit\n"
            "                        (reads only; fails when the store cannot be read)\n"
            "  --help                this text\n";
@@ -172,6 +183,19 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
                 !ParseNumber(v.substr(x + 1), o.height) || o.width < 64 || o.height < 64 ||
                 o.width > 16384 || o.height > 16384)
                 return bad(v);
+        } else if (a == "--safe-area") {
+            if (!value(v))
+                return false;
+            std::array<float, 4> in{};
+            size_t at = 0;
+            for (size_t k = 0; k < in.size(); ++k) {
+                const size_t comma = k + 1 < in.size() ? v.find(',', at) : v.size();
+                if (comma == std::string::npos || !ParseFloat(v.substr(at, comma - at), in[k]) ||
+                    in[k] < 0.0f || in[k] > 4096.0f)
+                    return bad(v);
+                at = comma + 1;
+            }
+            o.safeArea = {in[0], in[1], in[2], in[3]};
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--fps") {
@@ -258,6 +282,14 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             o.dumpPrefs = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--check-layout") {
+            o.checkLayout = true;
+        } else if (a == "--shots") {
+            if (!value(v))
+                return false;
+            if (v.empty())
+                return bad(v);
+            o.shotsDir = v;
         } else {
             error = fmt::format("unknown argument '{}' (see --help)", a);
             return false;
@@ -275,12 +307,27 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         error = "--daily and --level exclude each other";
         return false;
     }
+    const engine::ScreenInsets& in = o.safeArea;
+    if (in.top + in.bottom > 0.5f * static_cast<float>(o.height) ||
+        in.left + in.right > 0.5f * static_cast<float>(o.width)) {
+        error = fmt::format(
+            "--safe-area {},{},{},{} keeps more than half of the {}x{} window; the insets are "
+            "pixels of the top, bottom, left and right edges",
+            in.top, in.bottom, in.left, in.right, o.width, o.height);
+        return false;
+    }
+    if (o.shotsDir && !(o.checkLayout && o.offscreen)) {
+        error = "--shots needs --check-layout and --offscreen";
+        return false;
+    }
     if (o.replayFile) {
         // What decides how the run plays comes from the replay.
         for (const char* own :
-             {"--record", "--seed", "--level", "--daily", "--date", "--input", "--autoplay",
-              "--bot-skill", "--games", "--bot-stays", "--bot-shop", "--dt", "--lang", "--sign-in",
-              "--video", "--video-end", "--window", "--fullscreen", "--dev"}) {
+             {"--record",      "--seed",     "--level",     "--daily",      "--date",
+              "--input",       "--autoplay", "--bot-skill", "--games",      "--bot-stays",
+              "--bot-shop",    "--dt",       "--lang",      "--sign-in",    "--video",
+              "--video-end",   "--window",   "--safe-area", "--fullscreen", "--dev",
+              "--check-layout"}) {
             if (given.count(own)) {
                 error = fmt::format(
                     "{} cannot be used with --replay: a replay plays with the settings it "
@@ -312,6 +359,9 @@ engine::Json ReplayOptionsOf(const RunOptions& o, const std::string& language, b
     j["signIn"] = o.signInFails ? "fail" : "ok";
     j["video"] = o.videoReady ? "ready" : "none";
     j["videoEnd"] = VideoEndName(o.videoEnd);
+    // Where the widgets are depends on the insets, and the replay's touches on where they are.
+    if (o.safeArea != engine::ScreenInsets{})
+        j["safeArea"] = {o.safeArea.top, o.safeArea.bottom, o.safeArea.left, o.safeArea.right};
     if (o.autoplay) {
         j["autoplay"] =
             engine::Json{{"skill", o.botSkill}, {"games", o.games}, {"stays", o.botStays}};
@@ -368,6 +418,17 @@ bool ApplyReplayOptions(const engine::Json& j, RunOptions& o, std::string& error
             if (!value.is_string() ||
                 !VideoEndFromName(value.get_ref<const std::string&>(), o.videoEnd))
                 return bad(key, "must be \"player\", \"watch\", \"skip\" or \"fail\"");
+        } else if (key == "safeArea") {
+            std::array<float, 4> in{};
+            if (!value.is_array() || value.size() != in.size())
+                return bad(key, "must be [top, bottom, left, right] in pixels");
+            for (size_t k = 0; k < in.size(); ++k) {
+                std::optional<float> f = engine::JsonFloat(value[k], &why, 0.0f, 4096.0f);
+                if (!f)
+                    return bad(key, why);
+                in[k] = *f;
+            }
+            o.safeArea = {in[0], in[1], in[2], in[3]};
         } else if (key == "autoplay") {
             // The shopping bot buys and uses boosts outside the commands a replay holds, so its
             // runs are recorded (for a bug report) but not played back.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CalendarDay.h"
+#include "platform/device/Input.h"
 #include "platform/text/Json.h"
 
 namespace game {
@@ -22,6 +23,9 @@ struct RunOptions {
     // --game-data, once --data.
     std::optional<std::string> authoredDataDir;
     int width = 540, height = 960;
+    // The insets of the screen's edges the system would keep (a notch, rounded corners), in
+    // pixels: --safe-area T,B,L,R.
+    engine::ScreenInsets safeArea;
     bool fullscreen = false;
     int fps = 60;
     bool headless = false;
@@ -53,6 +57,10 @@ struct RunOptions {
     VideoEnd videoEnd = VideoEnd::Player;
     // A development build for this run: the developer overlay is shown.
     bool dev = false;
+    // --check-layout: open every screen of the game and check it against the layout rules.
+    bool checkLayout = false;
+    // --shots DIR: with --check-layout --offscreen, a picture of every screen it checks.
+    std::optional<std::string> shotsDir;
     bool help = false;
 };
 

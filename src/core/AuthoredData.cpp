@@ -612,7 +612,7 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
     std::error_code ec;
     std::vector<std::string> scenes;
     for (const auto& e : fs::directory_iterator(root / "levels", ec))
-        if (e.is_regular_file() && e.path().extension() == ".json")
+        if (!e.is_directory() && e.path().extension() == ".json")
             scenes.push_back(e.path().stem().string());
     if (ec)
         return fail(fmt::format("{}: cannot read the folder ({})", shown("levels"), ec.message()));
@@ -630,8 +630,9 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
                 fmt::format("{}: the file name is the level's scene name and part of its "
                             "stored keys; use letters, digits, '_' and '-'",
                             shown(levelFile)));
-        if (!engine::ReadTextFile(root / levelFile, text))
-            return fail(fmt::format("{}: cannot be read", shown(levelFile)));
+        std::string why;
+        if (!engine::ReadTextFile(root / levelFile, text, &why))
+            return fail(fmt::format("{}: {}", shown(levelFile), why));
         LevelInShop planet;
         planet.sceneName = scene;
         planet.levelSetting.scene = scene;
@@ -645,10 +646,9 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
         // Levels may share a figure set; each file is read once.
         const std::string figureFile = "figures/" + planet.figureSet + ".json";
         if (!next.figures.count(planet.figureSet)) {
-            if (!engine::ReadTextFile(root / figureFile, text))
+            if (!engine::ReadTextFile(root / figureFile, text, &why))
                 return fail(fmt::format(
-                    "{}: missing or unreadable, every level needs a figure set{}",
-                    shown(figureFile),
+                    "{}: {}, every level needs a figure set{}", shown(figureFile), why,
                     planet.figureSet == scene
                         ? std::string()
                         : fmt::format(" ({} names it as its figureSet)", shown(levelFile))));
@@ -674,9 +674,9 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
         }
     }
 
-    std::string text;
-    if (!engine::ReadTextFile(root / "skins.json", text))
-        return fail(fmt::format("{}: missing or unreadable", shown("skins.json")));
+    std::string text, why;
+    if (!engine::ReadTextFile(root / "skins.json", text, &why))
+        return fail(fmt::format("{}: {}", shown("skins.json"), why));
     if (!ParseSkins(text, shown("skins.json"), next.skins, error))
         return false;
 

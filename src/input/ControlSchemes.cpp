@@ -64,8 +64,11 @@ void AddRotateArea(Node* scheme) {
     Kit::Panel(edge->node(), Kit::WithAlpha(Kit::kWhite, 0.35f), engine::Image::Shape::Rect)
         ->raycastTarget = false;
     // The hint lies on a dark strip of its own, so that it reads over light ground (road, snow)
-    // too, with the turn icons at the strip's ends; the strip stays above the boost slots.
-    Node* hint = Kit::Box(band->node(), "Hint", Kit::kTop, {0, -12}, {1000, 90});
+    // too, with the turn icons at the strip's ends. In portrait it stands just above the boost
+    // slots, under the band's edge (a taller screen's band reaches higher); in landscape, where
+    // the band is low and the slots stand at the side, just under the edge.
+    Node* hint = Kit::Box(scheme, "Hint", Kit::kBottom, {0, 390}, {1000, 90});
+    Kit::Landscape(hint, {{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 1.0f}, {0, -12}, {1000, 90}});
     Kit::Panel(hint, Kit::WithAlpha(Kit::kPanel, 0.82f), engine::Image::Shape::RoundedRect, 45)
         ->raycastTarget = false;
     Kit::AddIcon(hint, "TurnLeft", Icon::RotateLeft, Kit::kWhite, Kit::kLeft, {26, 0}, {56, 56});

@@ -129,12 +129,17 @@ void BuildBlockShopScene(engine::Scene& scene) {
         "PlanetShow",
         AnimPresets::RevealClip("PlanetShow", {"Title", "BuyBtn", "BuyBtn/Text"}, {"Underline"})));
 
-    // At the screen's own edges: on a landscape window they stand clear of the middle column.
-    Node* sides = Kit::Stretched(root, "Sides", true);
-    Kit::RoundButton(sides, "PreviousBtn", Icon::ArrowLeft, Kit::kBottomLeft, {30, 500}, 140,
-                     OnShop(shop, &ShopBlockContr::MoveToPrevious));
-    Kit::RoundButton(sides, "NextBtn", Icon::ArrowRight, Kit::kBottomRight, {-30, 500}, 140,
-                     OnShop(shop, &ShopBlockContr::MoveToNext));
+    for (Node* n : info->children())
+        InRightHalf(n);
+
+    // The chest on its plinth, its lid open and the model risen out of it, fills the stage.
+    std::vector<vec3> box;
+    for (float x : {-4.8f, 4.8f})
+        for (float y : {0.8f, 9.0f})
+            for (float z : {-4.2f, 4.2f})
+                box.push_back(vec3(x, y, z));
+    BuildStage(scene, f.frame, box, 630.0f, OnShop(shop, &ShopBlockContr::MoveToPrevious),
+               OnShop(shop, &ShopBlockContr::MoveToNext));
 
     FinishShopFrame(f.frame, {
                                  {"PlanetShopBtn", LangKeys::MenuPlanets, Icon::Planet,

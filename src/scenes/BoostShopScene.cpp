@@ -124,8 +124,12 @@ void BuildBoostShopScene(engine::Scene& scene) {
     shop->normalBtnColor = Kit::kGreen;
     shop->disableBtnColor = engine::Rgba8(78, 84, 100);
 
-    // The column of panels, scrolling between the message row and the bottom bar.
-    Node* view = Kit::Box(root, "BoostList", Kit::kBottom, {0, 240}, {1040, 1370});
+    // The column of panels, scrolling between the message row and the bottom bar, as tall as the
+    // screen allows.
+    Node* view = Kit::Stretched(root, "BoostList");
+    engine::RectTransform::Of(view)->Stretch({0.5f, 0}, {0.5f, 1}, {-520, 240}, {-520, 310});
+    Kit::Landscape(
+        view, engine::RectPlacement::Stretched({0.5f, 0}, {0.5f, 1}, {-520, 240}, {-520, 200}));
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     auto* content = engine::RectTransform::Create(view, "Content");
     content->Stretch({0, 1}, {1, 1});

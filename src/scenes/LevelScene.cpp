@@ -43,6 +43,7 @@
 #include "session/UIController.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostController.h"
+#include "ui/ViewFraming.h"
 
 namespace game {
 
@@ -50,6 +51,20 @@ namespace {
 
 bool g_scenery = true;
 const engine::GlobalState kScenery(engine::GlobalScope::Process, [] { g_scenery = true; });
+
+// What the level's camera frames, around the rig's turning node that carries it: the well from
+// its floor to the top of a piece waiting at the rig's height (its cubes lie within one cell of
+// its root), square so that every quarter turn frames the same. The box rises with the rig, so
+// the framing holds as the stack grows.
+std::vector<glm::vec3> WellCorners(const LevelSettingData& level) {
+    const float side = 0.5f * static_cast<float>(std::max(level.fieldSize.x, level.fieldSize.z));
+    std::vector<glm::vec3> corners;
+    for (float y : {-level.cameraHeight, 1.5f})
+        for (float x : {-side, side})
+            for (float z : {-side, side})
+                corners.push_back({x, y, z});
+    return corners;
+}
 
 // The level of the planet `name` into `scene`; with `daily`, that day's well.
 void BuildLevel(engine::Scene& scene, const std::string& name, const DailyWell* daily) {
@@ -113,8 +128,13 @@ void BuildLevel(engine::Scene& scene, const std::string& name, const DailyWell* 
         dailySession->well = *daily;
         dailySession->session = ui;
     }
-    // The widgets of the play screen, on the controller's node.
+    // The widgets of the play screen, on the controller's node, and the camera framed into the
+    // part of it kept free for the well.
     BuildPlayScreen(uiNode, ui, pc, dailySession);
+    auto* framing = uiNode->AddComponent<ViewFraming>();
+    framing->camera = camera;
+    framing->area = scene.FindNode("WellArea");
+    framing->corners = WellCorners(data);
 
     auto* restorer = scene.CreateNode("SceneRestorer")->AddComponent<SceneRestorer>();
     binder->_sceneRestorer = restorer;

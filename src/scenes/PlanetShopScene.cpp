@@ -84,7 +84,8 @@ void BuildStars(Node* info, LevelShop* shop, std::vector<std::string>& alphaPath
     panel->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", true, style));
     auto* required = panel->AddComponent<StarsRequired>();
     Kit::Label(panel, "Caption", 28, vec4(1, 1, 1, 0.75f), TextAlign::Center, Kit::kTop, {0, -8},
-               {720, 40}, LangKeys::MenuStarScores);
+               {720, 40}, LangKeys::MenuStarScores)
+        ->caption = true;
     Text* texts[3] = {};
     for (int i = 0; i < 3; ++i) {
         const float x = -185.0f + 185.0f * static_cast<float>(i);
@@ -142,14 +143,22 @@ void BuildPlanetShopScene(engine::Scene& scene) {
                                   {0, 0}, {660, 140});
     shop->AnimPlanet = info->AddComponent<engine::Animator>(AnimPresets::RevealOnToggle(
         "PlanetShow", AnimPresets::RevealClip("PlanetShow", alphaPaths, {"Underline"}, 0.35f)));
+    for (Node* n : info->children())
+        InRightHalf(n);
+    // On a landscape screen the daily well's line goes beside the balance, clear of the title,
+    // on two lines if it needs them.
+    shop->DailyInfo->wrap = true;
+    Kit::Landscape(shop->DailyInfo->node(), Kit::kTopRight, {-Kit::kEdge, -40}, {640, 120});
 
-    // Arrows beside the globe, for those who would rather press than swipe.
-    // At the screen's own edges: on a landscape window they stand clear of the middle column.
-    Node* sides = Kit::Stretched(root, "Sides", true);
-    Kit::RoundButton(sides, "PreviousBtn", Icon::ArrowLeft, Kit::kBottomLeft, {30, 1240}, 140,
-                     OnShop(shop, &LevelShop::MoveToPrevious));
-    Kit::RoundButton(sides, "NextBtn", Icon::ArrowRight, Kit::kBottomRight, {-30, 1240}, 140,
-                     OnShop(shop, &LevelShop::MoveToNext));
+    // The globe fills the stage above the info (its tilt does not change a sphere's box).
+    const float r = PlanetGlobe::kRadius * kCentreSize.x + 0.2f;
+    std::vector<vec3> globe;
+    for (float x : {-r, r})
+        for (float y : {-r, r})
+            for (float z : {-r, r})
+                globe.push_back(kCentre + vec3(x, y, z));
+    BuildStage(scene, f.frame, globe, 910.0f, OnShop(shop, &LevelShop::MoveToPrevious),
+               OnShop(shop, &LevelShop::MoveToNext));
     FinishShopFrame(
         f.frame,
         {

@@ -12,7 +12,9 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FloatingLayer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeepClear.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
@@ -51,6 +53,8 @@ using glm::vec4;
 using Kit = WidgetKit;
 
 const vec4 kDimText{1.0f, 1.0f, 1.0f, 0.7f};
+// The second row of the HUD, under the pills of the money and the clock.
+constexpr float kBelowTopBar = Kit::kEdge + 130.0f + 20.0f;
 
 // A labelled button of a bar, shown and hidden as an element of the bar.
 ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon icon, vec2 pos,
@@ -63,37 +67,56 @@ ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon
     return element;
 }
 
-// Money and the clock in the top bar, the score under it, and the coin burst. Returns the clock,
-// which the game-over panel hides.
+// Money on a pill in the top-left corner, the clock on one in the top-right corner, the score
+// under them (in the middle in portrait, under the money in landscape), and the coin burst.
+// Returns the clock's pill, which the game-over panel hides.
 Node* BuildCounters(Node* root, SessionCounters* counters) {
-    Node* bar = Kit::Box(root, "TopBar", Kit::kTop, {0, -20}, {1040, 130});
+    Node* bar = Kit::Box(root, "TopBar", Kit::kTopLeft, {Kit::kEdge, -Kit::kEdge}, {520, 130});
     Kit::Panel(bar, Kit::kPanel, Image::Shape::RoundedRect, 40);
-    Kit::AddIcon(bar, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {40, 0}, {72, 72});
+    Node* coin =
+        Kit::AddIcon(bar, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {30, 0}, {72, 72})->node();
     counters->TextMoney = Kit::Label(bar, "TextMoney", 56, Kit::kGold, TextAlign::Left, Kit::kLeft,
-                                     {130, 0}, {380, 100});
+                                     {120, 0}, {370, 100});
     counters->TextMoney->SetText("0");
 
-    Node* clockGroup = Kit::Box(bar, "Clock", Kit::kRight, {0, 0}, {400, 130});
-    Kit::AddIcon(clockGroup, "Icon", Icon::Clock, Kit::kWhite, Kit::kLeft, {40, 0}, {64, 64});
+    Node* clockGroup =
+        Kit::Box(root, "Clock", Kit::kTopRight, {-Kit::kEdge, -Kit::kEdge}, {400, 130});
+    Kit::Panel(clockGroup, Kit::kPanel, Image::Shape::RoundedRect, 40);
+    Kit::AddIcon(clockGroup, "Icon", Icon::Clock, Kit::kWhite, Kit::kLeft, {36, 0}, {64, 64});
     Text* clock = Kit::Label(clockGroup, "TimeToEnd", 64, Kit::kWhite, TextAlign::Right,
-                             Kit::kRight, {-40, 0}, {240, 100});
+                             Kit::kRight, {-36, 0}, {250, 100});
     clock->node()->AddComponent<engine::Animator>(
         AnimPresets::Pulse("Alert", Kit::kWhite, Kit::kRed, 0.8f, 1.15f));
     counters->timeToEndText = clock;
 
     // The score on a dark pill of its own: bare, it fades into grey road and snow.
-    Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -166}, {380, 108});
+    Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -kBelowTopBar}, {380, 108});
+    Kit::Landscape(scoreBack, Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar}, {380, 108});
     Kit::Panel(scoreBack, Kit::kPanel, Image::Shape::RoundedRect, 54)->raycastTarget = false;
     counters->TextScore = Kit::Label(scoreBack, "TextScore", 72, Kit::kCyan, TextAlign::Center,
                                      Kit::kCentre, {0, 0}, {350, 104});
     counters->TextScore->SetText("0");
-    counters->GoldParticleSys = root->AddChild("GoldParticles")->AddComponent<CoinBurst>();
+    counters->GoldParticleSys = coin->AddComponent<CoinBurst>();  // coins fly from the coin
     return clockGroup;
+}
+
+// The part of the screen kept free for the well, which the camera is framed into (WellFraming).
+// Portrait: between the camera turns at the sides, from just above the bottom quarter (where
+// swipes roll the piece) to below the score and the next-piece frame. Landscape: between the
+// columns of the HUD at the sides, from just above the bottom quarter to the top.
+Node* BuildWellArea(Node* root) {
+    auto* rt = engine::RectTransform::Create(root, "WellArea");
+    rt->Stretch({0, 0.25f}, {1, 1}, {200, 20}, {200, kBelowTopBar + 230 + 20});
+    rt->landscape =
+        engine::RectPlacement::Stretched({0, 0.25f}, {1, 1}, {570, 20}, {570, Kit::kEdge});
+    rt->node()->AddComponent<engine::KeepClear>();
+    return rt->node();
 }
 
 // The next-piece frame; the preview camera draws into it.
 Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
-    Node* frame = Kit::Box(root, "NextFrame", Kit::kTopRight, {-40, -175}, {256, 230});
+    Node* frame =
+        Kit::Box(root, "NextFrame", Kit::kTopRight, {-Kit::kEdge, -kBelowTopBar}, {256, 230});
     Image* outline = Kit::Panel(frame, vec4(1, 1, 1, 0.55f), Image::Shape::RoundedRect, 24);
     outline->outline = true;
     outline->lineWidth = 4;
@@ -106,7 +129,8 @@ Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
     Kit::Panel(caption, Kit::WithAlpha(Kit::kPanel, 0.85f), Image::Shape::RoundedRect, 20)
         ->raycastTarget = false;
     Kit::Label(caption, "Next", 40, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 0}, {234, 52},
-               LangKeys::MenuNext);
+               LangKeys::MenuNext)
+        ->caption = true;
     return frame;
 }
 
@@ -114,7 +138,10 @@ Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
 // It is built after the touch-to-play layer, which covers the whole screen, so that a touch on it
 // reaches the button; while hidden it takes no touches at all.
 void BuildReloadButton(Node* root, SessionMenus* menus) {
-    Node* reload = Kit::Box(root, "ReloadButton", Kit::kTopLeft, {30, -175}, {190, 190});
+    // Under the money in portrait; in landscape the score is there, and it goes under that.
+    Node* reload =
+        Kit::Box(root, "ReloadButton", Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar}, {190, 190});
+    Kit::Landscape(reload, Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar - 128}, {190, 190});
     Kit::BarButton(reload, "Button", LangKeys::MenuRestart, Icon::Restart, {0, 0}, {190, 190},
                    [menus] { menus->ReloadBtn(); });
     AnimPresets::PrepareFade(reload);
@@ -126,20 +153,31 @@ void BuildReloadButton(Node* root, SessionMenus* menus) {
     menus->ReloadButton = reload;
 }
 
-// Camera turns, the active scheme's controls and the boost slots, shown while playing.
+// Camera turns, the active scheme's controls and the boost slots, shown while playing. The
+// camera turns stand at the sides above the bottom quarter (where swipes roll the piece), the
+// boost slots in a row above the thumb controls; in landscape, where the bottom quarter is low,
+// the turns stand higher, clear of the arrows a tutorial page puts over the controls below them.
 void BuildPlayControls(Node* root, UIController* ui) {
     SessionMenus* menus = ui->menus.get();
     CommandRelay* commands = ui->commands.get();
-    menus->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::RotateLeft, Kit::kBottomLeft,
-                                      {30, 520}, 150, [commands] { commands->RotateCamera(true); });
-    menus->RightCam =
-        Kit::RoundButton(root, "RightCam", Icon::RotateRight, Kit::kBottomRight, {-30, 520}, 150,
-                         [commands] { commands->RotateCamera(false); });
-    menus->LeftCam->SetActive(false);
-    menus->RightCam->SetActive(false);
+    menus->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::RotateLeft, Kit::kBottomLeft, {0, 0},
+                                      150, [commands] { commands->RotateCamera(true); });
+    menus->RightCam = Kit::RoundButton(root, "RightCam", Icon::RotateRight, Kit::kBottomRight,
+                                       {0, 0}, 150, [commands] { commands->RotateCamera(false); });
+    for (auto [node, side] :
+         {std::pair{menus->LeftCam.get(), 0.0f}, std::pair{menus->RightCam.get(), 1.0f}}) {
+        const float x = side == 0.0f ? Kit::kEdge : -Kit::kEdge;
+        engine::RectTransform::Of(node)->SetPlacement(
+            {{side, 0.25f}, {side, 0.25f}, {side, 0.0f}, {x, 40}, {150, 150}});
+        Kit::Landscape(node, {{side, 0.25f}, {side, 0.25f}, {side, 0.0f}, {x, 105}, {150, 150}});
+        node->SetActive(false);
+    }
     BuildControlSchemes(root, ui);
-    // One slot per boost in play (up to four of 140 with gaps of 20); the in-game boosts fill it.
-    menus->BoostsPanel = Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {30, 230}, {620, 140});
+    // One slot per boost in play (up to four of 140 with gaps of 20; the catalogue allows two in
+    // landscape's shorter row); the in-game boosts fill it.
+    menus->BoostsPanel =
+        Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {Kit::kEdge, 230}, {620, 140});
+    Kit::Landscape(menus->BoostsPanel.get(), Kit::kBottomLeft, {Kit::kEdge, 215}, {300, 140});
     menus->BoostsPanel->SetActive(false);
 }
 
@@ -210,55 +248,76 @@ Stars* BuildStars(Node* panel) {
     return stars;
 }
 
+// The game-over panel. Portrait: one column pinned by its top edge above the middle of the
+// screen, so that without the video offer it is shorter from the bottom and the title and score
+// stay where they are; opening the shop sub-menu under it lifts it clear. Landscape: two columns
+// above the bottom bar, the result on the left, the figures and the buttons on the right.
 GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
-    Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, -210}, {900, 1020});
-    // Pinned by its top edge: without the video offer the panel is shorter from the bottom, and
-    // the title and score stay where they are.
+    constexpr float kHeight = 1040.0f, kVideoSpace = 160.0f;
+    constexpr vec2 kWide{1300, 600};
+    constexpr float kLeftColumn = -330.0f, kRightColumn = 335.0f;
+    Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, 0}, {900, kHeight});
     auto* overRect = engine::RectTransform::Of(over);
     overRect->pivot = {0.5f, 1.0f};
-    overRect->anchoredPosition.y += 1020.0f * 0.5f;
+    overRect->anchoredPosition.y = 330.0f;
+    Kit::Landscape(over, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 250}, kWide});
     Kit::Panel(over, Kit::WithAlpha(Kit::kPanel, 0.95f), Image::Shape::RoundedRect, 48);
-    // Opening the shop sub-menu of the bottom bar lifts the panel clear of it.
-    over->AddComponent<engine::Animator>(AnimPresets::ShiftByBool("ShopMenu", {0, 140}));
+    over->AddComponent<engine::Animator>(AnimPresets::ShiftByBool("ShopMenu", {0, 190}));
 
+    // A widget of the result (left in landscape) or of the figures (right).
+    auto place = [](Node* n, float column, vec2 pos, vec2 size) {
+        Kit::Landscape(n, Kit::kTop, {column + pos.x, pos.y}, size);
+    };
     Text* title = Kit::Label(over, "Title", 72, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -28},
                              {860, 80});
+    place(title->node(), kLeftColumn, {0, -28}, {600, 80});
     title->SetEnabled(false);
     auto* titleText = title->node()->AddComponent<GameText>();
     titleText->GameOver();  // shown from the first time the panel is
 
     Text* bigScore = Kit::Label(over, "BigScore", 125, Kit::kCyan, TextAlign::Center, Kit::kTop,
                                 {0, -108}, {860, 130});
+    place(bigScore->node(), kLeftColumn, {0, -108}, {600, 130});
     Node* badge = Kit::Box(over, "NewRecord", Kit::kTop, {0, -246}, {440, 60});
+    place(badge, kLeftColumn, {0, -246}, {440, 60});
     Kit::Panel(badge, Kit::kRed, Image::Shape::RoundedRect, 30);
     Kit::Label(badge, "Text", 38, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 0}, {420, 56},
                LangKeys::GameNewRecord);
     badge->SetActive(false);
 
     Stars* stars = BuildStars(over);
+    place(stars->node(), kLeftColumn, {0, -318}, {600, 190});
 
     const LangKey rows[3] = {LangKeys::MenuBest, LangKeys::MenuLayersCleared,
                              LangKeys::MenuCoinsEarned};
     Text* values[3] = {};
     for (int i = 0; i < 3; ++i) {
         const float y = -520.0f - 58.0f * static_cast<float>(i);
-        Kit::Label(over, rows[i].id, 40, kDimText, TextAlign::Left, Kit::kTop, {-150, y}, {520, 54},
-                   rows[i]);
+        const float wideY = -40.0f - 58.0f * static_cast<float>(i);
+        Text* label = Kit::Label(over, rows[i].id, 40, kDimText, TextAlign::Left, Kit::kTop,
+                                 {-150, y}, {520, 54}, rows[i]);
+        place(label->node(), kRightColumn, {-110, wideY}, {340, 54});
         const std::string valueName = std::string(rows[i].id) + "Value";
         values[i] = Kit::Label(over, valueName.c_str(), 46, i == 2 ? Kit::kGold : Kit::kWhite,
                                TextAlign::Right, Kit::kTop, {270, y}, {280, 54});
+        place(values[i]->node(), kRightColumn, {170, wideY}, {220, 54});
     }
 
-    Node* video = Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 210}, {560, 100});
+    Node* video = Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 30 + Kit::kTarget + 20},
+                           {560, Kit::kTarget});
+    place(video, kRightColumn, {0, -240}, {560, Kit::kTarget});
     Kit::Panel(video, Kit::kGold, Image::Shape::RoundedRect, 40);
     Kit::OnClick(video, [screen] { screen->ShowRewardedAds(); });
     Kit::AddIcon(video, "Icon", Icon::Video, Kit::kWhite, Kit::kLeft, {40, 0}, {66, 66});
     Text* bonus = Kit::Label(video, "RewardedBonus", 52, Kit::kWhite, TextAlign::Center,
                              Kit::kCentre, {40, 0}, {380, 84});
     video->SetActive(false);
-    Kit::TextButton(
-        over, "AgainBtn", LangKeys::MenuPlayAgain, Kit::kGreen, Kit::kBottom, {0, 40}, {700, 140},
-        56, [screen] { screen->AgainBtn(); }, 40);
+    Node* again = Kit::TextButton(
+        over, "AgainBtn", LangKeys::MenuPlayAgain, Kit::kGreen, Kit::kBottom, {0, 30},
+        {700, Kit::kTarget}, 56, [screen] { screen->AgainBtn(); }, 40);
+    place(again, kRightColumn, {0, -420}, {560, Kit::kTarget});
+    engine::RectTransform::Of(again->child(0))->landscape =
+        engine::RectPlacement::At(Kit::kCentre, {0, 0}, {540, Kit::kTarget - 10});
     over->SetActive(false);
 
     auto* panel = over->AddComponent<GameOverPanel>();
@@ -268,38 +327,48 @@ GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
     panel->layersFilled = values[1];
     panel->moneyReceivedText = values[2];
     panel->VideoAdsBtn = video;
-    panel->videoOfferSpace = 130.0f;  // the button and the space above it
+    panel->videoOfferSpace = kVideoSpace;  // the button and the space above it
     panel->rewardedBonus = bonus;
     panel->gameOverStars = stars;
     return panel;
 }
 
 // The bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu. It
-// is as wide as the narrowest phone's screen allows (432 x 960: 966 units) and holds up to five
-// buttons; in the daily well the daily well's own button is left out.
+// holds up to five buttons; in the daily well the daily well's own button is left out.
 DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* gameOver,
                                bool daily) {
-    constexpr float kBarWidth = 918.0f;
-    Node* downNode = Kit::Box(root, "DownMenu", Kit::kBottom, {0, 20}, {kBarWidth, 190});
+    // Portrait: along the bottom edge under the game-over panel; landscape: in the bottom-left
+    // corner, its shop sub-menu opening beside it, clear of the panel.
+    constexpr vec2 kBar{1020, 190};
+    Node* downNode = Kit::Box(root, "DownMenu", Kit::kBottom, {0, Kit::kEdge}, kBar);
+    Kit::Landscape(downNode, Kit::kBottomLeft, {Kit::kEdge, Kit::kEdge}, kBar);
     Kit::Panel(downNode, Kit::kPanel, Image::Shape::RoundedRect, 40);
     ElementUI::AddAnimated(downNode, {0, -220});
     auto* down = downNode->AddComponent<DownMenuPanel>();
     auto* buttons = downNode->AddComponent<DownMenuButtons>();
-    down->barSpan = kBarWidth - 20.0f;
-    const vec2 slot{162, 160};
-    // The bar puts the sub-menu over the shop button.
-    Node* subNode = Kit::Box(root, "ShopSubMenu", Kit::kBottom, {0, 230}, {640, 150});
+    // Five buttons fit the bar with the gap between touch targets; four spread wider.
+    down->barSpan = kBar.x - Kit::kTargetGap;
+    const vec2 slot{down->barSpan / 5.0f - Kit::kTargetGap, 160};
+    constexpr vec2 kSub{680, 170};
+    constexpr float kItem = 200.0f;
+    // On a portrait screen the bar keeps the sub-menu over the shop button.
+    Node* subNode = Kit::Box(root, "ShopSubMenu", Kit::kBottom,
+                             {0, Kit::kEdge + kBar.y + Kit::kTargetGap}, kSub);
+    Kit::Landscape(subNode, Kit::kBottomLeft,
+                   {Kit::kEdge + kBar.x + Kit::kTargetGap, Kit::kEdge + 10}, kSub);
     down->shopSubMenu = subNode;
-    down->shopSubMenuWidth = 640.0f;
+    down->shopSubMenuWidth = kSub.x;
     Kit::Panel(subNode, Kit::kPanel, Image::Shape::RoundedRect, 36);
     ElementUI* sub = ElementUI::AddAnimated(subNode, {0, -60});
     if (auto* group = subNode->GetComponent<engine::CanvasGroup>())
         group->alpha = 0.0f;  // closed at start
-    BarElement(subNode, "Planets", LangKeys::MenuPlanets, Icon::Planet, {-210, 0}, {196, 130},
+    const vec2 item{kItem, kSub.y - 24.0f};
+    const float step = kItem + Kit::kTargetGap;
+    BarElement(subNode, "Planets", LangKeys::MenuPlanets, Icon::Planet, {-step, 0}, item,
                [menus] { menus->ToPlanetShop(); });
-    BarElement(subNode, "Blocks", LangKeys::MenuBlocks, Icon::Cube, {0, 0}, {196, 130},
+    BarElement(subNode, "Blocks", LangKeys::MenuBlocks, Icon::Cube, {0, 0}, item,
                [menus] { menus->ToBlockShop(); });
-    BarElement(subNode, "Boosts", LangKeys::MenuBoosts, Icon::Bomb, {210, 0}, {196, 130},
+    BarElement(subNode, "Boosts", LangKeys::MenuBoosts, Icon::Bomb, {step, 0}, item,
                [menus] { menus->ToBoostShop(); });
     auto* shop = downNode->AddComponent<ShopBtnSubMenu>();
     shop->subElement = sub;
@@ -330,7 +399,7 @@ DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* g
 // keeps touches from the game-over panel under it. It is built faded out and taking no touches;
 // the game-over panel fades it in when the result has been seen.
 Node* BuildRatingPrompt(Node* root, GameOverScreen* screen, DownMenuButtons* buttons) {
-    Node* like = Kit::Stretched(root, "DoYouLike", true);
+    Node* like = Kit::Stretched(root, "DoYouLike");
     AnimPresets::PrepareFade(like);
     auto* group = like->GetComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
@@ -340,7 +409,8 @@ Node* BuildRatingPrompt(Node* root, GameOverScreen* screen, DownMenuButtons* but
     fade.slide = {0, 0};  // the backdrop covers the screen: only the fade shows
     fade.duration = 0.3f;
     like->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", false, fade));
-    Kit::Panel(like, vec4(0.02f, 0.03f, 0.08f, 0.8f), Image::Shape::Rect);
+    Kit::Panel(Kit::Stretched(like, "Backdrop", true), vec4(0.02f, 0.03f, 0.08f, 0.8f),
+               Image::Shape::Rect);
     Node* dialog = Kit::Box(like, "Dialog", Kit::kCentre, {0, 0}, {860, 560});
     Kit::Panel(dialog, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 48);
     Kit::AddIcon(dialog, "Star", Icon::Star, Kit::kGold, Kit::kTop, {0, -30}, {90, 90});
@@ -349,13 +419,13 @@ Node* BuildRatingPrompt(Node* root, GameOverScreen* screen, DownMenuButtons* but
     Text* body = Kit::Label(dialog, "Text", 42, kDimText, TextAlign::Center, Kit::kTop, {0, -230},
                             {780, 130}, LangKeys::MenuDoYouLikeText);
     body->wrap = true;
-    Kit::TextButton(dialog, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kBottom, {-200, 50},
-                    {360, 120}, 44, [screen, buttons] {
+    Kit::TextButton(dialog, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kBottom, {-200, 40},
+                    {360, Kit::kTarget}, 44, [screen, buttons] {
                         buttons->ApplicationPageBtn();
                         screen->NoThanks();
                     });
     Kit::TextButton(dialog, "NoThanks", LangKeys::MenuNoThanks, Kit::kButton, Kit::kBottom,
-                    {200, 50}, {360, 120}, 44, [screen] { screen->NoThanks(); });
+                    {200, 40}, {360, Kit::kTarget}, 44, [screen] { screen->NoThanks(); });
     like->SetActive(false);
     return like;
 }
@@ -384,6 +454,7 @@ engine::Prefab MessageTemplate(float fromTop) {
 
 Tooltips* BuildTooltips(Node* root, float fromTop) {
     Node* area = Kit::Stretched(root, "Tooltips");
+    area->AddComponent<engine::FloatingLayer>();  // messages float over the screen for a while
     auto* tips = area->AddComponent<Tooltips>();
     tips->CanvasObj = area;
     tips->MSGPrefab = MessageTemplate(fromTop);
@@ -410,6 +481,7 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     SessionMenus* menus = ui->menus.get();
     GameOverScreen* screen = ui->gameOverScreen.get();
     Node* clock = BuildCounters(root, ui->counters.get());
+    BuildWellArea(root);
     Node* nextFrame = BuildNextFrame(root, previewCamera);
     BuildPlayControls(root, ui);
     BuildTouchToPlay(root, menus);

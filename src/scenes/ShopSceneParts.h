@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <initializer_list>
+#include <vector>
 
 #include "lang/LangKeys.h"
 #include "platform/engine/Node.h"
@@ -68,6 +69,17 @@ struct ShopWayOut {
 // The bar's buttons, from the left, each in a slot of equal width; then the message row under
 // the balance (a refusal says why there), built last, over the rest.
 void FinishShopFrame(const ShopScreen::Frame& frame, std::initializer_list<ShopWayOut> ways);
+
+// The part of the screen the shop leaves to its 3D stage (the globe, the chest), with the stage
+// camera framed into it so that the box of `corners` (world space) fills it: in portrait under
+// the balance and down to `infoTop` above the bottom edge, where the shown item's info begins;
+// in landscape the left half, the info standing in the right half (InRightHalf). Arrows at its
+// sides page through the items, for those who would rather press than swipe.
+engine::Node* BuildStage(engine::Scene& scene, const ShopScreen::Frame& frame,
+                         std::vector<glm::vec3> corners, float infoTop,
+                         std::function<void()> previous, std::function<void()> next);
+// In landscape `node` (placed by the bottom edge's middle) stands in the right half, as high.
+void InRightHalf(engine::Node* node);
 
 void BuildPlanetShopScene(engine::Scene& scene);
 void BuildBlockShopScene(engine::Scene& scene);

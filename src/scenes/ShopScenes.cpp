@@ -10,12 +10,16 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/KeepClear.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/PlayScreen.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShopSceneParts.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
 #include "ui/Tooltips.h"
+#include "ui/ViewFraming.h"
+#include "ui/WidgetKit.h"
 
 namespace game {
 
@@ -71,6 +75,35 @@ void FinishShopFrame(const ShopScreen::Frame& frame, std::initializer_list<ShopW
         ShopScreen::NavButton(frame, way.name, way.title, way.icon, slot++,
                               static_cast<int>(ways.size()), way.onClick);
     BuildTooltips(frame.root, 190.0f)->rows = 1;
+}
+
+engine::Node* BuildStage(engine::Scene& scene, const ShopScreen::Frame& frame,
+                         std::vector<glm::vec3> corners, float infoTop,
+                         std::function<void()> previous, std::function<void()> next) {
+    using Kit = WidgetKit;
+    constexpr float kSides = 200.0f;  // room for the arrows
+    auto* area = engine::RectTransform::Create(frame.root, "StageArea");
+    area->Stretch({0, 0}, {1, 1}, {kSides, infoTop + 20.0f}, {kSides, 190.0f});
+    area->landscape =
+        engine::RectPlacement::Stretched({0, 0}, {0.5f, 1}, {kSides, 250.0f}, {kSides, 190.0f});
+    area->node()->AddComponent<engine::KeepClear>();
+    auto* framing = frame.root->AddComponent<ViewFraming>();
+    framing->camera = scene.FindObjectOfType<engine::Camera>();
+    framing->area = area->node();
+    framing->corners = std::move(corners);
+    const float reach = Kit::kTarget + Kit::kEdge;
+    Kit::RoundButton(area->node(), "PreviousBtn", Icon::ArrowLeft, Kit::kLeft, {-reach, 0},
+                     Kit::kTarget, std::move(previous));
+    Kit::RoundButton(area->node(), "NextBtn", Icon::ArrowRight, Kit::kRight, {reach, 0},
+                     Kit::kTarget, std::move(next));
+    return area->node();
+}
+
+void InRightHalf(engine::Node* node) {
+    engine::RectPlacement place = engine::RectTransform::Of(node)->Placement(false);
+    place.anchorMin.x = place.anchorMax.x = 0.75f;
+    place.pivot.x = 0.5f;
+    WidgetKit::Landscape(node, place);
 }
 
 void RegisterShopScenes() {

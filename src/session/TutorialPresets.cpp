@@ -187,7 +187,7 @@ bool TutorialPresets::LoadFrom(const std::string& dataDir, std::string* error) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json")
+        if (!e.is_directory() && e.path().extension() == ".json")
             files.push_back(e.path());
     std::sort(files.begin(), files.end());
     const TextCheck textIds = LanguageFileCheck(dataDir);
@@ -200,9 +200,9 @@ bool TutorialPresets::LoadFrom(const std::string& dataDir, std::string* error) {
                 fmt::format("{}: the file name is the tutorial's name; use letters, "
                             "digits, '_' and '-'",
                             file));
-        std::string text;
-        if (!engine::ReadTextFile(path, text))
-            return fail(fmt::format("{}: cannot be read", file));
+        std::string text, why;
+        if (!engine::ReadTextFile(path, text, &why))
+            return fail(fmt::format("{}: {}", file, why));
         auto preset = std::make_shared<TutorialPreset>();
         if (!Parse(text, file, name, *preset, error, textIds))
             return false;

@@ -219,10 +219,10 @@ bool BoostCatalogue::Load(std::string* error) {
 
 bool BoostCatalogue::LoadFrom(const std::string& dataDir, std::string* error) {
     const std::string shown = "data/boosts.json";
-    std::string text;
-    if (!engine::ReadTextFile(std::filesystem::path(dataDir) / "boosts.json", text)) {
+    std::string text, why;
+    if (!engine::ReadTextFile(std::filesystem::path(dataDir) / "boosts.json", text, &why)) {
         if (error)
-            *error = shown + ": missing or unreadable; the game needs its boost catalogue";
+            *error = shown + ": " + why + "; the game needs its boost catalogue";
         return false;
     }
     BoostAssetList assets;

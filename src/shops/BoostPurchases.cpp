@@ -46,11 +46,10 @@ BoostPurchases::Result BoostPurchases::Buy(BoostItemList& items, std::size_t ind
         l->currentLevel += 1;
         result = Result::Upgraded;
     }
-    // The purchase is stored before what it cost: an app killed between the two writes keeps
-    // the boost, and never a lower balance without it.
-    BoostsDocument::SaveBoosts(items);
+    // The boost and what it cost are one transaction: both are stored, or neither.
     money -= static_cast<float>(price);
-    engine::Prefs::SetFloat(PrefKeys::Money, money);
+    engine::Prefs::Commit(
+        {{PrefKeys::BoostsSave, BoostsDocument::Write(items)}, {PrefKeys::Money, money}});
     engine::Log::Info("Boost bought: {} for {}, balance {}", item->uniqName, price, money);
     return result;
 }

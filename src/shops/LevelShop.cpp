@@ -185,8 +185,10 @@ float LevelShop::SideDistance() const {
     if (!stageCamera || stageCamera->orthographic || w <= 0 || h <= 0)
         return authored;
     const float depth = std::fabs(NextCoord.z - stageCamera->node()->position().z);
+    // A lens shifted sideways shows that much more on one side.
     const float halfWidth = std::tan(glm::radians(stageCamera->fieldOfView) * 0.5f) * depth *
-                            static_cast<float>(w) / static_cast<float>(h);
+                            static_cast<float>(w) / static_cast<float>(h) *
+                            (1.0f + std::fabs(stageCamera->lensShift.x));
     return std::max(authored, halfWidth + sideMargin);
 }
 
@@ -362,10 +364,8 @@ void LevelShop::BuyBtn() {
                 ShopScreen::SayNotEnoughMoney();
                 break;
             }
-            // Stored first: the opened planet, then what it cost.
-            Prefs::SetString(PrefKeys::LastOpenedPlanet, planet.sceneName);
             TargetMoney -= static_cast<float>(planet.price);
-            ShopScreen::StoreBalance(TargetMoney);
+            ShopScreen::StorePurchase(PrefKeys::LastOpenedPlanet, planet.sceneName, TargetMoney);
             LastOpenedPlanet = SelectPlanetNum;
             CoreAudio::PlayAudio(SoundEffect::PlanetBought, false);
             ShopScreen::SpendCoins();

@@ -229,14 +229,12 @@ void ShopBlockContr::BuyBtn() {
         ShopScreen::SayNotEnoughMoney();
         return;
     }
-    // Stored first: the purchase, then what it cost.
     set.isPurchased = true;
     std::vector<bool> flags;
     for (const auto& s : blockSettings->blockSets)
         flags.push_back(s && s->isPurchased);
-    Prefs::SetString(PrefKeys::BuyBlocks, GetStringFArrayBool(flags));
     TargetMoney -= static_cast<float>(set.price);
-    ShopScreen::StoreBalance(TargetMoney);
+    ShopScreen::StorePurchase(PrefKeys::BuyBlocks, GetStringFArrayBool(flags), TargetMoney);
     CoreAudio::PlayAudio(SoundEffect::Buy, false);
     ShopScreen::SpendCoins();
     engine::Log::Info("Bought the skin set {} for {}; money left {}", set.name, set.price,

@@ -3,15 +3,16 @@
 // top, the bar of buttons to the other screens at the bottom), the money rules every purchase
 // follows, the balance display that counts towards the real balance, and the ways out.
 //
-// A purchase is stored before anything shows it: the caller first writes what was bought, then
-// the new balance (StoreBalance), and only then plays the sound and changes the screen. Each
-// write is its own transaction, so an app killed between the two keeps the purchase and at worst
-// the money it cost; it never keeps a lower balance without the purchase.
+// A purchase is stored before anything shows it: the caller stores what was bought together
+// with the new balance (StorePurchase), and only then plays the sound and changes the screen.
+// The two are one transaction: an app killed or a disk failing at any moment keeps both or
+// neither, never the purchase with the money it cost, nor a lower balance without it.
 
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
 
 #include "lang/LangKeys.h"
 #include "ui/IconPainter.h"
@@ -51,7 +52,8 @@ class ShopScreen {
     // (in double), so a balance of 149.9 does not pay 150. A balance that is not finite pays
     // nothing.
     static bool CanPay(float balance, std::int32_t price);
-    static void StoreBalance(float balance);
+    // Stores `value` under `key` (what was bought) and `balance` as "Money" as one transaction.
+    static void StorePurchase(std::string_view key, std::string value, float balance);
     // The start of a shop: the shown and the real balance are ReadBalance, and `text` shows it.
     static void StartBalance(float& shown, float& target, engine::Text* text);
     // One fixed step of the displayed balance towards the real one, 5 % of the gap, shown in

@@ -12,15 +12,43 @@ using game::RunOptions;
 TEST(RunOptionsTest, ParsesEveryOption) {
     RunOptions o;
     std::string error;
-    ASSERT_TRUE(ParseRunOptions({"--level",     "Tower",        "--seed",        "42",
-                                 "--data-dir",  "/tmp/x",       "--data",        "/tmp/authored",
-                                 "--window",    "720x1280",     "--headless",    "--dt",
-                                 "0.02",        "--frames",     "600",           "--input",
-                                 "in.txt",      "--screenshot", "30:/tmp/a.png", "--autoplay",
-                                 "--bot-skill", "0.5",          "--games",       "3",
-                                 "--bot-stays", "--bot-shop",   "--video",       "none",
-                                 "--video-end", "skip",         "--bench",       "--lang",
-                                 "ru",          "--dump-prefs"},
+    ASSERT_TRUE(ParseRunOptions({"--level",
+                                 "Tower",
+                                 "--seed",
+                                 "42",
+                                 "--data-dir",
+                                 "/tmp/x",
+                                 "--data",
+                                 "/tmp/authored",
+                                 "--window",
+                                 "720x1280",
+                                 "--headless",
+                                 "--dt",
+                                 "0.02",
+                                 "--frames",
+                                 "600",
+                                 "--input",
+                                 "in.txt",
+                                 "--screenshot",
+                                 "30:/tmp/a.png",
+                                 "--autoplay",
+                                 "--bot-skill",
+                                 "0.5",
+                                 "--games",
+                                 "3",
+                                 "--bot-stays",
+                                 "--bot-shop",
+                                 "--video",
+                                 "none",
+                                 "--video-end",
+                                 "skip",
+                                 "--bench",
+                                 "--lang",
+                                 "ru",
+                                 "--dump-prefs",
+                                 "--safe-area",
+                                 "40,30.5,0,12",
+                                 "--check-layout"},
                                 o, error))
         << error;
     EXPECT_EQ(*o.level, "Tower");
@@ -42,7 +70,8 @@ TEST(RunOptionsTest, ParsesEveryOption) {
     EXPECT_FALSE(o.videoReady);
     EXPECT_EQ(o.videoEnd, RunOptions::VideoEnd::Skip);
     EXPECT_EQ(*o.lang, "ru");
-    EXPECT_TRUE(o.dumpPrefs && o.bench && o.autoplay);
+    EXPECT_TRUE(o.dumpPrefs && o.bench && o.autoplay && o.checkLayout);
+    EXPECT_EQ(o.safeArea, (engine::ScreenInsets{40, 30.5f, 0, 12}));
 }
 
 TEST(RunOptionsTest, DataFoldersHaveTheirOldSpellings) {
@@ -79,6 +108,13 @@ TEST(RunOptionsTest, RejectsBadArguments) {
         {"--video-end"},
         {"--video-end", "later"},
         {"--bot-shop"},
+        {"--safe-area", "40,30,0"},
+        {"--safe-area", "40,30,0,0,0"},
+        {"--safe-area", "-1,0,0,0"},
+        {"--safe-area", "a,0,0,0"},
+        // more than half of the 540x960 window
+        {"--safe-area", "300,300,0,0"},
+        {"--check-layout", "--shots", "/tmp/s"},
         {"--date"},
         {"--date", "2025-02-29"},
         {"--date", "yesterday"},
@@ -97,10 +133,11 @@ TEST(RunOptionsTest, RejectsBadArguments) {
 TEST(RunOptionsTest, AReplayPlaysWithTheSettingsItsRunRecorded) {
     RunOptions run;
     std::string error;
-    ASSERT_TRUE(ParseRunOptions({"--level", "Tower", "--game-data", "/tmp/mod/./data", "--autoplay",
-                                 "--bot-skill", "0.25", "--games", "3", "--bot-stays", "--sign-in",
-                                 "fail", "--video", "none", "--video-end", "watch"},
-                                run, error))
+    ASSERT_TRUE(
+        ParseRunOptions({"--level", "Tower", "--game-data", "/tmp/mod/./data", "--autoplay",
+                         "--bot-skill", "0.25", "--games", "3", "--bot-stays", "--sign-in", "fail",
+                         "--video", "none", "--video-end", "watch", "--safe-area", "40,30,0,0"},
+                        run, error))
         << error;
     const engine::Json recorded = ReplayOptionsOf(run, "ru", true);
     EXPECT_EQ(recorded["gameData"], "/tmp/mod/data");
@@ -116,6 +153,8 @@ TEST(RunOptionsTest, AReplayPlaysWithTheSettingsItsRunRecorded) {
     EXPECT_EQ(replay.games, 3);
     EXPECT_FALSE(replay.videoReady);
     EXPECT_EQ(replay.videoEnd, RunOptions::VideoEnd::Watch);
+    // Where the widgets are, and so what the recorded touches hit, depends on the insets.
+    EXPECT_EQ(replay.safeArea, (engine::ScreenInsets{40, 30, 0, 0}));
     EXPECT_EQ(ReplayOptionsOf(replay, "ru", true), recorded);
 
     // Game data given with the replay is where the recorded data has moved to.
@@ -158,6 +197,8 @@ TEST(RunOptionsTest, AReplayRefusesSettingsThisGameDoesNotKnow) {
         R"({"autoplay":{"skill":0.5,"games":1,"stays":1}})",
         R"({"autoplay":{"skill":0.5,"games":1,"fly":true}})",
         R"({"autoplay":{"skill":0.5,"games":1,"stays":false,"shop":true}})",
+        R"({"safeArea":[40,30,0]})",
+        R"({"safeArea":[40,30,0,-1]})",
         R"({"speed":2})",
         R"({"daily":1})",
         R"({"date":"2025-13-01"})",

@@ -537,7 +537,10 @@ TEST_F(ReplayE2E, NewerDamagedAndTamperedReplaysAreRefusedOrReported) {
          2, "cannot play back " + temp.File("cut.replay") + ": line "},
         {"--replay " + variant("odd.replay", replace(text, "\"cmd\":\"move\"", "\"cmd\":\"fly\"")),
          2, "is not a command of this game's bot"},
-        {"--replay " + temp.File("missing.replay"), 2, "No such file or directory"},
+        {"--replay " + temp.File("missing.replay"), 2, "missing.replay: missing"},
+        // A few hundred bytes that would play on for ever.
+        {"--replay " CUBEWELL_FUZZ_DIR "/regressions/ReplayFile/ends-at-frame-1e12.replay", 2,
+         "ends-at-frame-1e12.replay: line 2: \"end\" must be a frame number from 0 to 100000000"},
         {"--replay " + file + " --seed 4", 2,
          "--seed cannot be used with --replay: a replay plays with the settings it recorded"},
         {"--replay " + file + " --player-data " + Dir("a"), 2,

@@ -496,6 +496,42 @@ TEST_F(SceneRestorerTest, ADamagedGameRestoresWhatIsValid) {
              EXPECT_TRUE(t.generator->tempNextBlock);
              EXPECT_EQ(t.ui->counters->TargetScore, saved.score);
          }},
+        // Numbers no game reaches: a clock that never runs out, a piece count that wraps at
+        // the next landing, layers and a score no count of pieces makes, a piece falling
+        // through the floor. Each comes back to the top of what the other counters allow.
+        {"numbers beyond what a game reaches",
+         [](engine::Json& d) {
+             d["timeToEnd"] = 1e38f;
+             d["blocksLowered"] = 2147483647;
+             d["Score"] = 3e38f;
+             d["SpeedFall"] = 1e30f;
+         },
+         "timeToEnd: 1e+38 is above ",
+         [](T& t, const Snapshot& saved) {
+             EXPECT_EQ(t.plane->blocksLowered, SceneRestorer::kMostPieces);
+             EXPECT_EQ(t.plane->filledLayer, saved.filledLayer);
+             const float bonus = t.plane->levelSetting->layerTimeBonus;
+             EXPECT_GT(t.plane->timeToEnd, saved.timeToEnd);
+             EXPECT_LE(t.plane->timeToEnd, 120.0f + 3.0f * 1.5f * bonus) << "3 layers cleared";
+             EXPECT_LT(t.ui->counters->TargetScore, 1e8f);
+             EXPECT_GT(t.ui->counters->TargetScore, saved.score);
+             EXPECT_EQ(t.bc->SpeedFall, t.bc->startSpeedFall) << "the quick drop, the fastest";
+             EXPECT_EQ(t.ui->counters->moneyReceived, saved.money);
+         }},
+        {"counters the others cannot have made, and a clock run out",
+         [](engine::Json& d) {
+             d["filledLayer"] = 2000000000;
+             d["timeToEnd"] = 0.0f;
+             d["moneyReceived"] = 1e30f;
+         },
+         "filledLayer: 2000000000 is above ",
+         [](T& t, const Snapshot& saved) {
+             const int cells = 6 * 15 * 6;
+             EXPECT_LE(t.plane->filledLayer, (saved.blocksLowered * 5 + cells) / 36 + 1);
+             EXPECT_GE(t.plane->filledLayer, saved.filledLayer);
+             EXPECT_EQ(t.plane->timeToEnd, 120.0f) << "the level's start time";
+             EXPECT_EQ(t.ui->counters->moneyReceived, SceneRestorer::kMostMoney);
+         }},
         {"wrong types and a camera between quarters",
          [](engine::Json& d) {
              d["Score"] = "lots";

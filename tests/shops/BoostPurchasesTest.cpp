@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/PrefKeys.h"
+#include "platform/storage/KilledChild.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/TempDir.h"
 #include "shops/BoostPurchases.h"
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
@@ -138,6 +140,43 @@ TEST(BoostPurchasesTest, SelectionGivesWayFirstInCatalogueOrder) {
     EXPECT_TRUE(C(items, 3).isSelected);
     EXPECT_FALSE(C(items, 0).isSelected);
     EXPECT_EQ(BoostPurchases::KindsAllowed(items), 1);
+}
+
+// A purchase is the boost and its price together: a player killed at any moment of a run of
+// purchases finds the balance and the boosts owned agreeing, never a boost bought for nothing
+// (nor money gone without the boost). Each round kills the buyer at another moment.
+TEST(BoostPurchasesTest, AKillAtAnyMomentKeepsTheBoostAndItsPriceTogether) {
+    constexpr float kStart = 100000.0f;
+    constexpr int kPrice = 5;  // "Phantom", position 2
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        // Some purchases in, then the kill lands wherever the buyer is.
+        const long bought = KillWhileItWorks(
+            [&](const std::function<void(long)>& report) {
+                if (!Prefs::OpenDataDir(dir.path()))
+                    _exit(2);
+                Prefs::SetFloat(PrefKeys::Money, kStart);
+                BoostItemList items = Items(1);
+                float money = kStart;
+                for (long n = 1;; ++n) {
+                    if (BoostPurchases::Buy(items, 2, money) != R::Bought)
+                        _exit(3);
+                    report(n);
+                }
+            },
+            20 + round * 7, std::chrono::microseconds(round * 37));
+        ASSERT_GE(bought, 20);
+
+        ASSERT_TRUE(Prefs::OpenDataDir(dir.path()));
+        BoostItemList stored = Items(1);
+        ASSERT_TRUE(BoostsDocument::LoadInto(stored));
+        const int count = C(stored, 2).count;
+        EXPECT_GE(count, bought);
+        EXPECT_EQ(PrefKeys::GetMoney() + static_cast<float>(count * kPrice), kStart)
+            << count << " bought";
+        Prefs::SetStore(nullptr);
+    }
 }
 
 }  // namespace

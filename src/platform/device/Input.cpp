@@ -15,7 +15,12 @@ namespace {
 const GlobalState kInput(GlobalScope::Run, &Input::Reset);
 const GlobalState kScreen(GlobalScope::Process, [] {
     Input::SetScreenSize(Input::kDefaultWidth, Input::kDefaultHeight);
+    Input::SetSafeArea({});
 });
+
+float Inset(float v) {
+    return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
+}
 
 // In Key order; a name is a stored binding's value, never change one.
 using KeyNames = std::array<const char*, static_cast<size_t>(Key::Count)>;
@@ -232,6 +237,27 @@ void Input::SetScreenSize(int width, int height) {
     height_ = std::max(1, height);
 }
 
+void Input::SetSafeArea(ScreenInsets insets) {
+    insets_ = {Inset(insets.top), Inset(insets.bottom), Inset(insets.left), Inset(insets.right)};
+}
+
+ScreenInsets Input::safeArea() {
+    // Insets larger than the screen (a smaller window than the one they were given for) are
+    // cut in proportion, leaving a pixel.
+    ScreenInsets s = insets_;
+    const auto fit = [](float& a, float& b, float size) {
+        const float room = std::max(0.0f, size - 1.0f);
+        if (a + b > room && a + b > 0.0f) {
+            const float k = room / (a + b);
+            a *= k;
+            b *= k;
+        }
+    };
+    fit(s.left, s.right, static_cast<float>(width_));
+    fit(s.top, s.bottom, static_cast<float>(height_));
+    return s;
+}
+
 void Input::Reset() {
     touches_.clear();
     fingers_.clear();
@@ -274,7 +300,8 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         };
         switch (e.type) {
             case InputEvent::Type::Down:
-                if (!find(e.finger))
+                if (!find(e.finger) && std::ranges::count(fingers_, false, &Finger::ended) <
+                                           static_cast<long>(kMaxFingers))
                     fingers_.push_back({e.finger, e.position, e.position, true, false, false});
                 break;
             case InputEvent::Type::Move:
