@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -26,13 +25,14 @@
 #include "diagnostics/DevelopmentBuild.h"
 #include "lang/GameSettings.h"
 #include "layoutcheck/LayoutCheck.h"
+#include "platform/device/DeviceInput.h"
 #include "platform/device/ReplayClock.h"
 #include "platform/device/ReplayInput.h"
 #include "platform/device/ReplayRecorder.h"
 #include "platform/device/ScriptedInput.h"
-#include "platform/device/SdlInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainLoop.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ScreenCapture.h"
@@ -226,7 +226,12 @@ int GameRun::Run(const char* argv0) {
     }
     if (stop)
         return *stop;
-    const Status played = Play();
+    // In a browser, Play leaves for the page at its frame loop and never comes back here: the
+    // run closes when its frames end (see Play).
+    return Close(Play());
+}
+
+int GameRun::Close(Status played) {
     // The store closes here, while the data folder's lock is still held: a last try to store
     // what could not be saved, and the log says what is lost.
     engine::Prefs::Flush();
@@ -427,8 +432,7 @@ GameRun::Status GameRun::OpenOutput() {
         engine::Input::SetScreenSize(replay_->header.width, replay_->header.height);
         DevelopmentBuild::SetEnabled(options_.dev);
     }
-    engine::QualitySettings::SetQualityLevel(
-        PrefKeys::GetIntInRange(PrefKeys::Quality, 0, engine::QualitySettings::levelCount() - 1));
+    engine::QualitySettings::SetQualityLevel(PrefKeys::Quality.Get());
     engine::SoundSystem::Init(options_.headless ? engine::SoundMode::Silent
                                                 : engine::SoundMode::Device);
     RegisterAudioResources();
@@ -547,11 +551,11 @@ GameRun::Status GameRun::Play() {
     // its run again.
     if (windowed_ && !replay_) {
         engine::ShareSheet::Set(std::make_unique<engine::ClipboardShareSheet>());
-        engine::WebOpener::Set(std::make_unique<engine::SdlWebOpener>());
+        engine::WebOpener::Set(std::make_unique<engine::SystemWebOpener>());
     }
-    std::unique_ptr<engine::SdlInput> sdlInput;
+    std::unique_ptr<engine::InputSource> deviceInput;
     if (display_)
-        sdlInput = std::make_unique<engine::SdlInput>(display_->window(), !display_->offscreen());
+        deviceInput = engine::CreateDeviceInput(*display_, !display_->offscreen());
     engine::ScriptedInput script;
     if (options_.inputFile && !script.LoadFile(*options_.inputFile, &error_))
         return Fail(error_, 2);
@@ -564,8 +568,8 @@ GameRun::Status GameRun::Play() {
         app.SetInputSource(replayInput_.get());
         app.SetClock(std::make_unique<engine::ReplayClock>(*replay_));
     } else {
-        if (sdlInput)
-            recorder.AddSource(sdlInput.get());
+        if (deviceInput)
+            recorder.AddSource(deviceInput.get());
         if (options_.inputFile)
             recorder.AddSource(&script);
         app.SetInputSource(&recorder);
@@ -588,7 +592,6 @@ GameRun::Status GameRun::Play() {
     BenchStats bench;
     double frameStart = Now();
     int levelFramesSeen = 0;
-    double deadline = Now();
     app.SetFrameHook([&](long frame) {
         double now = Now();
         if (options_.bench) {
@@ -602,9 +605,9 @@ GameRun::Status GameRun::Play() {
         if (g_terminate)
             app.RequestQuit();
         // A replay's window is not played: only closing it counts.
-        if (replay_ && sdlInput) {
+        if (replay_ && deviceInput) {
             std::vector<engine::InputEvent> ignored;
-            sdlInput->Poll(frame, ignored);
+            deviceInput->Poll(frame, ignored);
             for (const engine::InputEvent& e : ignored)
                 if (e.type == engine::InputEvent::Type::Quit)
                     app.RequestQuit();
@@ -617,20 +620,6 @@ GameRun::Status GameRun::Play() {
                          engine::Input::screenHeight() != renderer_->Height())) {
             display_->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
             renderer_->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
-        }
-        // Pace a window: never uncapped, a phone game must not burn the battery; screens with
-        // nothing in play draw fewer frames.
-        if (windowed_) {
-            const int fps = app.framePace() == engine::FramePace::Idle
-                                ? std::min(options_.fps, engine::Application::kIdleFrameRate)
-                                : options_.fps;
-            deadline += 1.0 / fps;
-            double t = Now();
-            if (t < deadline)
-                std::this_thread::sleep_for(std::chrono::duration<double>(deadline - t));
-            else if (t - deadline > 0.1)
-                deadline = t;  // after a stall, do not rush to catch up
-            frameStart = Now();
         }
     });
     app.SetEndOfFrameHook([&](long frame) {
@@ -654,14 +643,21 @@ GameRun::Status GameRun::Play() {
     if (options_.daily)
         StartScene::SetLevelOverride(SceneNameConstants::Daily);
     app.LoadSceneNow(SceneNameConstants::Zero);
-    long limit = options_.frames;
-    if (replay_ && (limit < 0 || limit > replay_->endFrame))
-        limit = replay_->endFrame;
-    long frames = app.Run(limit);
-    if (options_.bench)
-        bench.Print(frames);
-    engine::Log::Info("Quit after {} frames", frames);
-    EndTheRecord(app, recorder);
+    engine::MainLoopConfig loop;
+    loop.maxFrames = options_.frames;
+    if (replay_ && (loop.maxFrames < 0 || loop.maxFrames > replay_->endFrame))
+        loop.maxFrames = replay_->endFrame;
+    // A window is paced; other runs step a fixed frame time as fast as they can.
+    loop.fps = windowed_ ? options_.fps : 0;
+    loop.frameBegins = [&] { frameStart = Now(); };
+    engine::MainLoop::Run(app, std::move(loop), [&](long frames) {
+        if (options_.bench)
+            bench.Print(frames);
+        engine::Log::Info("Quit after {} frames", frames);
+        EndTheRecord(app, recorder);
+        // A page keeps the application for as long as it is open: the run closes here.
+        return engine::MainLoop::returns() ? 0 : Close({});
+    });
     return {};
 }
 

@@ -4,22 +4,24 @@
 
 #include "core/PrefKeys.h"
 #include "platform/engine/Log.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 
-using engine::Prefs;
+namespace {
 
-std::optional<CalendarDay> DailyProgress::StoredDay(std::string_view key) {
-    const std::optional<std::string> text = Prefs::GetString(key);
+// A stored day of `key`; a text that names no day (a damaged or hand-edited store) reads as none.
+std::optional<CalendarDay> StoredDay(const TextPref& key) {
+    const std::optional<std::string> text = key.Stored();
     if (!text)
         return std::nullopt;
     std::optional<CalendarDay> day = CalendarDay::Parse(*text);
     if (!day)
-        engine::Log::Warning("Preference \"{}\" = \"{}\" is no day (YYYY-MM-DD); read as none", key,
-                             *text);
+        engine::Log::Warning("Preference \"{}\" = \"{}\" is no day (YYYY-MM-DD); read as none",
+                             key.key, *text);
     return day;
 }
+
+}  // namespace
 
 bool DailyProgress::AttemptTaken(const CalendarDay& day) {
     return StoredDay(PrefKeys::DailyAttemptDay) == day;
@@ -29,22 +31,21 @@ void DailyProgress::TakeAttempt(const CalendarDay& day) {
     const std::optional<CalendarDay> last = StoredDay(PrefKeys::DailyAttemptDay);
     if (last == day)
         return;
-    const int before = std::max(0, PrefKeys::GetIntOrDefault(PrefKeys::DailyStreak));
-    const int streak = last && *last == day.Previous() ? before + 1 : 1;
-    Prefs::SetInt(PrefKeys::DailyStreak, streak);
-    if (streak > PrefKeys::GetIntOrDefault(PrefKeys::DailyBestStreak))
-        Prefs::SetInt(PrefKeys::DailyBestStreak, streak);
-    Prefs::SetString(PrefKeys::DailyAttemptDay, day.ToString());
+    const int streak = last && *last == day.Previous() ? PrefKeys::DailyStreak.Get() + 1 : 1;
+    PrefKeys::DailyStreak.Set(streak);
+    if (streak > PrefKeys::DailyBestStreak.Get())
+        PrefKeys::DailyBestStreak.Set(streak);
+    PrefKeys::DailyAttemptDay.Set(day.ToString());
 }
 
 bool DailyProgress::Finish(const Result& result) {
     if (!AttemptTaken(result.day) || ResultOf(result.day))
         return false;
-    Prefs::SetInt(PrefKeys::DailyScore, std::max(0, result.score));
-    Prefs::SetInt(PrefKeys::DailyLayers, std::max(0, result.layers));
-    Prefs::SetInt(PrefKeys::DailyStars, std::clamp(result.stars, 0, 3));
-    Prefs::SetString(PrefKeys::DailyProfile, result.profile);
-    Prefs::SetString(PrefKeys::DailyResultDay, result.day.ToString());
+    PrefKeys::DailyScore.Set(std::max(0, result.score));
+    PrefKeys::DailyLayers.Set(std::max(0, result.layers));
+    PrefKeys::DailyStars.Set(std::clamp(result.stars, 0, 3));
+    PrefKeys::DailyProfile.Set(result.profile);
+    PrefKeys::DailyResultDay.Set(result.day.ToString());
     return true;
 }
 
@@ -53,10 +54,10 @@ std::optional<DailyProgress::Result> DailyProgress::ResultOf(const CalendarDay& 
         return std::nullopt;
     Result r;
     r.day = day;
-    r.score = std::max(0, PrefKeys::GetIntOrDefault(PrefKeys::DailyScore));
-    r.layers = std::max(0, PrefKeys::GetIntOrDefault(PrefKeys::DailyLayers));
-    r.stars = std::clamp(PrefKeys::GetIntOrDefault(PrefKeys::DailyStars), 0, 3);
-    r.profile = PrefKeys::GetStringOrDefault(PrefKeys::DailyProfile);
+    r.score = PrefKeys::DailyScore.Get();
+    r.layers = PrefKeys::DailyLayers.Get();
+    r.stars = PrefKeys::DailyStars.Get();
+    r.profile = PrefKeys::DailyProfile.Get();
     return r;
 }
 
@@ -64,28 +65,28 @@ int DailyProgress::Streak(const CalendarDay& today) {
     const std::optional<CalendarDay> last = StoredDay(PrefKeys::DailyAttemptDay);
     if (!last || (*last != today && *last != today.Previous()))
         return 0;
-    return std::max(0, PrefKeys::GetIntOrDefault(PrefKeys::DailyStreak));
+    return PrefKeys::DailyStreak.Get();
 }
 
 int DailyProgress::BestStreak() {
-    return std::max(0, PrefKeys::GetIntOrDefault(PrefKeys::DailyBestStreak));
+    return PrefKeys::DailyBestStreak.Get();
 }
 
 void DailyProgress::NoteGame(const Game& game) {
-    Prefs::SetInt(PrefKeys::DailyGameAttempt, game.attempt ? 1 : 0);
-    Prefs::SetString(PrefKeys::DailyGameDay, game.day.ToString());
+    PrefKeys::DailyGameAttempt.Set(game.attempt ? 1 : 0);
+    PrefKeys::DailyGameDay.Set(game.day.ToString());
 }
 
 std::optional<DailyProgress::Game> DailyProgress::StoredGame() {
     const std::optional<CalendarDay> day = StoredDay(PrefKeys::DailyGameDay);
     if (!day)
         return std::nullopt;
-    return Game{*day, PrefKeys::GetIntOrDefault(PrefKeys::DailyGameAttempt) == 1};
+    return Game{*day, PrefKeys::DailyGameAttempt.Get() == 1};
 }
 
 void DailyProgress::ForgetGame() {
-    Prefs::DeleteKey(PrefKeys::DailyGameDay);
-    Prefs::DeleteKey(PrefKeys::DailyGameAttempt);
+    PrefKeys::DailyGameDay.Delete();
+    PrefKeys::DailyGameAttempt.Delete();
 }
 
 }  // namespace game

@@ -48,9 +48,6 @@ class DailyProgress {
     static void NoteGame(const Game& game);
     static std::optional<Game> StoredGame();
     static void ForgetGame();
-
-  private:
-    static std::optional<CalendarDay> StoredDay(std::string_view key);
 };
 
 }  // namespace game

@@ -13,7 +13,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -27,13 +26,8 @@
 
 namespace game {
 
-using engine::Prefs;
-
 namespace {
 
-std::string SaveKey() {
-    return PrefKeys::LevelSaveKey(SceneNameConstants::Daily);
-}
 
 WellModel FromGrid(const BlockGrid& grid) {
     WellModel w(grid.X(), grid.Y(), grid.Z());
@@ -101,7 +95,7 @@ DailyProgress::Result DailySession::StoredStanding(const CalendarDay& day) {
 void DailySession::Load() {
     if (!session)
         session = GetComponent<UIController>();
-    bool saved = Prefs::HasKey(SaveKey());
+    bool saved = PrefKeys::LevelSave.Has(SceneNameConstants::Daily);
     const std::optional<DailyProgress::Game> stored = DailyProgress::StoredGame();
     if (saved && stored && stored->day != well.day) {
         // Left on another day: that day's attempt ends with the score the game has, and the
@@ -109,7 +103,7 @@ void DailySession::Load() {
         if (stored->attempt && DailyProgress::Finish(StoredStanding(stored->day)))
             engine::Log::Info("The daily attempt of {} ended with its stored game",
                               stored->day.ToString());
-        Prefs::DeleteKey(SaveKey());
+        PrefKeys::LevelSave.Delete(SceneNameConstants::Daily);
         DailyProgress::ForgetGame();
         saved = false;
     }
@@ -206,7 +200,7 @@ void DailySession::ShowBadge() {
 void DailySession::OnDestroy() {
     // A game still running that is not stored will never be seen again.
     UIController* ui = session.get();
-    if (open_ && ui && !ui->isGameOver() && !Prefs::HasKey(SaveKey()))
+    if (open_ && ui && !ui->isGameOver() && !PrefKeys::LevelSave.Has(SceneNameConstants::Daily))
         EndAttempt();
 }
 

@@ -167,7 +167,7 @@ bool GLRenderer::Compile(Program& program, const char* vs, const char* fs, std::
                          const std::string& defines) {
     auto stage = [&](GLenum type, const char* text) -> GLuint {
         // Defines go right after the #version line.
-        std::string source = text;
+        std::string source = glapi::ShaderSource(text);
         size_t eol = source.find('\n');
         source.insert(eol == std::string::npos ? source.size() : eol + 1, defines);
         const char* src = source.c_str();
@@ -360,11 +360,9 @@ bool GLRenderer::Init(std::string* error) {
     glGenTextures(1, &fontTexture_);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fw, fh, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glapi::UploadCoverageTexture(fw, fh, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     overlay_->SetFontTexture(reinterpret_cast<void*>(static_cast<uintptr_t>(fontTexture_)));
     overlay_->SetTextureResolver([this](const Texture& t) {
         return reinterpret_cast<void*>(static_cast<uintptr_t>(TextureFor(t)));
@@ -435,8 +433,8 @@ void GLRenderer::CreateTarget(Target& t, int width, int height, int samples, boo
         // An unsized format given BGRA pixels: the driver stores the texture in a window's own
         // byte order, so copies between the two are plain memory copies and one shader variant
         // draws into both.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, glapi::kTargetPixelFormat,
+                     GL_UNSIGNED_BYTE, nullptr);
         // Read texel for pixel (a warp moves a picture by a few pixels: a filtered read would
         // cost a software rasterizer four times as much for no visible gain).
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -478,7 +476,8 @@ void GLRenderer::CreateColorTarget(Target& t, int width, int height) {
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
     // Stored as the layer is (see CreateTarget), so copies are plain memory copies.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, glapi::kTargetPixelFormat,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
@@ -508,14 +507,11 @@ void GLRenderer::CreateShadowMap(ShadowMap& map, int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Outside the map reads as the far plane: lit.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glapi::ClampShadowMap();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
-    glDrawBuffer(GL_NONE);
+    glapi::DrawNoColour();
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Warning("renderer: shadow map target is incomplete, drawing without shadows");
@@ -580,7 +576,7 @@ void GLRenderer::CreateTargets() {
         CreateShadowMap(litShadow_, 1);
         glBindFramebuffer(GL_FRAMEBUFFER, litShadow_.fbo);
         glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
+        glapi::ClearDepth(1.0);
         glClear(GL_DEPTH_BUFFER_BIT);  // the far plane: lit
         litShadow_.valid = true;
     }
@@ -1579,7 +1575,7 @@ void GLRenderer::BuildLayer(const RenderFrame& frame, const RenderCamera& camera
                   camera.clear == RenderCamera::Clear::Sky ? &camera : nullptr);
     // How far the layer's centre is: shifted copies keep that point in place.
     float depth = 1.0f;
-    glReadPixels(layer_.width / 2, layer_.height / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    glapi::ReadDepth(layer_.width / 2, layer_.height / 2, &depth);
     const glm::vec4 centre =
         glm::inverse(layerProj) * glm::vec4(0.0f, 0.0f, depth * 2.0f - 1.0f, 1.0f);
     layerFocus_ = depth < 1.0f && centre.w != 0.0f ? std::max(1.0f, -centre.z / centre.w) : 20.0f;
@@ -2395,7 +2391,7 @@ void GLRenderer::DrawOverlayCommands(const void* drawData, const OverlayPos& fro
                 program = wanted;
             }
             glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
-            glDrawElementsBaseVertex(
+            glapi::DrawElementsBaseVertex(
                 GL_TRIANGLES, static_cast<GLsizei>(e1 - e0),
                 sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                 reinterpret_cast<void*>((cmd.IdxOffset + e0) * sizeof(ImDrawIdx)),

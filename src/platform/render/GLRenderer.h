@@ -13,8 +13,6 @@
 // casters live in a shadow map that is redrawn only when they or the light change; what moves
 // casts into a small map of its own each frame, which also darkens the layer where it falls.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -22,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/GLApi.h"
 #include "platform/render/RenderPreset.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShadowVolumes.h"

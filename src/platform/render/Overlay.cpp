@@ -9,6 +9,7 @@
 #include "platform/device/Input.h"
 #include "platform/engine/Gui.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/GLApi.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,8 @@ Overlay::Overlay() {
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
     io.BackendRendererName = "cubewell";
-    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    if (glapi::kHasBaseVertex)
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     if (ImFont* font = Fonts::Regular(20.0f))
         io.FontDefault = font;
     ImGui::StyleColorsDark();
