@@ -28,7 +28,6 @@ namespace game {
 
 namespace {
 
-
 WellModel FromGrid(const BlockGrid& grid) {
     WellModel w(grid.X(), grid.Y(), grid.Z());
     for (int i = 0; i < grid.X(); ++i)
