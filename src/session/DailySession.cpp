@@ -6,7 +6,6 @@
 #include "core/PlaneController.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
-#include "lang/LangFormat.h"
 #include "lang/LangLabel.h"
 #include "persistence/GameState.h"
 #include "persistence/Serializator.h"
@@ -127,12 +126,11 @@ void DailySession::Start() {
 void DailySession::ShowCaption() {
     if (titleText)
         titleText->SetText(AutoLang::getText(LangKeys::MenuDailyTitle) + " · " +
-                           LangFormat::Day(well.day.ToString()));
+                           AutoLang::Day(well.day.ToString()));
     if (statusText) {
-        const std::string streak =
-            LangFormat::Fill(AutoLang::getText(LangKeys::MenuDailyStreak),
-                             {std::to_string(DailyProgress::Streak(CalendarDay::Today())),
-                              std::to_string(DailyProgress::BestStreak())});
+        const std::string streak = AutoLang::Fill(
+            LangKeys::MenuDailyStreak, {std::to_string(DailyProgress::Streak(CalendarDay::Today())),
+                                        std::to_string(DailyProgress::BestStreak())});
         statusText->SetText(
             AutoLang::getText(attempt_ ? LangKeys::MenuDailyAttempt : LangKeys::MenuDailyPractice) +
             " · " + streak);

@@ -4,7 +4,6 @@
 
 #include "core/DailyWell.h"
 #include "lang/AutoLang.h"
-#include "lang/LangFormat.h"
 #include "lang/PlanetTitle.h"
 #include "services/GameConstants.h"
 
@@ -41,9 +40,9 @@ std::string DailyShare::Stars(int stars) {
 
 std::string DailyShare::Line(const DailyProgress::Result& result, int streak, int bestStreak) {
     const std::string planet = DailyWell::Of(result.day).planet;
-    return LangFormat::Fill(
+    return AutoLang::FillText(
         AutoLang::getText(LangKeys::MenuDailyShare),
-        {LangFormat::Day(result.day.ToString()), planet.empty() ? planet : PlanetTitle(planet),
+        {AutoLang::Day(result.day.ToString()), planet.empty() ? planet : PlanetTitle(planet),
          std::to_string(result.score), Stars(result.stars), std::to_string(result.layers),
          result.profile, std::to_string(streak), std::to_string(bestStreak),
          GameConstants::ApplicationURL});

@@ -3,7 +3,6 @@
 #include "core/CoreAudio.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
-#include "lang/LangFormat.h"
 #include "lang/PlanetTitle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -81,7 +80,7 @@ void DownMenuButtons::ShareDaily(DailySession& daily) {
 std::string DownMenuButtons::FormatRecordText(const std::string& format, int record,
                                               const std::string& planet, const std::string& page) {
     // The localized text carries {0} record, {1} planet, {2} store page.
-    return LangFormat::Fill(format, {std::to_string(record), planet, page});
+    return AutoLang::FillText(format, {std::to_string(record), planet, page});
 }
 
 void DownMenuButtons::ApplicationPageBtn() {
@@ -90,8 +89,13 @@ void DownMenuButtons::ApplicationPageBtn() {
     // browser that cannot be started fails there too. Either way the player is told.
     if (!engine::WebOpener::Get().Open(GameConstants::ApplicationURL)) {
         CoreAudio::PlayAudio(SoundEffect::Refuse, false);
-        Tooltips::Say(AutoLang::getText(LangKeys::TooltipsStorePageFailed), kFailureSeconds);
+        Tooltips::Say(AutoLang::getText(LangKeys::TooltipsStorePageFailed), kStorePageSeconds);
+        return;
     }
+    // The browser opens behind the game's window or not at all in sight: the game says where
+    // the player is to look.
+    Tooltips::Say(AutoLang::Fill(LangKeys::TooltipsStoreOpened, {GameConstants::ApplicationURL}),
+                  kStorePageSeconds);
 }
 
 }  // namespace game

@@ -4,7 +4,6 @@
 
 #include "core/CoreAudio.h"
 #include "lang/AutoLang.h"
-#include "lang/LangFormat.h"
 #include "lang/LangKeys.h"
 #include "lang/PlanetTitle.h"
 #include "platform/anim/Animator.h"
@@ -42,7 +41,7 @@ constexpr size_t kEarlierRows = 4;
 }  // namespace
 
 std::string LeaderboardScreen::FormatDay(const std::string& day) {
-    return LangFormat::Day(day);
+    return AutoLang::Day(day);
 }
 
 std::string LeaderboardScreen::PlanetOfLeaderboard(const std::string& leaderboardId) {
@@ -164,7 +163,7 @@ LeaderboardScreen* LeaderboardScreen::Present(const engine::LeaderboardView& vie
         if (day.empty())
             reached->node()->SetActive(false);
         else
-            reached->SetText(LangFormat::Fill(AutoLang::getText(LangKeys::MenuReachedOn), {day}));
+            reached->SetText(AutoLang::Fill(LangKeys::MenuReachedOn, {day}));
     }
 
     Kit::Landscape(Kit::Label(dialog, "KeptOnDevice", 34, kDimText, TextAlign::Center, Kit::kBottom,

@@ -19,7 +19,6 @@
 #include "core/DailyProgress.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
-#include "lang/LangFormat.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
@@ -137,7 +136,7 @@ TEST_F(DailyE2E, ADayGivesEveryPlayerTheSamePiecesAndTheSameInputTheSameResultLi
     EXPECT_EQ(First(pieces[1], 50), First(pieces[0], 50));
     ASSERT_TRUE(lines[0]);
     EXPECT_EQ(lines[1], lines[0]);
-    EXPECT_NE(lines[0]->find(LangFormat::Day(day.ToString())), std::string::npos) << *lines[0];
+    EXPECT_NE(lines[0]->find(AutoLang::Day(day.ToString())), std::string::npos) << *lines[0];
     // Another player, who plays otherwise, gets the same pieces.
     {
         NewPlayer(day);
