@@ -1,6 +1,10 @@
 #include "platform/services/SystemMessage.h"
 
+#ifdef CUBEWELL_BROWSER
+#include <emscripten.h>
+#else
 #include <SDL.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -12,7 +16,7 @@ namespace {
 
 // `text` broken at spaces into lines of at most `width` characters (UTF-8 code points): a
 // desktop's message box is as wide as its longest line.
-std::string Wrapped(const std::string& text, size_t width) {
+[[maybe_unused]] std::string Wrapped(const std::string& text, size_t width) {
     std::string out, line;
     size_t lineChars = 0;
     auto chars = [](const std::string& s) {
@@ -48,6 +52,14 @@ std::string Wrapped(const std::string& text, size_t width) {
 
 SystemMessage::Shown SystemMessage::Show(const std::string& title, const std::string& text,
                                          bool box) {
+#ifdef CUBEWELL_BROWSER
+    // The page's own dialog: the browser wraps and draws every script, Cyrillic included.
+    if (box) {
+        EM_ASM({ alert(UTF8ToString($0) + "\n\n" + UTF8ToString($1)); }, title.c_str(),
+               text.c_str());
+        return Shown::Box;
+    }
+#else
     // SDL shows the box without its video being set up; with no display it returns an error.
     if (box && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(),
                                         Wrapped(text, 56).c_str(), nullptr) == 0)
@@ -55,6 +67,7 @@ SystemMessage::Shown SystemMessage::Show(const std::string& title, const std::st
     if (box)
         Log::Info("No message box could be shown ({}); the message goes to the terminal",
                   SDL_GetError());
+#endif
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     return Shown::Terminal;
 }
