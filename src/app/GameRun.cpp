@@ -444,6 +444,11 @@ void GameRun::InstallServices() {
     seed_ = options_.seed ? *options_.seed : static_cast<unsigned>(Now() * 1000.0) ^ 0x9E3779B9u;
     engine::Random::SetSeed(seed_);
     engine::Log::Info("Random seed: {}", seed_);
+    // The daily well's day: --date, a replay's recorded day, else the clock's (UTC).
+    if (options_.date) {
+        CalendarDay::Pin(*options_.date);
+        engine::Log::Info("Today is {} for this run", options_.date->ToString());
+    }
 
     auto games = std::make_unique<engine::LocalGamesService>(dataDir_ + "/leaderboards.json");
     games->SetSignInSucceeds(!options_.signInFails);
@@ -695,6 +700,8 @@ GameRun::Status GameRun::Play() {
     InstallPlayer(app, recorder);
     if (options_.level)
         StartScene::SetLevelOverride(*options_.level);
+    if (options_.daily)
+        StartScene::SetLevelOverride(SceneNameConstants::Daily);
     app.LoadSceneNow(SceneNameConstants::Zero);
     engine::MainLoopConfig loop;
     loop.maxFrames = options_.frames;

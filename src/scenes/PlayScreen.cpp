@@ -21,6 +21,7 @@
 #include "services/AdsController.h"
 #include "session/CoinBurst.h"
 #include "session/CommandRelay.h"
+#include "session/DailySession.h"
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
@@ -361,8 +362,10 @@ GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
     return panel;
 }
 
-// The bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu.
-DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* gameOver) {
+// The bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu. It
+// holds up to five buttons; in the daily well the daily well's own button is left out.
+DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* gameOver,
+                               bool daily) {
     // Portrait: along the bottom edge under the game-over panel; landscape: in the bottom-left
     // corner, its shop sub-menu opening beside it, clear of the panel.
     constexpr vec2 kBar{1020, 190};
@@ -372,15 +375,18 @@ DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* g
     ElementUI::AddAnimated(downNode, {0, -220});
     auto* down = downNode->AddComponent<DownMenuPanel>();
     auto* buttons = downNode->AddComponent<DownMenuButtons>();
-    const vec2 slot{230, 160};
-    // The shop button is the second of four in both modes (the bar spreads its buttons).
-    const float shopX = -down->buttonSpacing * 0.5f;
+    // Five buttons fit the bar with the gap between touch targets; four spread wider.
+    down->barSpan = kBar.x - Kit::kTargetGap;
+    const vec2 slot{down->barSpan / 5.0f - Kit::kTargetGap, 160};
     constexpr vec2 kSub{680, 170};
     constexpr float kItem = 200.0f;
+    // On a portrait screen the bar keeps the sub-menu over the shop button.
     Node* subNode = Kit::Box(root, "ShopSubMenu", Kit::kBottom,
-                             {shopX, Kit::kEdge + kBar.y + Kit::kTargetGap}, kSub);
+                             {0, Kit::kEdge + kBar.y + Kit::kTargetGap}, kSub);
     Kit::Landscape(subNode, Kit::kBottomLeft,
                    {Kit::kEdge + kBar.x + Kit::kTargetGap, Kit::kEdge + 10}, kSub);
+    down->shopSubMenu = subNode;
+    down->shopSubMenuWidth = kSub.x;
     Kit::Panel(subNode, Kit::kPanel, Image::Shape::RoundedRect, 36);
     ElementUI* sub = ElementUI::AddAnimated(subNode, {0, -60});
     if (auto* group = subNode->GetComponent<engine::CanvasGroup>())
@@ -410,6 +416,9 @@ DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* g
                                 slot, [buttons] { buttons->ShareBtn(); });
     down->StarBtn = BarElement(downNode, "StarBtn", LangKeys::MenuRate, Icon::Star, {0, 0}, slot,
                                [buttons] { buttons->ApplicationPageBtn(); });
+    down->DailyBtn = BarElement(downNode, "DailyBtn", LangKeys::MenuDaily, Icon::Calendar, {0, 0},
+                                slot, [menus] { menus->ToDaily(); });
+    down->dailyShown = !daily;
     down->SetMenuMode(MenuMode::MainMenu);
     menus->downMenu = down;
     return buttons;
@@ -504,7 +513,21 @@ Tooltips* BuildTooltips(Node* root, float fromTop) {
     return tips;
 }
 
-void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera) {
+// The daily well's caption on the waiting and pause screens, under the touch-to-play line: the
+// well's title and day, and whether this game is the day's scored attempt. It goes with the
+// dimmer and gives way to the game-over panel.
+Node* BuildDailyCaption(Node* root, SessionMenus* menus, DailySession* daily) {
+    Node* dim = menus->ScreenFaderUI ? menus->ScreenFaderUI->node() : root;
+    Node* caption = Kit::Box(dim, "DailyCaption", Kit::kCentre, {0, -170}, {900, 130});
+    daily->titleText = Kit::Label(caption, "Title", 48, Kit::kWhite, TextAlign::Center, Kit::kTop,
+                                  {0, 0}, {900, 66});
+    daily->statusText = Kit::Label(caption, "Status", 38, Kit::kGold, TextAlign::Center,
+                                   Kit::kBottom, {0, 0}, {900, 54});
+    return caption;
+}
+
+void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera,
+                     DailySession* daily) {
     // Built in drawing order: later widgets are drawn over earlier ones.
     root->AddComponent<engine::Canvas>();
     SessionMenus* menus = ui->menus.get();
@@ -518,7 +541,9 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     GameOverPanel* gameOver = BuildGameOverPanel(root, screen);
     // The score's text goes off at game over; its pill goes with the panel's other replacements.
     gameOver->hiddenWhileShown = {clock, nextFrame, ui->counters->TextScore->node()->parent()};
-    DownMenuButtons* buttons = BuildDownMenu(root, menus, gameOver);
+    if (daily)
+        gameOver->hiddenWhileShown.push_back(BuildDailyCaption(root, menus, daily));
+    DownMenuButtons* buttons = BuildDownMenu(root, menus, gameOver, daily != nullptr);
     BuildSettingsPanel(root, ui);
     gameOver->doYouLike = BuildRatingPrompt(root, screen, buttons);
     menus->restartDialog =

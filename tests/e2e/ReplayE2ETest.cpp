@@ -163,6 +163,15 @@ int Lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+TEST_F(ReplayE2E, ADailyGameReplaysToTheSameResultAndTheSameAttempt) {
+    // Recorded without --date, on whatever day the test runs: the replay plays that day's well,
+    // and leaves the same result of the day's attempt and the same streak.
+    const std::string out =
+        RecordAndReplay("--headless --daily --autoplay --seed 8", "dailyPlayed", "dailyReplayed");
+    EXPECT_NE(out.find("\"level\":\"Daily\""), std::string::npos) << out;
+    EXPECT_NE(Prefs(Dir("dailyReplayed")).find("DailyResultDay"), std::string::npos);
+}
+
 TEST_F(ReplayE2E, BotGamesReplayToTheSameResultsAndTheSameSavedGame) {
     // A new player's two games in a row (the bot reads and confirms the tutorial's pages, the
     // second game comes after the play-again button), then runs on the same folder that start

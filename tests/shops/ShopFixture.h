@@ -23,6 +23,7 @@
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
+#include "session/SceneNameConstants.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ class ShopFixture : public ::testing::Test {
         RegisterShopScenes();
         for (const LevelInShop& planet : AuthoredData::Planets().levels)
             engine::Application::RegisterScene(planet.sceneName, [](engine::Scene&) {});
+        engine::Application::RegisterScene(SceneNameConstants::Daily, [](engine::Scene&) {});
         CoreAudio::SetSink([this](const CoreAudio::Request& r) { sounds.push_back(r.number); });
         app.AddInputSource(&script);
     }
