@@ -70,8 +70,9 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
     display->driver_ = DriverName(config.offscreen);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -97,15 +98,18 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
     if (!display->context_) {
         std::string driver = display->driver_;
         display.reset();
-        return fail("no OpenGL 3.3 core context", driver);
+        return fail(config.gles ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context",
+                    driver);
     }
     SDL_GL_MakeCurrent(display->window_, display->context_);
-    if (epoxy_gl_version() < 33) {
+    const int needed = config.gles ? 30 : 33;
+    if (epoxy_gl_version() < needed) {
         std::string driver = display->driver_;
         int version = epoxy_gl_version();
         display.reset();
         return fail(
-            fmt::format("OpenGL {}.{} is too old, 3.3 is needed", version / 10, version % 10),
+            fmt::format("OpenGL{} {}.{} is too old, {}.{} is needed", config.gles ? " ES" : "",
+                        version / 10, version % 10, needed / 10, needed % 10),
             driver);
     }
     if (!config.offscreen) {

@@ -1,7 +1,8 @@
 #pragma once
-// The window and its OpenGL 3.3 core context. In offscreen mode SDL's "offscreen" video driver
-// gives a context without any window system; the renderer then draws into a framebuffer object
-// of the configured size. The display never pumps SDL events (the device layer does).
+// The window and its OpenGL 3.3 core context (or an OpenGL ES 3.0 one when asked). In offscreen
+// mode SDL's "offscreen" video driver gives a context without any window system; the renderer then
+// draws into a framebuffer object of the configured size. The display never pumps SDL events (the
+// device layer does).
 
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@ struct DisplayConfig {
     // The kind of device the quality presets are fitted to; unset: the one the GL context
     // reports (tests set it to draw both kinds of presets on one machine).
     std::optional<DeviceClass> deviceClass;
+    // An OpenGL ES 3.0 context instead of a desktop 3.3 core one: what phones and browsers
+    // offer, drawn with on the desktop too to check the renderer keeps to it.
+    bool gles = false;
 };
 
 class Display {

@@ -158,7 +158,7 @@ GLRenderer::~GLRenderer() {
         if (p.id)
             glDeleteProgram(p.id);
     for (Program* p : {&shadowProgram_, &sky_, &skyOrtho_, &sprite_, &line_, &overlayProgram_,
-                       &overlaySolid_, &layerWarp_, &cover_})
+                       &overlaySolid_, &overlayCoverage_, &layerWarp_, &cover_})
         if (p->id)
             glDeleteProgram(p->id);
 }
@@ -166,10 +166,8 @@ GLRenderer::~GLRenderer() {
 bool GLRenderer::Compile(Program& program, const char* vs, const char* fs, std::string* error,
                          const std::string& defines) {
     auto stage = [&](GLenum type, const char* text) -> GLuint {
-        // Defines go right after the #version line.
-        std::string source = text;
-        size_t eol = source.find('\n');
-        source.insert(eol == std::string::npos ? source.size() : eol + 1, defines);
+        // The backend's version and precisions, then the variant's defines.
+        const std::string source = backend_.ShaderPreamble() + defines + text;
         const char* src = source.c_str();
         GLuint s = glCreateShader(type);
         glShaderSource(s, 1, &src, nullptr);
@@ -261,6 +259,7 @@ GLRenderer::Program& GLRenderer::Lit(unsigned variant) {
 }
 
 bool GLRenderer::Init(std::string* error) {
+    backend_ = gl::Backend::ForCurrentContext();
     std::string fontError;
     if (!Fonts::Load(&fontError)) {
         if (error)
@@ -288,14 +287,17 @@ bool GLRenderer::Init(std::string* error) {
     Describe(line_, glsl::kLineVertex, glsl::kLineFragment);
     Describe(overlayProgram_, glsl::kOverlayVertex, glsl::kOverlayFragment);
     Describe(overlaySolid_, glsl::kOverlayVertex, glsl::kOverlayFragment, "#define SOLID 1\n");
+    Describe(overlayCoverage_, glsl::kOverlayVertex, glsl::kOverlayFragment,
+             "#define COVERAGE 1\n");
     Describe(layerWarp_, glsl::kLayerVertex, glsl::kLayerFragment);
     Describe(cover_, glsl::kCoverVertex, glsl::kCoverFragment);
 
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string rendererName = name ? name : "";
     device_ = display_.config().deviceClass.value_or(DeviceClassOf(rendererName));
-    Log::Info("renderer: '{}', presets of a {}", rendererName, DeviceClassName(device_));
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    Log::Info("renderer: '{}', {}, presets of a {}", rendererName, backend_.Describe(),
+              DeviceClassName(device_));
+    maxSamples_ = backend_.maxSamples();
     const int allowed = display_.config().msaa;
     maxSamples_ = std::max(1, allowed < 0 ? maxSamples_ : std::min(maxSamples_, allowed));
 
@@ -341,19 +343,13 @@ bool GLRenderer::Init(std::string* error) {
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                          reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                          reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                          reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, col)));
+    for (GLuint i = 0; i < 3; ++i)
+        glEnableVertexAttribArray(i);
+    BindOverlayVertices(0);
     glBindVertexArray(0);
 
-    // The font atlas, one channel, read as white with the glyph coverage as alpha. Once on the
-    // GPU the atlas's own copy of the pixels is not needed.
+    // The font atlas, one channel of glyph coverage (the overlay's coverage variant reads it as
+    // white with that alpha). Once on the GPU the atlas's own copy of the pixels is not needed.
     unsigned char* pixels = nullptr;
     int fw = 0, fh = 0;
     Fonts::Atlas()->GetTexDataAsAlpha8(&pixels, &fw, &fh);
@@ -363,8 +359,6 @@ bool GLRenderer::Init(std::string* error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fw, fh, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     overlay_->SetFontTexture(reinterpret_cast<void*>(static_cast<uintptr_t>(fontTexture_)));
     overlay_->SetTextureResolver([this](const Texture& t) {
         return reinterpret_cast<void*>(static_cast<uintptr_t>(TextureFor(t)));
@@ -432,11 +426,9 @@ void GLRenderer::CreateTarget(Target& t, int width, int height, int samples, boo
     if (textures) {
         glGenTextures(1, &t.color);
         glBindTexture(GL_TEXTURE_2D, t.color);
-        // An unsized format given BGRA pixels: the driver stores the texture in a window's own
-        // byte order, so copies between the two are plain memory copies and one shader variant
-        // draws into both.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        const gl::TextureFormat colour = backend_.ColourTarget();
+        glTexImage2D(GL_TEXTURE_2D, 0, colour.internalFormat, width, height, 0, colour.format,
+                     colour.type, nullptr);
         // Read texel for pixel (a warp moves a picture by a few pixels: a filtered read would
         // cost a software rasterizer four times as much for no visible gain).
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -446,8 +438,9 @@ void GLRenderer::CreateTarget(Target& t, int width, int height, int samples, boo
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
         glGenTextures(1, &t.depth);
         glBindTexture(GL_TEXTURE_2D, t.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
-                     GL_UNSIGNED_INT_24_8, nullptr);
+        const gl::TextureFormat depth = gl::Backend::DepthStencil();
+        glTexImage2D(GL_TEXTURE_2D, 0, depth.internalFormat, width, height, 0, depth.format,
+                     depth.type, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -477,8 +470,10 @@ void GLRenderer::CreateColorTarget(Target& t, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
-    // Stored as the layer is (see CreateTarget), so copies are plain memory copies.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Stored as the layer is, so copies are plain memory copies.
+    const gl::TextureFormat colour = backend_.ColourTarget();
+    glTexImage2D(GL_TEXTURE_2D, 0, colour.internalFormat, width, height, 0, colour.format,
+                 colour.type, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
@@ -503,19 +498,19 @@ void GLRenderer::CreateShadowMap(ShadowMap& map, int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glGenTextures(1, &map.texture);
     glBindTexture(GL_TEXTURE_2D, map.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    const gl::TextureFormat depth = gl::Backend::ShadowDepth();
+    glTexImage2D(GL_TEXTURE_2D, 0, depth.internalFormat, size, size, 0, depth.format, depth.type,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Outside the map reads as the far plane: lit.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    // Outside the map reads its edge, a ring of texels kept at the far plane: lit.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Warning("renderer: shadow map target is incomplete, drawing without shadows");
@@ -580,7 +575,6 @@ void GLRenderer::CreateTargets() {
         CreateShadowMap(litShadow_, 1);
         glBindFramebuffer(GL_FRAMEBUFFER, litShadow_.fbo);
         glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
         glClear(GL_DEPTH_BUFFER_BIT);  // the far plane: lit
         litShadow_.valid = true;
     }
@@ -1127,7 +1121,9 @@ bool GLRenderer::RenderShadow(ShadowMap& map, const RenderFrame& frame,
     // Eye-space z is negative ahead: the far side of the casters is llo.z; reach goes past it.
     llo.z -= std::max(reach, 0.0f);
     const float extent = std::ceil(std::max(lhi.x - llo.x, lhi.y - llo.y) + 0.5f);
-    const float texel = extent / static_cast<float>(map.size);
+    // The casters are drawn inside the map's ring of far-plane texels.
+    const int inner = map.size - 2;
+    const float texel = extent / static_cast<float>(inner);
     glm::vec2 mid((llo.x + lhi.x) * 0.5f, (llo.y + lhi.y) * 0.5f);
     mid = glm::floor(mid / texel) * texel;
     const float zNear = std::max(0.01f, -lhi.z - 1.0f), zFar = -llo.z + 1.0f;
@@ -1135,8 +1131,9 @@ bool GLRenderer::RenderShadow(ShadowMap& map, const RenderFrame& frame,
         glm::ortho(mid.x - extent * 0.5f, mid.x + extent * 0.5f, mid.y - extent * 0.5f,
                    mid.y + extent * 0.5f, zNear, zFar);
     const glm::mat4 lightViewProj = lightProj * lightView;
+    const float across = 0.5f * static_cast<float>(inner) / static_cast<float>(map.size);
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
-                           glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+                           glm::scale(glm::mat4(1.0f), glm::vec3(across, across, 0.5f));
     map.matrix = bias * lightViewProj;
     map.lightView = lightView;
     map.lo = glm::vec3(mid.x - extent * 0.5f, mid.y - extent * 0.5f, -zFar);
@@ -1160,13 +1157,13 @@ bool GLRenderer::RenderShadow(ShadowMap& map, const RenderFrame& frame,
     UploadInstances(scratch_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
-    glViewport(0, 0, map.size, map.size);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glViewport(1, 1, inner, inner);
     // Only back faces go into the map (the light view is not mirrored, so meshes keep their
     // counter-clockwise fronts): half the fragments, and no acne on lit faces.
     glFrontFace(GL_CCW);
@@ -1576,14 +1573,14 @@ void GLRenderer::BuildLayer(const RenderFrame& frame, const RenderCamera& camera
     const bool mirrored = (glm::determinant(glm::mat3(view)) < 0.0f) != layerFlipped_;
     DrawIntoLayer(frame, static_, view, viewProj, cameraPos, mirrored,
                   camera.clear == RenderCamera::Clear::Sky ? &camera : nullptr);
-    // How far the layer's centre is: shifted copies keep that point in place.
-    float depth = 1.0f;
-    glReadPixels(layer_.width / 2, layer_.height / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
-    const glm::vec4 centre =
-        glm::inverse(layerProj) * glm::vec4(0.0f, 0.0f, depth * 2.0f - 1.0f, 1.0f);
-    layerFocus_ = depth < 1.0f && centre.w != 0.0f ? std::max(1.0f, -centre.z / centre.w) : 20.0f;
     staticBoxes_.clear();
     AddStaticBoxes(frame, static_);
+    // How far the layer's centre is (the nearest box on the view's axis): shifted copies keep
+    // that point in place.
+    const glm::mat4 invView = glm::inverse(view);
+    layerFocus_ = ShadowVolumes::RayDistance(
+        glm::vec3(invView[3]), -glm::normalize(glm::vec3(invView[2])), staticBoxes_, 20.0f);
+    layerFocus_ = std::max(1.0f, layerFocus_);
     reshaping_.clear();
     NoteReshaping(frame, static_);
     layerView_ = view;
@@ -2338,7 +2335,7 @@ void GLRenderer::DrawOverlayCommands(const void* drawData, const OverlayPos& fro
     const float l = data->DisplayPos.x, r = data->DisplayPos.x + data->DisplaySize.x;
     const float t = data->DisplayPos.y, b = data->DisplayPos.y + data->DisplaySize.y;
     const glm::mat4 proj = flipped ? glm::ortho(l, r, t, b) : glm::ortho(l, r, b, t);
-    for (Program* p : {&overlaySolid_, &overlayProgram_}) {
+    for (Program* p : {&overlaySolid_, &overlayCoverage_, &overlayProgram_}) {
         Use(*p);
         glUniformMatrix4fv(p->U("uProjection"), 1, GL_FALSE, glm::value_ptr(proj));
         glUniform1i(p->U("uTexture"), 0);
@@ -2357,6 +2354,7 @@ void GLRenderer::DrawOverlayCommands(const void* drawData, const OverlayPos& fro
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
                      list->IdxBuffer.Data, GL_STREAM_DRAW);
+        unsigned vertexOffset = ~0u;
         const int first = n == from.list ? from.command : 0;
         const int last = n == to.list ? to.command : list->CmdBuffer.Size - 1;
         for (int c = first; c <= last && c < list->CmdBuffer.Size; ++c) {
@@ -2386,22 +2384,38 @@ void GLRenderer::DrawOverlayCommands(const void* drawData, const OverlayPos& fro
                 continue;
             glScissor(x0, flipped ? height_ - y1 : y0, x1 - x0, y1 - y0);
             auto tex = static_cast<GLuint>(reinterpret_cast<uintptr_t>(cmd.GetTexID()));
-            // Shapes of one colour (the white texture) need no texture read.
-            const GLuint wanted =
-                !tex || tex == whiteTexture_ ? overlaySolid_.id : overlayProgram_.id;
+            // Shapes of one colour (the white texture) need no texture read; the font atlas
+            // holds coverage alone.
+            const GLuint wanted = !tex || tex == whiteTexture_ ? overlaySolid_.id
+                                  : tex == fontTexture_        ? overlayCoverage_.id
+                                                               : overlayProgram_.id;
             if (wanted != program) {
                 glUseProgram(wanted);
                 program = wanted;
             }
             glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture_);
-            glDrawElementsBaseVertex(
-                GL_TRIANGLES, static_cast<GLsizei>(e1 - e0),
-                sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                reinterpret_cast<void*>((cmd.IdxOffset + e0) * sizeof(ImDrawIdx)),
-                static_cast<GLint>(cmd.VtxOffset));
+            // Commands past 65 536 vertices count from an offset: the vertices are bound there
+            // (a draw with a base vertex is not in every API).
+            if (cmd.VtxOffset != vertexOffset) {
+                vertexOffset = cmd.VtxOffset;
+                BindOverlayVertices(vertexOffset);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(e1 - e0),
+                           sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>((cmd.IdxOffset + e0) * sizeof(ImDrawIdx)));
             Count(static_cast<int>(e1 - e0), 1);
         }
     }
+}
+
+void GLRenderer::BindOverlayVertices(unsigned firstVertex) {
+    const size_t base = firstVertex * sizeof(ImDrawVert);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, col)));
 }
 
 void GLRenderer::CopyDimmedAround(const std::vector<glm::ivec4>& holes) {
@@ -2527,17 +2541,21 @@ PixelImage GLRenderer::ReadPixels() {
     PixelImage img;
     img.width = width_;
     img.height = height_;
-    img.rgb.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
-    std::vector<uint8_t> raw(img.rgb.size());
+    const auto w = static_cast<size_t>(width_), h = static_cast<size_t>(height_);
+    img.rgb.resize(w * h * 3);
+    // Read as RGBA, the one format every API reads back.
+    std::vector<uint8_t> raw(w * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, OutputFbo());
     if (!display_offscreen_)
         glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
-    const size_t row = static_cast<size_t>(width_) * 3;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&img.rgb[static_cast<size_t>(y) * row],
-                    &raw[static_cast<size_t>(height_ - 1 - y) * row], row);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    for (size_t y = 0; y < h; ++y) {
+        const uint8_t* from = &raw[(h - 1 - y) * w * 4];
+        uint8_t* to = &img.rgb[y * w * 3];
+        for (size_t x = 0; x < w; ++x)
+            std::memcpy(to + x * 3, from + x * 4, 3);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
     return img;
 }

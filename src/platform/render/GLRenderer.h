@@ -1,9 +1,9 @@
 #pragma once
-// The OpenGL 3.3 core renderer. In a window the frame is drawn straight into the window's back
-// buffer; offscreen, into a frame target of the configured size. The 3D pass goes into a
-// separate scene target when it is multisampled or drawn at a reduced size, and is scaled into
-// the frame before the overlay is drawn at full size. ReadPixels reads the finished frame
-// (before Present).
+// The OpenGL renderer (3.3 core, or ES 3.0: see gl/GLBackend.h). In a window the frame is drawn
+// straight into the window's back buffer; offscreen, into a frame target of the configured size.
+// The 3D pass goes into a separate scene target when it is multisampled or drawn at a reduced size,
+// and is scaled into the frame before the overlay is drawn at full size. ReadPixels reads the
+// finished frame (before Present).
 //
 // What each quality preset draws depends on the device (see RenderPreset). With the static
 // layer on, the main camera's opaque instances that are static are drawn once into a cached
@@ -25,6 +25,7 @@
 #include "platform/render/RenderPreset.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShadowVolumes.h"
+#include "platform/render/gl/GLBackend.h"
 
 namespace engine {
 
@@ -157,6 +158,8 @@ class GLRenderer final : public Renderer {
     // bottom), into a target stored upside down when `flipped`.
     void DrawOverlayCommands(const void* drawData, const OverlayPos& from, const OverlayPos& to,
                              const glm::ivec4* clamp, bool flipped);
+    // Points the overlay's vertex attributes at vertex `firstVertex` of its buffer.
+    static void BindOverlayVertices(unsigned firstVertex);
     // Copies the kept dimmed frame into the frame everywhere but the holes (which do not meet).
     void CopyDimmedAround(const std::vector<glm::ivec4>& holes);
     // The overlay's dimmer: one flat rectangle over the whole frame (drawn under the menus of
@@ -246,6 +249,7 @@ class GLRenderer final : public Renderer {
     void Count(int indexCount, int instances);
 
     Display& display_;
+    gl::Backend backend_{gl::Api::Core33};
     bool display_offscreen_ = false;
     bool liveMeshesBefore_ = true;  // MeshLibrary's live updates when this renderer came
     DeviceClass device_ = DeviceClass::Gpu;
@@ -312,7 +316,8 @@ class GLRenderer final : public Renderer {
     GLuint whiteTexture_ = 0;
 
     std::unordered_map<unsigned, Program> lit_;
-    Program shadowProgram_, sky_, skyOrtho_, sprite_, line_, overlayProgram_, overlaySolid_;
+    Program shadowProgram_, sky_, skyOrtho_, sprite_, line_, overlayProgram_, overlaySolid_,
+        overlayCoverage_;
     Program layerWarp_, cover_;
 
     // The looks (LookOf) of the instances in the layer, sorted: the layer stays usable while

@@ -16,7 +16,7 @@ namespace engine::glsl {
 //                          shader that may discard loses the early depth test)
 //   VERTEX_LIGHT           light and fog worked out per vertex (large free-form surfaces such
 //                          as water, on a software rasterizer); shadows stay per pixel
-const char* const kLitVertex = R"(#version 330 core
+const char* const kLitVertex = R"(
 #ifndef SHADOW_MAPS
 #define SHADOW_MAPS 0
 #endif
@@ -90,7 +90,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+const char* const kLitFragment = R"(
 #ifndef SHADOW_MAPS
 #define SHADOW_MAPS 0
 #endif
@@ -228,7 +228,7 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
+const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -240,7 +240,7 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
+const char* const kShadowFragment = R"(
 void main() {}
 )";
 
@@ -248,10 +248,10 @@ void main() {}
 // only the pixels they leave uncovered are shaded. The view ray is interpolated across the
 // screen (it is linear there) and normalised per pixel. ORTHO: an orthographic camera, whose
 // gradient simply runs up the screen (uUpSign -1 when drawing upside down).
-const char* const kSkyVertex = R"(#version 330 core
+const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform float uUpSign;
-noperspective out vec3 vRay;
+out vec3 vRay;
 out float vUp;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
@@ -263,8 +263,8 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-noperspective in vec3 vRay;
+const char* const kSkyFragment = R"(
+in vec3 vRay;
 in float vUp;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -286,25 +286,29 @@ void main() {
 // by their depth to where the current camera sees them, for small camera moves; its outer ring
 // reaches past the edges of the screen so a shake never uncovers a border. The layer may be
 // stored upside down (as a window's back buffer is), which the grid's corners already carry.
-const char* const kLayerVertex = R"(#version 330 core
+const char* const kLayerVertex = R"(
 layout(location = 0) in vec2 aCell;  // grid corner in layer pixels (may lie outside it)
 uniform sampler2D uLayerDepth;
 uniform vec2 uLayerSize;
 uniform mat4 uLayerInvViewProj;
 uniform mat4 uViewProj;
-noperspective out vec2 vUv;
+out vec2 vUv;
 void main() {
     vec2 px = clamp(aCell, vec2(0.0), uLayerSize - 1.0);
     float d = texelFetch(uLayerDepth, ivec2(px), 0).r;
     vec2 ndc = (aCell / uLayerSize) * 2.0 - 1.0;
     vec4 w = uLayerInvViewProj * vec4(ndc, d * 2.0 - 1.0, 1.0);
     vUv = (px + 0.5) / uLayerSize;
-    gl_Position = uViewProj * vec4(w.xyz / w.w, 1.0);
+    // Divided here, so the layer's coordinates run linearly across the screen between corners
+    // (GLSL ES has no noperspective varyings). A corner that would land behind the camera (never
+    // for the small moves a warp follows) is put past the far plane, out of the picture.
+    vec4 clip = uViewProj * vec4(w.xyz / w.w, 1.0);
+    gl_Position = clip.w > 1e-4 ? clip / clip.w : vec4(0.0, 0.0, 2.0, 1.0);
 }
 )";
 
-const char* const kLayerFragment = R"(#version 330 core
-noperspective in vec2 vUv;
+const char* const kLayerFragment = R"(
+in vec2 vUv;
 uniform sampler2D uLayerColor;
 out vec4 fragColor;
 void main() { fragColor = texture(uLayerColor, vUv); }
@@ -312,21 +316,21 @@ void main() { fragColor = texture(uLayerColor, vUv); }
 
 // A triangle over the viewport in one colour (what is under it is blended with the colour: the
 // shadows of moving things darken the layer where the stencil marks them).
-const char* const kCoverVertex = R"(#version 330 core
+const char* const kCoverVertex = R"(
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
-const char* const kCoverFragment = R"(#version 330 core
+const char* const kCoverFragment = R"(
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
 // Instanced quads: sprites and particles. Shapes are cut in the fragment shader with
 // anti-aliased edges.
-const char* const kSpriteVertex = R"(#version 330 core
+const char* const kSpriteVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iModel0;
 layout(location = 2) in vec4 iModel1;
@@ -349,7 +353,7 @@ void main() {
 }
 )";
 
-const char* const kSpriteFragment = R"(#version 330 core
+const char* const kSpriteFragment = R"(
 in vec2 vUv;
 in vec3 vWorldPos;
 flat in vec4 vColor;
@@ -387,7 +391,7 @@ void main() {
 }
 )";
 
-const char* const kLineVertex = R"(#version 330 core
+const char* const kLineVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -398,13 +402,13 @@ void main() {
 }
 )";
 
-const char* const kLineFragment = R"(#version 330 core
+const char* const kLineFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-const char* const kOverlayVertex = R"(#version 330 core
+const char* const kOverlayVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -418,15 +422,18 @@ void main() {
 }
 )";
 
-// SOLID: shapes of one colour (panels, lines, dimmers), which need no texture read.
-const char* const kOverlayFragment = R"(#version 330 core
+// SOLID: shapes of one colour (panels, lines, dimmers), which need no texture read. COVERAGE:
+// the font atlas, one channel of glyph coverage read as the alpha of white.
+const char* const kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-#ifdef SOLID
+#if defined(SOLID)
     fragColor = vColor;
+#elif defined(COVERAGE)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
 #else
     fragColor = vColor * texture(uTexture, vUv);
 #endif

@@ -1,5 +1,6 @@
 #pragma once
-// GLSL 3.30 sources of the GL renderer's programs.
+// Sources of the GL renderer's programs, without their first lines: the backend puts the version
+// and precisions in front (gl/GLBackend.h).
 
 namespace engine::glsl {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Draws frames: the 3D pass from a RenderFrame, then the overlay (ImGui draw lists and the
-// game's Gui commands) over it. The GL renderer draws with OpenGL 3.3; the null renderer draws
-// nothing but still runs the overlay's ImGui frame, so UI code runs headless.
+// game's Gui commands) over it. The GL renderer draws with OpenGL 3.3 or ES 3.0; the null renderer
+// draws nothing but still runs the overlay's ImGui frame, so UI code runs headless.
 
 #include <cstdint>
 #include <memory>

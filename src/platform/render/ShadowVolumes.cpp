@@ -38,6 +38,30 @@ float ShadowVolumes::Reach(const glm::mat4& world, const glm::vec3& light,
     return std::clamp(reach + 0.5f, 1.0f, farthest);
 }
 
+float ShadowVolumes::RayDistance(const glm::vec3& origin, const glm::vec3& direction,
+                                 const std::vector<Box>& boxes, float farthest) {
+    float hit = farthest;
+    for (const Box& b : boxes) {
+        float t0 = 0.0f, t1 = hit;
+        for (int a = 0; a < 3 && t0 <= t1; ++a) {
+            if (std::abs(direction[a]) < 1e-6f) {
+                if (origin[a] < b.lo[a] || origin[a] > b.hi[a])
+                    t1 = -1.0f;
+                continue;
+            }
+            float u = (b.lo[a] - origin[a]) / direction[a],
+                  v = (b.hi[a] - origin[a]) / direction[a];
+            if (u > v)
+                std::swap(u, v);
+            t0 = std::max(t0, u);
+            t1 = std::min(t1, v);
+        }
+        if (t0 <= t1)
+            hit = t0;
+    }
+    return hit;
+}
+
 bool ShadowVolumes::Encloses(const glm::mat4& world, const glm::vec3& light, float length,
                              const glm::vec3& point) {
     // In the box's own space: is point - t * sweep inside the unit box for some t in [0, 1]?

@@ -21,6 +21,10 @@ class ShadowVolumes {
     // meets (past those it touches), and `farthest` when a ray meets none.
     static float Reach(const glm::mat4& world, const glm::vec3& light,
                        const std::vector<Box>& receivers, float farthest);
+    // How far along `direction` (unit length) from `origin` the first of `boxes` begins, or
+    // `farthest` when the ray meets none of them that far.
+    static float RayDistance(const glm::vec3& origin, const glm::vec3& direction,
+                             const std::vector<Box>& boxes, float farthest);
     // Whether `point` lies in the unit box placed by `world` swept `length` along `light` (a
     // camera there would count the volume's faces wrong).
     static bool Encloses(const glm::mat4& world, const glm::vec3& light, float length,

@@ -1,5 +1,7 @@
 // Offscreen rendering: real GL through SDL's offscreen driver; skipped where no context exists.
-// Every test runs with the presets of both kinds of device (a graphics card's multisampled).
+// Every test runs with the presets of both kinds of device (a graphics card's multisampled), and
+// with a software rasterizer's on an OpenGL ES 3.0 context, the API of phones and browsers.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,7 +18,13 @@ namespace {
 
 constexpr int kW = 240, kH = 320;
 
-class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
+struct Device {
+    DeviceClass device;
+    bool gles;
+    bool operator==(const Device& o) const { return device == o.device && gles == o.gles; }
+};
+
+class GLRendererTest : public ::testing::TestWithParam<Device> {
   protected:
     struct Context {
         std::unique_ptr<Display> display;
@@ -25,9 +33,9 @@ class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
     };
     // One context at a time (offscreen contexts of one process do not take turns reliably),
     // made again when the device class changes: each class's tests run as one suite.
-    static Context& ContextFor(std::optional<DeviceClass> device) {
+    static Context& ContextFor(std::optional<Device> device) {
         static Context context;
-        static std::optional<DeviceClass> made;
+        static std::optional<Device> made;
         if (made != device) {
             context.renderer.reset();
             context.display.reset();
@@ -39,7 +47,8 @@ class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
             config.height = kH;
             config.offscreen = true;
             config.msaa = 4;
-            config.deviceClass = *device;
+            config.deviceClass = device->device;
+            config.gles = device->gles;
             context.display = Display::Create(config, &context.error);
             if (context.display)
                 context.renderer = CreateGLRenderer(*context.display, &context.error);
@@ -87,6 +96,8 @@ class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
         PixelImage img = renderer_->ReadPixels();
         renderer_->Present();
         Gui::BeginFrame();
+        // Nothing the renderer asked of this API was refused.
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return img;
     }
     // Same hue, not too dark: the lit colour of a surface of that base colour.
@@ -96,7 +107,7 @@ class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
         return glm::dot(glm::normalize(got), glm::normalize(want)) > 0.95f;
     }
 
-    static bool Software() { return GetParam() == DeviceClass::Software; }
+    static bool Software() { return GetParam().device == DeviceClass::Software; }
     // A floor, a pillar and a box on a pole: something of every depth for the layer to hold.
     static RenderFrame Yard() {
         RenderFrame f;
@@ -128,8 +139,11 @@ class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
     static inline Renderer* renderer_ = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(Gpu, GLRendererTest, ::testing::Values(DeviceClass::Gpu));
-INSTANTIATE_TEST_SUITE_P(Software, GLRendererTest, ::testing::Values(DeviceClass::Software));
+INSTANTIATE_TEST_SUITE_P(Gpu, GLRendererTest, ::testing::Values(Device{DeviceClass::Gpu, false}));
+INSTANTIATE_TEST_SUITE_P(Software, GLRendererTest,
+                         ::testing::Values(Device{DeviceClass::Software, false}));
+INSTANTIATE_TEST_SUITE_P(SoftwareEs, GLRendererTest,
+                         ::testing::Values(Device{DeviceClass::Software, true}));
 
 TEST_P(GLRendererTest, CubesShowTheirColoursOverTheSkyAtEveryQuality) {
     RenderFrame f;

@@ -88,5 +88,25 @@ TEST(ShadowVolumesTest, ReachStopsAtTheFirstReceiverBelow) {
     EXPECT_FALSE(ShadowVolumes::Encloses(cube, down, reach, {0.0f, 4.0f, 0.0f}));
 }
 
+// A ray stops at the near side of the first box in its way; boxes behind it or beside it, and
+// a way free of boxes, leave it at the limit.
+TEST(ShadowVolumesTest, RayStopsAtTheNearestBoxAhead) {
+    const std::vector<ShadowVolumes::Box> boxes = {{{-1, -1, 4}, {1, 1, 6}},
+                                                   {{-1, -1, 9}, {1, 1, 10}},
+                                                   {{-1, -1, -6}, {1, 1, -4}},
+                                                   {{5, -1, 1}, {7, 1, 3}}};
+    struct Case {
+        glm::vec3 origin, direction;
+        float want;
+    } cases[] = {{{0, 0, 0}, {0, 0, 1}, 4.0f},   // the nearer of two ahead
+                 {{0, 0, 0}, {0, 0, -1}, 4.0f},  // the one behind, looked at
+                 {{0, 3, 0}, {0, 0, 1}, 20.0f},  // passes above them all
+                 {{0, 0, 5}, {0, 0, 1}, 0.0f},   // starts inside one
+                 {{6, 0, -2}, {0, 0, 1}, 3.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(ShadowVolumes::RayDistance(c.origin, c.direction, boxes, 20.0f), c.want)
+            << c.origin.x << "," << c.origin.y << "," << c.origin.z;
+}
+
 }  // namespace
 }  // namespace engine
