@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -85,20 +86,43 @@ double Now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Processor time of every thread of the process so far, in milliseconds.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Frame-time statistics of a --bench run.
 struct BenchStats {
     std::vector<double> frameMs;
     double firstLevelFrameMs = -1.0;  // process start to the end of the first level frame
     // How the frames started, with a static layer (see RenderStats).
-    long layerCopies = 0, layerWarps = 0, layerBuilds = 0, fullDraws = 0;
+    long layerCopies = 0, layerShifts = 0, layerWarps = 0, layerBuilds = 0, fullDraws = 0;
     long dimmedCopies = 0, dimmedBuilds = 0;
-    void Count(const engine::RenderStats& s) {
+    // Processor time of all threads per frame, by how the frame started (copy, shift, warp,
+    // build, full, and frames without a layer).
+    double cpuMs[6] = {};
+    long cpuFrames[6] = {};
+    void Count(const engine::RenderStats& s, double frameCpuMs) {
+        const int kind = s.layerCopies   ? 0
+                         : s.layerShifts ? 1
+                         : s.layerWarps  ? 2
+                         : s.layerBuilds ? 3
+                         : s.fullDraws   ? 4
+                                         : 5;
+        cpuMs[kind] += frameCpuMs;
+        ++cpuFrames[kind];
         layerCopies += s.layerCopies;
+        layerShifts += s.layerShifts;
         layerWarps += s.layerWarps;
         layerBuilds += s.layerBuilds;
         fullDraws += s.fullDraws;
         dimmedCopies += s.dimmedCopies;
         dimmedBuilds += s.dimmedBuilds;
+    }
+    double MeanCpu(int kind) const {
+        return cpuFrames[kind] ? cpuMs[kind] / static_cast<double>(cpuFrames[kind]) : 0.0;
     }
     void Print(long frames) const {
         std::vector<double> sorted = frameMs;
@@ -113,11 +137,14 @@ struct BenchStats {
         std::printf(
             "{\"bench\": {\"frames\": %ld, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"max_ms\": "
             "%.4f, \"first_level_frame_ms\": %.2f, \"peak_rss_mb\": %.1f, \"layer\": "
-            "{\"copies\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}, \"dimmed\": "
-            "{\"copies\": %ld, \"builds\": %ld}}}\n",
+            "{\"copies\": %ld, \"shifts\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}, "
+            "\"dimmed\": "
+            "{\"copies\": %ld, \"builds\": %ld}, \"cpu_ms\": {\"copy\": %.3f, \"shift\": "
+            "%.3f, \"warp\": %.3f, \"build\": %.3f, \"full\": %.3f, \"other\": %.3f}}}\n",
             frames, at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(), firstLevelFrameMs,
-            static_cast<double>(usage.ru_maxrss) / 1024.0, layerCopies, layerWarps, layerBuilds,
-            fullDraws, dimmedCopies, dimmedBuilds);
+            static_cast<double>(usage.ru_maxrss) / 1024.0, layerCopies, layerShifts, layerWarps,
+            layerBuilds, fullDraws, dimmedCopies, dimmedBuilds, MeanCpu(0), MeanCpu(1), MeanCpu(2),
+            MeanCpu(3), MeanCpu(4), MeanCpu(5));
         std::fflush(stdout);
     }
 };
@@ -487,13 +514,16 @@ int main(int argc, char** argv) {
 
         BenchStats bench;
         double frameStart = Now();
+        double frameCpuStart = ProcessCpuMs();
         int levelFramesSeen = 0;
         double deadline = Now();
         app.SetFrameHook([&](long frame) {
             double now = Now();
             if (options.bench) {
+                const double cpu = ProcessCpuMs();
                 bench.frameMs.push_back((now - frameStart) * 1000.0);
-                bench.Count(renderer->Stats());
+                bench.Count(renderer->Stats(), cpu - frameCpuStart);
+                frameCpuStart = cpu;
             }
             frameStart = now;
             // The frame that loads the level still ran the boot scene; the next one is the level's.

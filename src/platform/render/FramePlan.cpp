@@ -14,10 +14,6 @@ namespace {
 // distances).
 constexpr float kSameMove = 1e-3f, kSameAngle = 2e-4f;
 constexpr float kWarpMove = 0.6f, kWarpAngle = 0.05f;
-// A jitter of the camera (a shake) this small is followed by shifting the whole layer, which
-// is a plain copy: exact where the player looks (the centre), a few pixels off nearer and
-// further away for a moment.
-constexpr float kShiftMove = 0.25f;
 // While the camera keeps moving, the layer is redrawn at the current view at most this often.
 constexpr long kMovingRebuildFrames = 12;
 // Casters drawn into the layer since it was built, beyond which it is built afresh.
@@ -211,7 +207,9 @@ LayerUse FramePlanner::PlanLayer(const RenderFrame& frame, const RenderCamera& c
     // the moving map): then it is built afresh once the camera rests.
     const bool stale = appendedCasters_ > kAppendedCastersMax;
     // A shake moves the eye every which way; a glide only up or down, and smoothly, which a
-    // warp follows without the parallax a shifted copy would show.
+    // warp follows without the parallax a shifted copy would show. A shake (with or without a
+    // glide under it) is followed by shifting the whole layer, a plain copy: exact where the
+    // player looks (the centre), a few pixels off nearer and further away for a moment.
     const glm::vec3 eyeStep =
         haveLastView_ ? glm::vec3(glm::inverse(view)[3]) - glm::vec3(glm::inverse(lastView_)[3])
                       : glm::vec3(0.0f);
@@ -221,9 +219,7 @@ LayerUse FramePlanner::PlanLayer(const RenderFrame& frame, const RenderCamera& c
         use = stale && still ? LayerUse::Build : LayerUse::Copy;
     } else if (layerUsable_ && preset.reprojectLayer &&
                ViewsWithin(layerView_, view, kWarpMove, kWarpAngle)) {
-        use = still                                                             ? LayerUse::Build
-              : jitter && ViewsWithin(layerView_, view, kShiftMove, kSameAngle) ? LayerUse::Shift
-                                                                                : LayerUse::Warp;
+        use = still ? LayerUse::Build : jitter ? LayerUse::Shift : LayerUse::Warp;
     } else if (still || (preset.reprojectLayer && slow &&
                          frameNumber - layerBuiltFrame_ >= kMovingRebuildFrames)) {
         use = LayerUse::Build;

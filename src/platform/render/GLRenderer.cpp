@@ -130,8 +130,10 @@ void GLRenderer::Draw(const RenderFrame& frame) {
         case LayerUse::Copy:
             ++ctx_.counting.layerCopies;
             break;
-        case LayerUse::Warp:
         case LayerUse::Shift:
+            ++ctx_.counting.layerShifts;
+            break;
+        case LayerUse::Warp:
             ++ctx_.counting.layerWarps;
             break;
         case LayerUse::Build:

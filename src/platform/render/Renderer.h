@@ -20,8 +20,10 @@ struct RenderStats {
     int triangles = 0;
     int instances = 0;
     // How the main camera's picture started (with a static layer): copied from the layer,
-    // warped from it to a moved camera, the layer rebuilt, or everything drawn (0 or 1 each).
+    // shifted by whole pixels or warped from it to a moved camera, the layer rebuilt, or
+    // everything drawn (0 or 1 each).
     int layerCopies = 0;
+    int layerShifts = 0;
     int layerWarps = 0;
     int layerBuilds = 0;
     int fullDraws = 0;

@@ -324,17 +324,20 @@ TEST_P(GLRendererTest, SmallCameraMovesStartFromTheLayer) {
     MarkStatic(f, true);
     Render(f);
     Render(f);
+    // A shake is followed by shifting the layer, a glide by warping it.
     struct Move {
         glm::vec3 by;
         const char* what;
-    } moves[] = {{{0.08f, -0.05f, 0.06f}, "shake"}, {{0.0f, 0.3f, 0.0f}, "glide"}};
+        int RenderStats::*counted;
+    } moves[] = {{{0.08f, -0.05f, 0.06f}, "shake", &RenderStats::layerShifts},
+                 {{0.0f, 0.3f, 0.0f}, "glide", &RenderStats::layerWarps}};
     for (const Move& m : moves) {
         SCOPED_TRACE(m.what);
         RenderFrame moved = f;
         moved.cameras[0].view = f.cameras[0].view * glm::translate(glm::mat4(1.0f), -m.by);
         PixelImage img = Render(moved);
         if (Software()) {
-            EXPECT_EQ(renderer_->Stats().layerWarps, 1);
+            EXPECT_EQ(renderer_->Stats().*m.counted, 1);
         }
         for (size_t i : {size_t(1), size_t(2)}) {
             const glm::ivec2 px = Project(moved, moved.meshes[i].world[3]);
@@ -393,7 +396,7 @@ TEST_P(GLRendererTest, MovingCubeBehindTheLayerIsHidden) {
         f.cameras[0].view * glm::translate(glm::mat4(1.0f), -glm::vec3(0.08f, -0.05f, 0.06f));
     img = Render(after);
     if (Software()) {
-        EXPECT_EQ(renderer_->Stats().layerWarps, 1);
+        EXPECT_EQ(renderer_->Stats().layerShifts, 1);
     }
     const glm::ivec2 shaken = Project(after, pillar);
     EXPECT_TRUE(LooksLike(img.At(shaken.x, shaken.y), {0.9f, 0.2f, 0.2f}));
