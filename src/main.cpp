@@ -99,11 +99,13 @@ struct BenchStats {
     double firstLevelFrameMs = -1.0;  // process start to the end of the first level frame
     // How the frames started, with a static layer (see RenderStats).
     long layerCopies = 0, layerShifts = 0, layerWarps = 0, layerBuilds = 0, fullDraws = 0;
-    long dimmedCopies = 0, dimmedBuilds = 0;
+    long partialFrames = 0, hudPixels = 0;
     // Processor time of all threads per frame, by how the frame started (copy, shift, warp,
     // build, full, and frames without a layer).
     double cpuMs[6] = {};
     long cpuFrames[6] = {};
+    // With the passes timed: processor time per pass over all frames.
+    double passMs[static_cast<int>(engine::RenderPass::Count)] = {};
     void Count(const engine::RenderStats& s, double frameCpuMs) {
         const int kind = s.layerCopies   ? 0
                          : s.layerShifts ? 1
@@ -113,13 +115,15 @@ struct BenchStats {
                                          : 5;
         cpuMs[kind] += frameCpuMs;
         ++cpuFrames[kind];
+        for (int p = 0; p < static_cast<int>(engine::RenderPass::Count); ++p)
+            passMs[p] += s.passMs[p];
         layerCopies += s.layerCopies;
         layerShifts += s.layerShifts;
         layerWarps += s.layerWarps;
         layerBuilds += s.layerBuilds;
         fullDraws += s.fullDraws;
-        dimmedCopies += s.dimmedCopies;
-        dimmedBuilds += s.dimmedBuilds;
+        partialFrames += s.partialFrames;
+        hudPixels += s.hudPixels;
     }
     double MeanCpu(int kind) const {
         return cpuFrames[kind] ? cpuMs[kind] / static_cast<double>(cpuFrames[kind]) : 0.0;
@@ -138,13 +142,21 @@ struct BenchStats {
             "{\"bench\": {\"frames\": %ld, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"max_ms\": "
             "%.4f, \"first_level_frame_ms\": %.2f, \"peak_rss_mb\": %.1f, \"layer\": "
             "{\"copies\": %ld, \"shifts\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}, "
-            "\"dimmed\": "
-            "{\"copies\": %ld, \"builds\": %ld}, \"cpu_ms\": {\"copy\": %.3f, \"shift\": "
+            "\"partial_frames\": %ld, \"hud_pixels_per_frame\": %ld, \"cpu_ms\": {\"copy\": %.3f, "
+            "\"shift\": "
             "%.3f, \"warp\": %.3f, \"build\": %.3f, \"full\": %.3f, \"other\": %.3f}}}\n",
             frames, at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(), firstLevelFrameMs,
             static_cast<double>(usage.ru_maxrss) / 1024.0, layerCopies, layerShifts, layerWarps,
-            layerBuilds, fullDraws, dimmedCopies, dimmedBuilds, MeanCpu(0), MeanCpu(1), MeanCpu(2),
-            MeanCpu(3), MeanCpu(4), MeanCpu(5));
+            layerBuilds, fullDraws, partialFrames, frames > 0 ? hudPixels / frames : 0, MeanCpu(0),
+            MeanCpu(1), MeanCpu(2), MeanCpu(3), MeanCpu(4), MeanCpu(5));
+        if (passMs[static_cast<int>(engine::RenderPass::Present)] > 0.0) {
+            std::printf("{\"passes_ms\": {");
+            for (int p = 0; p < static_cast<int>(engine::RenderPass::Count); ++p)
+                std::printf("%s\"%s\": %.3f", p ? ", " : "",
+                            engine::RenderPassName(static_cast<engine::RenderPass>(p)),
+                            frames > 0 ? passMs[p] / static_cast<double>(frames) : 0.0);
+            std::printf("}}\n");
+        }
         std::fflush(stdout);
     }
 };
@@ -513,6 +525,11 @@ int main(int argc, char** argv) {
             std::signal(sig, OnTerminateSignal);
 
         BenchStats bench;
+        // A developer's look into the frame: CUBEWELL_PASS_TIMES=1 with --bench times each
+        // render pass too (each one finished before the next, which slows the frame).
+        if (const char* passes = std::getenv("CUBEWELL_PASS_TIMES");
+            options.bench && passes && std::string(passes) == "1")
+            renderer->SetPassTiming(true);
         double frameStart = Now();
         double frameCpuStart = ProcessCpuMs();
         int levelFramesSeen = 0;

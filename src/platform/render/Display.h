@@ -4,6 +4,7 @@
 // draws into a framebuffer object of the configured size. The display never pumps SDL events (the
 // device layer does).
 
+#include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/render/RenderPreset.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -62,14 +64,30 @@ class Display {
     void MakeCurrent();
     void Swap();
 
+    // Asks the window to keep what is drawn into its back buffer from one frame to the next:
+    // shown by copying the parts that changed (GLX_MESA_copy_sub_buffer) instead of swapping.
+    // Returns whether it does; offscreen there is nothing to show and the renderer's own frame
+    // stays anyway. Off again: swapped as usual (with the swap interval).
+    bool KeepFrame(bool keep);
+    bool keepsFrame() const { return keepFrame_; }
+    // Shows the back buffer: all of it, or when the window keeps its frame only `region`
+    // (x, y, width, height, rows from the bottom). After the window was uncovered, resized or
+    // shown again, all of it.
+    void Present(const glm::ivec4* region);
+
   private:
     Display() = default;
+    static int WatchWindow(void* display, SDL_Event* event);
     DisplayConfig config_;
     std::string driver_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
+    bool canKeepFrame_ = false;  // the window's GL offers copies of parts of the back buffer
+    bool keepFrame_ = false;
+    bool showAll_ = true;  // the window lost what it showed
+    bool watching_ = false;
 };
 
 }  // namespace engine

@@ -65,7 +65,7 @@ float Alpha(const RenderMaterial& m) {
     return std::clamp(m.baseColor.a * m.alpha, 0.0f, 1.0f);
 }
 
-ShadowVolumes::Box WorldBox(const MeshBounds& bounds, const glm::mat4& world) {
+BoxCast::Box WorldBox(const MeshBounds& bounds, const glm::mat4& world) {
     const glm::vec3 c(world * glm::vec4(bounds.centre, 1.0f));
     const glm::vec3 e = (bounds.hi - bounds.lo) * 0.5f;
     const glm::vec3 h = glm::abs(glm::vec3(world[0])) * e.x + glm::abs(glm::vec3(world[1])) * e.y +
@@ -122,10 +122,9 @@ void FramePlanner::Plan(const RenderFrame& frame, const RenderPreset& preset, gl
     } else {
         use_ = LayerUse::None;
     }
-    // Cleared by whatever draws more than the layer's copy this frame where it cannot be
-    // bounded; what can be is kept in overLayer_.
-    layerUnder_ = use_ == LayerUse::Copy && !appendExtras_;
-    overLayer_.clear();
+    // Cleared by whatever draws over the layer where it cannot be bounded.
+    drawnKnown_ = true;
+    drawn_.Clear();
 }
 
 void FramePlanner::Classify(const RenderFrame& frame, unsigned mainMask) {
@@ -146,7 +145,8 @@ void FramePlanner::Classify(const RenderFrame& frame, unsigned mainMask) {
         static_.push_back(i);
         // What reshapes in place is known by where it stands: a new shape does not make it
         // another instance (the layer redraws it now and then).
-        looks_[i] = LookOf(m, m.isStatic);
+        const uint64_t known = m.isStatic ? m.look : m.placeLook;
+        looks_[i] = known ? known : LookOf(m, m.isStatic);
         frameLooks_.push_back(looks_[i]);
     }
     std::sort(frameLooks_.begin(), frameLooks_.end());
@@ -229,7 +229,7 @@ LayerUse FramePlanner::PlanLayer(const RenderFrame& frame, const RenderCamera& c
     haveLastView_ = true;
     if (use == LayerUse::Build) {
         layerLooks_ = frameLooks_;
-        mapLooks_ = frameLooks_;
+        appendedLooks_.clear();
         appendedCasters_ = 0;
         extras_.clear();
         layerUsable_ = true;
@@ -239,34 +239,33 @@ LayerUse FramePlanner::PlanLayer(const RenderFrame& frame, const RenderCamera& c
         layerBuiltFrame_ = frameNumber;
     }
     // New static instances are drawn into the layer where it stands (copied as it is this
-    // frame), their shadows on it baked in there; on moving receivers they are cast by the
-    // moving map until the layer is built again.
+    // frame), their shadows on what it holds baked in there; the static map gets them when the
+    // layer is built again.
     appendExtras_ = use == LayerUse::Copy && !extras_.empty();
-    // Which instances the layer holds, and whose shadows the static map holds.
-    const bool allInLayer = use == LayerUse::Build || (same && !appendExtras_);
-    const bool allInMap = use == LayerUse::Build || (same && mapLooks_ == layerLooks_);
-    if (layerUsable_ && allInLayer && allInMap) {
-        for (size_t i : static_) {
-            inStaticMap_[i] = 1;
-            inLayer_[i] = use != LayerUse::Full ? 1 : 0;
-        }
-    } else if (layerUsable_) {
-        for (size_t i : static_) {
-            if (std::binary_search(mapLooks_.begin(), mapLooks_.end(), looks_[i]))
-                inStaticMap_[i] = 1;
-            if (use != LayerUse::Full &&
-                (appendExtras_ ||
-                 std::binary_search(layerLooks_.begin(), layerLooks_.end(), looks_[i])))
-                inLayer_[i] = 1;
-        }
-    }
     if (appendExtras_)
         for (size_t i : extras_) {
             layerLooks_.insert(std::upper_bound(layerLooks_.begin(), layerLooks_.end(), looks_[i]),
                                looks_[i]);
+            appendedLooks_.insert(
+                std::upper_bound(appendedLooks_.begin(), appendedLooks_.end(), looks_[i]),
+                looks_[i]);
             if (Casts(frame, frame.meshes[i]))
                 ++appendedCasters_;
         }
+    // Which instances the layer holds, and whose shadows the static map holds: all of them
+    // but those appended since the build (a short list), when they are the layer's own.
+    if (layerUsable_) {
+        const bool allInLayer = use == LayerUse::Build || (same && !appendExtras_);
+        const char drawnFromLayer = use != LayerUse::Full ? 1 : 0;
+        for (size_t i : static_) {
+            const bool inLayer =
+                allInLayer || appendExtras_ ||
+                std::binary_search(layerLooks_.begin(), layerLooks_.end(), looks_[i]);
+            inLayer_[i] = inLayer ? drawnFromLayer : 0;
+            inStaticMap_[i] = inLayer && !std::binary_search(appendedLooks_.begin(),
+                                                             appendedLooks_.end(), looks_[i]);
+        }
+    }
     return use;
 }
 
@@ -309,7 +308,7 @@ void FramePlanner::PlanCamera(const RenderFrame& frame, size_t index, int drawWi
     const int vx = out.vx, vy = out.vy, vw = out.vw, vh = out.vh;
     if (!out.main && (camera.clear == RenderCamera::Clear::Sky ||
                       camera.clear == RenderCamera::Clear::SolidColor))
-        AddOverLayer({vx, vy, vx + vw, vy + vh}, drawWidth, drawHeight);
+        AddDrawn({vx, vy, vx + vw, vy + vh}, drawWidth, drawHeight);
     // The frustum's planes (normalised) from the rows of viewProj.
     const glm::mat4 t = glm::transpose(out.viewProj);
     for (int k = 0; k < 3; ++k) {
@@ -338,11 +337,10 @@ void FramePlanner::PlanCamera(const RenderFrame& frame, size_t index, int drawWi
     out.drawn = glm::ivec4(0);
     out.bounded = MovingRect(frame, camera, movingScratch_, out.viewProj, vw, vh, out.drawn);
     if (!out.bounded)
-        layerUnder_ = false;
-    else if (out.drawn.z > 0 && out.drawn.w > 0)
-        AddOverLayer({vx + out.drawn.x, vy + out.drawn.y, vx + out.drawn.x + out.drawn.z,
-                      vy + out.drawn.y + out.drawn.w},
-                     drawWidth, drawHeight);
+        drawnKnown_ = false;
+    else
+        for (const ScreenBox& b : objectBoxes_)
+            AddDrawn({vx + b.x, vy + b.y, vx + b.z, vy + b.w}, drawWidth, drawHeight);
     // A copy needs the layer's depth only under what is drawn over it, unless a camera after
     // this one draws over the frame without clearing the depth first.
     out.depthUnderDrawnOnly = false;
@@ -358,8 +356,18 @@ void FramePlanner::PlanCamera(const RenderFrame& frame, size_t index, int drawWi
 bool FramePlanner::MovingRect(const RenderFrame& frame, const RenderCamera& camera,
                               const std::vector<size_t>& meshes, const glm::mat4& viewProj, int vw,
                               int vh, glm::ivec4& rect) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    // Each thing's box on screen, kept apart from the others' (what moves in two corners of the
+    // screen is two boxes, not the screen between them); past a good many, one box takes the
+    // rest.
+    constexpr size_t kBoxesApart = 64;
+    objectBoxes_.clear();
+    float ux0 = 1e30f, uy0 = 1e30f, ux1 = -1e30f, uy1 = -1e30f;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
     bool behind = false;
+    auto begin = [&] {
+        x0 = y0 = 1e30f;
+        x1 = y1 = -1e30f;
+    };
     auto add = [&](const glm::vec3& lo, const glm::vec3& hi) {
         for (int k = 0; k < 8 && !behind; ++k) {
             const glm::vec4 clip =
@@ -377,10 +385,35 @@ bool FramePlanner::MovingRect(const RenderFrame& frame, const RenderCamera& came
             y1 = std::max(y1, sy);
         }
     };
+    // Clamped before turning into whole pixels (a point far off screen may lie anywhere).
+    auto pixel = [](float v, int limit) {
+        return static_cast<int>(std::clamp(v, -4.0f, static_cast<float>(limit) + 4.0f));
+    };
+    auto end = [&] {
+        if (behind || x1 < x0 || y1 < y0)
+            return;
+        ux0 = std::min(ux0, x0);
+        uy0 = std::min(uy0, y0);
+        ux1 = std::max(ux1, x1);
+        uy1 = std::max(uy1, y1);
+        const ScreenBox box{std::clamp(pixel(std::floor(x0), vw) - 2, 0, vw),
+                            std::clamp(pixel(std::floor(y0), vh) - 2, 0, vh),
+                            std::clamp(pixel(std::ceil(x1), vw) + 2, 0, vw),
+                            std::clamp(pixel(std::ceil(y1), vh) + 2, 0, vh)};
+        if (objectBoxes_.size() < kBoxesApart) {
+            objectBoxes_.push_back(box);
+        } else {
+            ScreenBox& last = objectBoxes_.back();
+            last = {std::min(last.x, box.x), std::min(last.y, box.y), std::max(last.z, box.z),
+                    std::max(last.w, box.w)};
+        }
+    };
     for (size_t i : meshes)
         if (const MeshBounds* bounds = MeshLibrary::Bounds(frame.meshes[i].mesh)) {
-            const ShadowVolumes::Box b = WorldBox(*bounds, frame.meshes[i].world);
+            const BoxCast::Box b = WorldBox(*bounds, frame.meshes[i].world);
+            begin();
             add(b.lo, b.hi);
+            end();
         }
     // Sprites are unit quads around their origin; a cube around it holds them whichever way
     // they face.
@@ -389,55 +422,35 @@ bool FramePlanner::MovingRect(const RenderFrame& frame, const RenderCamera& came
             const glm::vec3 c(sp.world[3]);
             const float r =
                 glm::length(glm::vec3(sp.world[0])) + glm::length(glm::vec3(sp.world[1]));
+            begin();
             add(c - glm::vec3(r), c + glm::vec3(r));
+            end();
         }
     for (const ParticleInstance& p : frame.particles)
-        if (Visible(camera.layerMask, p.layer))
+        if (Visible(camera.layerMask, p.layer)) {
+            begin();
             add(p.position - glm::vec3(p.size), p.position + glm::vec3(p.size));
+            end();
+        }
     for (const LineStrip& line : frame.lines)
-        if (Visible(camera.layerMask, line.layer))
+        if (Visible(camera.layerMask, line.layer)) {
+            begin();
             for (const glm::vec3& p : line.points)
                 add(p - glm::vec3(line.width), p + glm::vec3(line.width));
+            end();
+        }
     if (behind)
         return false;
-    if (x1 < x0 || y1 < y0) {
+    if (ux1 < ux0 || uy1 < uy0) {
         rect = glm::ivec4(0);  // nothing drawn
         return true;
     }
-    // Clamped before turning into whole pixels (a point far off screen may lie anywhere).
-    auto pixel = [](float v, int limit) {
-        return static_cast<int>(std::clamp(v, -4.0f, static_cast<float>(limit) + 4.0f));
-    };
-    const int ix0 = std::clamp(pixel(std::floor(x0), vw) - 2, 0, vw);
-    const int iy0 = std::clamp(pixel(std::floor(y0), vh) - 2, 0, vh);
-    const int ix1 = std::clamp(pixel(std::ceil(x1), vw) + 2, 0, vw);
-    const int iy1 = std::clamp(pixel(std::ceil(y1), vh) + 2, 0, vh);
+    const int ix0 = std::clamp(pixel(std::floor(ux0), vw) - 2, 0, vw);
+    const int iy0 = std::clamp(pixel(std::floor(uy0), vh) - 2, 0, vh);
+    const int ix1 = std::clamp(pixel(std::ceil(ux1), vw) + 2, 0, vw);
+    const int iy1 = std::clamp(pixel(std::ceil(uy1), vh) + 2, 0, vh);
     rect = {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
     return true;
-}
-
-void FramePlanner::AddOverLayer(ScreenBox box, int width, int height) {
-    box = glm::clamp(box, glm::ivec4(0), glm::ivec4(width, height, width, height));
-    if (box.z <= box.x || box.w <= box.y)
-        return;
-    // Kept apart from each other: one that meets another is merged into it (and the merged
-    // one checked again).
-    auto meets = [](const glm::ivec4& a, const glm::ivec4& b) {
-        return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
-    };
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < overLayer_.size(); ++i)
-            if (meets(overLayer_[i], box)) {
-                const glm::ivec4 o = overLayer_[i];
-                box = {std::min(o.x, box.x), std::min(o.y, box.y), std::max(o.z, box.z),
-                       std::max(o.w, box.w)};
-                overLayer_.erase(overLayer_.begin() + static_cast<long>(i));
-                merged = true;
-                break;
-            }
-    }
-    overLayer_.push_back(box);
 }
 
 }  // namespace engine

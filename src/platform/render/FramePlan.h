@@ -16,17 +16,15 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "platform/render/BoxCast.h"
+#include "platform/render/BoxSet.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderPreset.h"
-#include "platform/render/ShadowVolumes.h"
 
 namespace engine {
 
 enum class LayerUse { None, Copy, Shift, Warp, Build, Full };
-
-// Screen rectangles are x0, y0, x1, y1 in the frame's pixels, rows counted from the bottom.
-using ScreenBox = glm::ivec4;
 
 // Whether the instance is drawn by a camera whose layer mask is `mask`.
 bool Visible(unsigned mask, int layer);
@@ -36,7 +34,7 @@ bool IsDissolving(const RenderMaterial& m);
 // How far the dissolve is (0..1); dissolved debris stops casting shadows half way.
 float DissolveProgress(const RenderMaterial& m, float time);
 // The box in world space around a mesh's own box placed by `world`.
-ShadowVolumes::Box WorldBox(const MeshBounds& bounds, const glm::mat4& world);
+BoxCast::Box WorldBox(const MeshBounds& bounds, const glm::mat4& world);
 // How far apart two views are: the distance between the eyes and the angle between the
 // orientations (radians).
 void ViewDelta(const glm::mat4& a, const glm::mat4& b, float& move, float& angle);
@@ -105,12 +103,13 @@ class FramePlanner {
     // The view the layer was drawn from.
     const glm::mat4& layerView() const { return layerView_; }
 
-    // Where things are drawn over the layer's unshifted copy this frame, as boxes that do not
-    // meet; `overLayerKnown` false when it cannot be told (then the whole frame).
-    void AddOverLayer(ScreenBox box, int width, int height);
-    const std::vector<ScreenBox>& overLayer() const { return overLayer_; }
-    bool overLayerKnown() const { return layerUnder_; }
-    void LoseOverLayer() { layerUnder_ = false; }
+    // Where things are drawn over the layer this frame (frame pixels, rows from the bottom);
+    // `drawnKnown` false when it cannot be told (then the whole frame).
+    void AddDrawn(ScreenBox box, int width, int height) {
+        drawn_.Add(box, ScreenBox(0, 0, width, height));
+    }
+    const BoxSet& drawn() const { return drawn_; }
+    bool drawnKnown() const { return drawnKnown_; }
 
   private:
     void Classify(const RenderFrame& frame, unsigned mainMask);
@@ -121,11 +120,11 @@ class FramePlanner {
     // Whether a mesh instance may show inside the view (its bounding sphere against planes).
     static bool InView(const MeshInstance& m, const glm::vec4* planes);
     // The box on screen (x, y, width, height within the viewport) of what `camera` draws over
-    // the layer: the listed meshes, sprites, particles and lines; false when it cannot be
-    // bounded (something reaches behind the camera).
-    static bool MovingRect(const RenderFrame& frame, const RenderCamera& camera,
-                           const std::vector<size_t>& meshes, const glm::mat4& viewProj, int vw,
-                           int vh, glm::ivec4& rect);
+    // the layer: the listed meshes, sprites, particles and lines, and each one's box
+    // (objectBoxes_); false when it cannot be bounded (something reaches behind the camera).
+    bool MovingRect(const RenderFrame& frame, const RenderCamera& camera,
+                    const std::vector<size_t>& meshes, const glm::mat4& viewProj, int vw, int vh,
+                    glm::ivec4& rect);
 
     // What the layer was drawn from.
     bool layerValid_ = false;
@@ -136,8 +135,9 @@ class FramePlanner {
     // every one of them is still there, static and unchanged; static instances that are not in
     // it yet are drawn with what moves until the layer is rebuilt.
     std::vector<uint64_t> layerLooks_;
-    std::vector<uint64_t> mapLooks_;  // those whose shadows are in the static map
-    int appendedCasters_ = 0;         // casters drawn into the layer since it was built
+    // Those drawn into it since it was built, sorted: their shadows are not in the static map.
+    std::vector<uint64_t> appendedLooks_;
+    int appendedCasters_ = 0;  // casters drawn into the layer since it was built
     glm::mat4 lastView_{1.0f};
     bool haveLastView_ = false;
 
@@ -155,9 +155,10 @@ class FramePlanner {
     std::vector<uint64_t> frameLooks_;  // the looks of static_, sorted
     std::vector<char> inLayer_, inStaticMap_;
     std::vector<size_t> extras_;
-    bool layerUnder_ = false;
-    std::vector<ScreenBox> overLayer_;
+    bool drawnKnown_ = false;
+    BoxSet drawn_;
     std::vector<size_t> movingScratch_;
+    std::vector<ScreenBox> objectBoxes_;
 };
 
 }  // namespace engine

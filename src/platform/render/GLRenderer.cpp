@@ -75,6 +75,8 @@ void GLRenderer::SetQuality(int quality) {
     ctx_.preset = RenderPreset::For(ctx_.device, quality_);
     MeshLibrary::SetLiveUpdates(liveMeshesBefore_ && !ctx_.preset.stillWater);
     ctx_.samples = std::clamp(ctx_.preset.samples, 1, maxSamples_);
+    // Only a frame that starts from the static layer is ever drawn in part.
+    keptFrame_ = display_.KeepFrame(ctx_.preset.staticLayer) && ctx_.preset.staticLayer;
     if (initialised_)
         CreateTargets();
 }
@@ -97,6 +99,7 @@ void GLRenderer::CreateTargets() {
     if (ctx_.samples < samples)
         maxSamples_ = 1;
     planner_.Forget();
+    damage_.Forget();
     layer_.Forget();
     hud_.Forget();
     frameOpen_ = false;
@@ -107,7 +110,8 @@ void GLRenderer::BeginFrame() {
     ++ctx_.frame;
     ctx_.counting = {};
     present_.Begin();
-    planner_.LoseOverLayer();
+    damage_.Begin({0, 0, width_, height_}, keptFrame_);
+    hudDrawn_ = false;
     textures_.FreeUnused(ctx_.frame);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -120,6 +124,7 @@ void GLRenderer::BeginFrame() {
 void GLRenderer::Draw(const RenderFrame& frame) {
     if (!frameOpen_)
         BeginFrame();
+    ctx_.Time(RenderPass::Plan);
     const glm::ivec2 layerSize = targets_.layer.fbo
                                      ? glm::ivec2(targets_.layer.width, targets_.layer.height)
                                      : glm::ivec2(0);
@@ -148,21 +153,42 @@ void GLRenderer::Draw(const RenderFrame& frame) {
     // Meshes are uploaded before any target is bound (uploads change vertex array bindings).
     for (const MeshInstance& m : frame.meshes)
         meshes_.Get(m.mesh);
+    ctx_.Time(RenderPass::Shadows);
     shadows_.DrawMaps(frame);
+    ctx_.Time(RenderPass::Plan);
     present_.BindScene();
-    for (size_t c : planner_.cameraOrder()) {
-        const RenderCamera& camera = frame.cameras[c];
-        planner_.PlanCamera(frame, c, ctx_.drawWidth, ctx_.drawHeight, camera_);
-        if (camera_.vw <= 0 || camera_.vh <= 0)
+    // Every camera is planned before anything is drawn: the frame may be drawn again only where
+    // any of them draws over the layer.
+    const std::vector<size_t>& order = planner_.cameraOrder();
+    cameras_.resize(order.size());
+    const CameraPlan* main = nullptr;
+    for (size_t k = 0; k < order.size(); ++k) {
+        planner_.PlanCamera(frame, order[k], ctx_.drawWidth, ctx_.drawHeight, cameras_[k]);
+        if (cameras_[k].main && cameras_[k].vw > 0 && cameras_[k].vh > 0)
+            main = &cameras_[k];
+    }
+    ctx_.Time(RenderPass::Layer);
+    if (main)
+        layer_.Prepare(frame, frame.cameras[main->camera], *main);
+    const BoxSet& relaid = layer_.TakeRepainted();
+    const bool fromLayer = main && main->use == LayerUse::Copy && planner_.drawnKnown() &&
+                           !ctx_.separateScene && targets_.hud.fbo &&
+                           targets_.layer.width == width_ && targets_.layer.height == height_;
+    const bool partial = damage_.Scene(fromLayer, layer_.version(), layer_.shift(),
+                                       planner_.drawn(), relaid, restore_);
+    if (partial)
+        ++ctx_.counting.partialFrames;
+    for (const CameraPlan& plan : cameras_) {
+        if (plan.vw <= 0 || plan.vh <= 0)
             continue;
-        if (camera_.main)
-            layer_.Prepare(frame, camera, camera_);
-        glViewport(camera_.vx, camera_.vy, camera_.vw, camera_.vh);
-        glScissor(camera_.vx, camera_.vy, camera_.vw, camera_.vh);
+        const RenderCamera& camera = frame.cameras[plan.camera];
+        glViewport(plan.vx, plan.vy, plan.vw, plan.vh);
+        glScissor(plan.vx, plan.vy, plan.vw, plan.vh);
         glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        if (camera_.layered()) {
-            layer_.Draw(frame, camera, camera_);
+        ctx_.Time(RenderPass::Layer);
+        if (plan.layered()) {
+            layer_.Draw(frame, plan, partial, restore_);
         } else {
             switch (camera.clear) {
                 case RenderCamera::Clear::Sky:
@@ -180,23 +206,38 @@ void GLRenderer::Draw(const RenderFrame& frame) {
                     break;
             }
         }
-        moving_.Draw(frame, camera, camera_);
+        ctx_.Time(RenderPass::Moving);
+        moving_.Draw(frame, camera, plan);
     }
     glDisable(GL_SCISSOR_TEST);
     present_.SceneDrawn();
+    ctx_.Time(RenderPass::Present);
     present_.Resolve();
+    ctx_.Stop();
 }
 
 void GLRenderer::DrawOverlay(void* drawData) {
+    ctx_.Time(RenderPass::Present);
     present_.ClearIfBlank();
     present_.Resolve();
-    hud_.Draw(drawData);
+    ctx_.Time(RenderPass::Hud);
+    hud_.Draw(drawData, *overlay_, damage_);
+    hudDrawn_ = true;
+    ctx_.Stop();
 }
 
 void GLRenderer::Present() {
     if (!frameOpen_)
         BeginFrame();
-    present_.Present();
+    ctx_.Time(RenderPass::Present);
+    present_.ClearIfBlank();
+    present_.Resolve();
+    // A frame the HUD did not go over is no frame to draw the next one over in part.
+    const ScreenBox changed = damage_.End(hudDrawn_ ? hud_.drawnOver() : BoxSet());
+    if (!hudDrawn_)
+        damage_.Forget();
+    present_.Present(changed);
+    ctx_.Stop();
     stats_ = ctx_.counting;
     frameOpen_ = false;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/FrameDamage.h"
 #include "platform/render/FramePlan.h"
 #include "platform/render/RenderPreset.h"
 #include "platform/render/Renderer.h"
@@ -46,6 +47,7 @@ class GLRenderer final : public Renderer {
     void Finish() override { glFinish(); }
     void OnResize(int width, int height) override;
     void SetQuality(int quality) override;
+    void SetPassTiming(bool on) override { ctx_.timing = on; }
 
     DeviceClass deviceClass() const { return ctx_.device; }
     const RenderPreset& preset() const { return ctx_.preset; }
@@ -63,6 +65,10 @@ class GLRenderer final : public Renderer {
     bool liveMeshesBefore_ = true;  // MeshLibrary's live updates when this renderer came
     bool initialised_ = false;
     int maxSamples_ = 1;
+    // The frame keeps its pixels from one frame to the next (offscreen, or a window that keeps
+    // its back buffer), so it may be drawn again only where it changed.
+    bool keptFrame_ = false;
+    bool hudDrawn_ = false;  // the HUD went over this frame
 
     gl::Backend backend_{gl::Api::Core33};
     gl::Programs programs_{backend_};
@@ -70,6 +76,7 @@ class GLRenderer final : public Renderer {
     gl::Textures textures_;
     gl::Targets targets_{backend_};
     FramePlanner planner_;
+    FrameDamage damage_;
     gl::PassContext ctx_{backend_, programs_, meshes_, textures_, targets_, planner_};
     gl::MeshDrawer drawer_{ctx_};
     gl::ShadowPass shadows_{ctx_};
@@ -77,7 +84,8 @@ class GLRenderer final : public Renderer {
     gl::MovingPass moving_{ctx_, drawer_};
     gl::HudPass hud_{ctx_, layer_};
     gl::PresentPass present_;
-    CameraPlan camera_;
+    std::vector<CameraPlan> cameras_;
+    std::vector<ScreenBox> restore_;
 };
 
 }  // namespace engine

@@ -15,6 +15,12 @@ namespace engine {
 class Display;
 class Overlay;
 
+// The passes of a frame, as timed (see Renderer::SetPassTiming): planning (on the processor),
+// shadow maps and footprints, the static layer (built, added to, repainted, copied into the
+// frame), the moving things, the HUD, and the present.
+enum class RenderPass { Plan, Shadows, Layer, Moving, Hud, Present, Count };
+const char* RenderPassName(RenderPass pass);
+
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
@@ -28,9 +34,12 @@ struct RenderStats {
     int layerBuilds = 0;
     int fullDraws = 0;
     int layerAppends = 0;  // new static instances drawn into the layer
-    // A dimmed screen copied from the kept one, and the kept one drawn afresh (0 or 1 each).
-    int dimmedCopies = 0;
-    int dimmedBuilds = 0;
+    // The frame drawn again only where it changed (0 or 1), and the pixels of the cached HUD
+    // drawn afresh.
+    int partialFrames = 0;
+    int hudPixels = 0;
+    // Processor time of every thread per pass, in milliseconds, when passes are timed.
+    float passMs[static_cast<int>(RenderPass::Count)] = {};
 };
 
 // An RGB8 picture, top row first.
@@ -69,6 +78,9 @@ class Renderer {
     // 0 = low, 1 = normal, 2 = high; what each draws depends on the device (RenderPreset).
     // Other values are clamped.
     virtual void SetQuality(int quality);
+    // Times each pass (benchmarks): the device finishes each one before the next starts, so
+    // what it costs is told apart, and the frame is slower for it.
+    virtual void SetPassTiming(bool on) { (void)on; }
     int Quality() const { return quality_; }
     // Draw calls, triangles and instances of the last finished frame.
     const RenderStats& Stats() const { return stats_; }

@@ -250,6 +250,9 @@ TEST_P(GLRendererTest, OverlayTextDrawsLatinAndCyrillic) {
 TEST_P(GLRendererTest, DrawCallsDoNotGrowWithTheNumberOfCubes) {
     auto statsFor = [&](int cubes) {
         RenderFrame f;
+        // Without shadows: what moves casts its footprints in a fixed two draws, when they land
+        // in view (here, in the void under the cubes, only for the taller stack).
+        f.light.shadows = false;
         f.cameras.push_back(CameraAt({2.5f, 6.0f, -25.0f}));
         for (int i = 0; i < cubes; ++i)
             f.meshes.push_back(
@@ -433,13 +436,41 @@ TEST_P(GLRendererTest, DimmedScreenShowsWhatMovesUnderTheDimmer) {
     const glm::vec3 bright = render(moving, false).At(px.x, px.y);
     const PixelImage dimmed = render(moving, true);
     if (Software()) {
-        EXPECT_EQ(renderer_->Stats().dimmedCopies, 1);
+        EXPECT_EQ(renderer_->Stats().partialFrames, 1);
     }
     EXPECT_TRUE(LooksLike(dimmed.At(px.x, px.y), {0.1f, 0.9f, 0.1f}));
     EXPECT_LT(glm::length(dimmed.At(px.x, px.y)), 0.8f * glm::length(bright));
     // Away from the cube, and once it has gone, the frame is the still one.
     EXPECT_LT(glm::length(dimmed.At(20, kH - 20) - still.At(20, kH - 20)), 0.02f);
     EXPECT_LT(Difference(render(f, true), still), 0.002f);
+}
+
+// A frame that keeps its pixels is drawn again only where something changes: after a cube has
+// crossed the screen under a clock that counts down, the frame is the one drawing it whole shows.
+TEST_P(GLRendererTest, AFrameDrawnInPartShowsWhatAWholeOneShows) {
+    for (int quality : {0, 2}) {
+        SCOPED_TRACE(quality);
+        renderer_->SetQuality(quality);
+        RenderFrame f = Yard();
+        MarkStatic(f, true);
+        f.meshes.push_back(Cube({-3.0f, 0.5f, -1.0f}, {0.1f, 0.9f, 0.1f, 1.0f}));
+        const glm::ivec2 start = Project(f, f.meshes.back().world[3]);
+        PixelImage last;
+        int partial = 0;
+        for (int step = 0; step < 6; ++step) {
+            f.meshes.back().world[3].x = -3.0f + static_cast<float>(step);
+            last = Render(f, "0" + std::to_string(9 - step));
+            partial += renderer_->Stats().partialFrames;
+        }
+        if (Software()) {
+            EXPECT_GE(partial, 3);
+        }
+        renderer_->SetQuality(quality);  // everything drawn afresh
+        const PixelImage whole = Render(f, "04");
+        EXPECT_LT(Difference(last, whole), 0.004f);
+        EXPECT_LT(glm::length(last.At(start.x, start.y) - whole.At(start.x, start.y)), 0.05f)
+            << "nothing left where the cube started";
+    }
 }
 
 TEST(DisplayTest, FailureNamesTheDriverAndSuggestsHeadless) {

@@ -19,8 +19,8 @@ Programs::~Programs() {
     for (auto& [key, p] : lit_)
         if (p.id)
             glDeleteProgram(p.id);
-    for (Program* p : {&shadow, &sky, &skyOrtho, &sprite, &line, &layerWarp, &cover, &overlay,
-                       &overlaySolid, &overlayCoverage})
+    for (Program* p : {&shadow, &sky, &skyOrtho, &sprite, &line, &layerWarp, &cover, &compose,
+                       &footprint, &layerWarpFootprint, &overlay, &overlaySolid, &overlayCoverage})
         if (p->id)
             glDeleteProgram(p->id);
 }
@@ -95,11 +95,9 @@ Program& Programs::Lit(unsigned variant) {
     auto it = lit_.find(variant);
     if (it != lit_.end())
         return it->second;
-    std::string defines = fmt::format("#define SHADOW_MAPS {}\n#define SHADOW_TAPS {}\n",
-                                      (variant & kTwoMaps)  ? 2
-                                      : (variant & kOneMap) ? 1
-                                                            : 0,
-                                      (variant & kFourTaps) ? 4 : 1);
+    std::string defines =
+        fmt::format("#define SHADOW_MAPS {}\n#define SHADOW_TAPS {}\n",
+                    (variant & kShadowMap) ? 1 : 0, (variant & kFourTaps) ? 4 : 1);
     if (variant & kBevel)
         defines += "#define BEVEL 1\n";
     if (variant & kFog)
@@ -135,6 +133,12 @@ bool Programs::Init(std::string* error) {
     Describe(line, glsl::kLineVertex, glsl::kLineFragment);
     Describe(layerWarp, glsl::kLayerVertex, glsl::kLayerFragment);
     Describe(cover, glsl::kCoverVertex, glsl::kCoverFragment);
+    Describe(compose, glsl::kCoverVertex, glsl::kComposeFragment);
+    footprintCopy_ = std::string(glsl::kFootprint) + glsl::kFootprintFragment;
+    footprintWarp_ = std::string(glsl::kFootprint) + glsl::kLayerFragment;
+    Describe(footprint, glsl::kCoverVertex, footprintCopy_.c_str());
+    Describe(layerWarpFootprint, glsl::kLayerVertex, footprintWarp_.c_str(),
+             "#define FOOTPRINT 1\n");
     Describe(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment);
     Describe(overlaySolid, glsl::kOverlayVertex, glsl::kOverlayFragment, "#define SOLID 1\n");
     Describe(overlayCoverage, glsl::kOverlayVertex, glsl::kOverlayFragment, "#define COVERAGE 1\n");

@@ -25,8 +25,7 @@ struct Program {
 
 // Bits of a lit program variant.
 enum LitVariant : unsigned {
-    kOneMap = 1u,
-    kTwoMaps = 2u,
+    kShadowMap = 1u,
     kFourTaps = 4u,
     kBevel = 8u,
     kFog = 16u,
@@ -48,7 +47,9 @@ class Programs {
     GLuint Use(Program& program);
     Program& Lit(unsigned variant);
 
-    Program shadow, sky, skyOrtho, sprite, line, layerWarp, cover;
+    Program shadow, sky, skyOrtho, sprite, line, layerWarp, cover, compose;
+    // The footprints of what moves on a copy of the layer, and on a warped one.
+    Program footprint, layerWarpFootprint;
     // The overlay: textured, in one colour, and the font atlas's coverage.
     Program overlay, overlaySolid, overlayCoverage;
 
@@ -60,6 +61,7 @@ class Programs {
 
     const Backend& backend_;
     std::unordered_map<unsigned, Program> lit_;
+    std::string footprintCopy_, footprintWarp_;  // fragment sources with the footprint test
 };
 
 }  // namespace engine::gl

@@ -125,12 +125,15 @@ void Targets::CreateShadowMap(ShadowMap& map, int size) {
 
 void Targets::Destroy() {
     DestroyTarget(frame);
-    DestroyTarget(dimmed);
+    DestroyTarget(hud);
     DestroyTarget(scene);
     DestroyTarget(layer);
+    if (layerColour)
+        glDeleteFramebuffers(1, &layerColour);
+    layerColour = 0;
     DestroyShadowMap(shadow);
-    DestroyShadowMap(movingShadow);
     DestroyShadowMap(litShadow);
+    DestroyShadowMap(footprint);
 }
 
 void Targets::Create(int width, int height, bool offscreen, const RenderPreset& preset,
@@ -167,10 +170,15 @@ void Targets::Create(int width, int height, bool offscreen, const RenderPreset& 
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Warning("renderer: static layer target is incomplete, drawing without it");
             DestroyTarget(layer);
+        } else {
+            glGenFramebuffers(1, &layerColour);
+            glBindFramebuffer(GL_FRAMEBUFFER, layerColour);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layer.color,
+                                   0);
         }
     }
-    if (layer.fbo && layer.width == width && layer.height == height && samples == 1)
-        CreateColorTarget(dimmed, width, height);
+    if (preset.staticLayer)
+        CreateColorTarget(hud, width, height);
     CreateShadowMap(shadow, preset.shadowSize);
     if (preset.shadowSize > 0) {
         CreateShadowMap(litShadow, 1);
@@ -179,8 +187,9 @@ void Targets::Create(int width, int height, bool offscreen, const RenderPreset& 
         glClear(GL_DEPTH_BUFFER_BIT);  // the far plane: lit
         litShadow.valid = true;
     }
-    if (preset.staticLayer && preset.shadowSize > 0 && preset.movingShadowSize > 0)
-        CreateShadowMap(movingShadow, preset.movingShadowSize);
+    // The falling piece (or the cubes just landed) over a few units: a small map is sharp.
+    if (preset.staticLayer && preset.shadowSize > 0 && layer.fbo)
+        CreateShadowMap(footprint, 256);
     glBindFramebuffer(GL_FRAMEBUFFER, output());
 }
 

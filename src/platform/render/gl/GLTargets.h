@@ -1,7 +1,7 @@
 #pragma once
 // The framebuffers a frame is drawn through: the frame itself offscreen (a window's back buffer
 // otherwise), the scene target for a 3D pass that is multisampled or scaled, the static layer,
-// the kept dimmed frame, and the shadow maps.
+// the cached HUD, and the shadow maps.
 
 #include <epoxy/gl.h>
 
@@ -50,14 +50,17 @@ class Targets {
     // The 3D pass when it cannot go straight into the frame: multisampled or scaled. Sized for
     // the preset's scale; frames drawn while the camera turns use a smaller part of it.
     Target scene;
-    Target layer;   // the static layer
-    Target dimmed;  // the layer dimmed under a screen's menus
+    Target layer;  // the static layer
+    Target hud;    // the HUD drawn over nothing, kept while it does not change
     // The layer is stored upside down (as a window's back buffer is) when it is copied straight
     // into the window, so the copy is row for row.
     bool layerFlipped = false;
-    ShadowMap shadow;        // every caster, or the static ones with the layer on
-    ShadowMap movingShadow;  // what moves, with the layer on
-    ShadowMap litShadow;     // 1 x 1 at the far plane: stands in for an empty map
+    // The layer's colour alone, for drawing into it while its depth is read.
+    GLuint layerColour = 0;
+    ShadowMap shadow;     // every caster, or the static ones with the layer on
+    ShadowMap litShadow;  // 1 x 1 at the far plane: stands in for an empty map
+    // With the layer: a few casters alone, fitted tightly, whose footprints fall on the layer.
+    ShadowMap footprint;
 
   private:
     void CreateColorTarget(Target& t, int width, int height);

@@ -1,15 +1,24 @@
 #pragma once
-// The overlay over the 3D frame: the game's HUD and menus (ImGui draw lists), drawn at the
-// frame's full size. Screens where nothing is in play dim the whole frame under their menus:
-// the layer dimmed under the overlay's commands up to the dimmer is kept, and while the layer
-// and those commands stay the same it is copied in instead of blended again (except where
-// something is drawn over the layer).
+// The overlay over the 3D frame: the game's HUD and menus (ImGui draw lists), at the frame's
+// full size. With a static layer the HUD is kept in a picture of its own, drawn over nothing:
+// each frame draws again only the boxes of it where its commands changed (the clock's digits,
+// the score while it counts, a button that moves) and lays it over the parts of the frame drawn
+// again this frame. The overlay's windows (the developer tools) are drawn straight over the
+// frame every frame. Without a static layer everything is drawn straight into the frame.
 
 #include <epoxy/gl.h>
 
-#include <cstdint>
-#include <glm/vec4.hpp>
 #include <vector>
+
+#include "platform/render/BoxSet.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/OverlayDiff.h"
+
+struct ImDrawList;
+
+namespace engine {
+class FrameDamage;
+}
 
 namespace engine::gl {
 
@@ -24,37 +33,40 @@ class HudPass {
     HudPass& operator=(const HudPass&) = delete;
 
     void Init();
-    // The kept dimmed frame is gone (targets made again).
-    void Forget() { dimmedValid_ = false; }
-    // Draws the overlay's finished ImGui draw data (ImDrawData*) into the frame.
-    void Draw(void* drawData);
+    // The kept HUD is gone (targets made again).
+    void Forget() { kept_ = false; }
+    // Draws the overlay's finished ImGui draw data (ImDrawData*, nullptr: none this frame) with
+    // the Gui commands of `overlay` into the frame, where `damage` says.
+    void Draw(void* drawData, const Overlay& overlay, FrameDamage& damage);
+    // What was drawn straight over the frame this frame (to be drawn again next frame).
+    const BoxSet& drawnOver() const { return drawnOver_; }
 
   private:
-    // A place in the overlay's commands: an element (index) of a command of a list.
-    struct OverlayPos {
-        int list = 0, command = 0;
-        unsigned element = 0;
-    };
-    // Draws the overlay's elements from `from` up to (not including) `to`, their clip
-    // rectangles narrowed to `clamp` when given (frame pixels, x0, y0, x1, y1, rows from the
-    // bottom), into a target stored upside down when `flipped`.
-    void DrawCommands(const void* drawData, const OverlayPos& from, const OverlayPos& to,
-                      const glm::ivec4* clamp, bool flipped);
+    // Draws the whole of a draw list straight into the bound target.
+    void DrawList(const ImDrawList& list);
+    // Draws the Gui commands (spans) of the span list that meet `box`, clipped to it.
+    void DrawSpans(const ImDrawList& list, const std::vector<OverlaySpan>& spans,
+                   const ScreenBox& box);
+    // Sets up the overlay programs and vertex arrays for a target of the frame's size.
+    void Start();
+    void Upload(const ImDrawList& list);
+    // Draws a list's indices [first, first + count) of one command, clipped to `scissor`.
+    void DrawRange(const ImDrawList& list, int command, unsigned first, unsigned count,
+                   const ScreenBox& scissor);
     // Points the overlay's vertex attributes at vertex `firstVertex` of its buffer.
     static void BindVertices(unsigned firstVertex);
-    // Copies the kept dimmed frame into the frame everywhere but the holes (which do not meet).
-    void CopyDimmedAround(const std::vector<glm::ivec4>& holes);
-    // The overlay's dimmer: one flat rectangle over the whole frame (drawn under the menus of
-    // screens where nothing is in play); `end` is the place just after it.
-    bool FindDimmer(const void* drawData, OverlayPos& end) const;
-    // A hash of the overlay up to `end`, and of the layer.
-    uint64_t DimmedKey(const void* drawData, const OverlayPos& end) const;
+    ScreenBox ClipBox(const ImDrawList& list, int command) const;
 
     PassContext& ctx_;
     StaticLayerPass& layer_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-    bool dimmedValid_ = false;
-    uint64_t dimmedKey_ = 0;
+    GLuint program_ = 0;
+    unsigned vertexOffset_ = ~0u;
+    bool kept_ = false;                // the kept HUD shows `before_`
+    std::vector<OverlaySpan> before_;  // the Gui commands it was drawn from
+    OverlayDiff diff_;
+    BoxSet changed_, cover_, drawnOver_;
+    std::vector<ScreenBox> restore_, over_;
 };
 
 }  // namespace engine::gl

@@ -18,8 +18,7 @@ void Fill(float* out, const glm::mat4& m) {
 }  // namespace
 
 void MeshDrawer::SetLitUniforms(Program& lit, const RenderFrame& frame, const glm::mat4& viewProj,
-                                const glm::vec3& cameraPos, const ShadowMap* map0,
-                                const ShadowMap* map1) {
+                                const glm::vec3& cameraPos, const ShadowMap* map) {
     ctx_.programs.Use(lit);
     glUniformMatrix4fv(lit.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 dir = glm::length(frame.light.direction) > 0.0f
@@ -33,18 +32,14 @@ void MeshDrawer::SetLitUniforms(Program& lit, const RenderFrame& frame, const gl
     glUniform1f(lit.U("uTime"), frame.time);
     glUniform3f(lit.U("uFog"), frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f);
     glUniform3fv(lit.U("uFogColor"), 1, glm::value_ptr(frame.fogColor));
-    glm::mat4 matrices[2] = {map0 ? map0->matrix : glm::mat4(1.0f),
-                             map1 ? map1->matrix : glm::mat4(1.0f)};
-    glUniformMatrix4fv(lit.U("uShadowMatrix"), 2, GL_FALSE, glm::value_ptr(matrices[0]));
-    auto texel = [](const ShadowMap* m) { return m ? 1.0f / static_cast<float>(m->size) : 0.0f; };
-    glUniform4f(lit.U("uShadowTexel"), texel(map0), texel(map0), texel(map1), texel(map1));
-    glUniform2f(lit.U("uShadowBias"), map0 ? map0->bias : 0.0f, map1 ? map1->bias : 0.0f);
+    const glm::mat4 matrix = map ? map->matrix : glm::mat4(1.0f);
+    glUniformMatrix4fv(lit.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    const float texel = map ? 1.0f / static_cast<float>(map->size) : 0.0f;
+    glUniform2f(lit.U("uShadowTexel"), texel, texel);
+    glUniform1f(lit.U("uShadowBias"), map ? map->bias : 0.0f);
     glUniform1i(lit.U("uShadowMap0"), 0);
-    glUniform1i(lit.U("uShadowMap1"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, map1 ? map1->texture : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, map0 ? map0->texture : 0);
+    glBindTexture(GL_TEXTURE_2D, map ? map->texture : 0);
 }
 
 void MeshDrawer::DrawSky(const RenderFrame& frame, const RenderCamera& camera,
@@ -119,20 +114,16 @@ void MeshDrawer::Draw(const RenderFrame& frame, const std::vector<size_t>& meshe
     }
     ctx_.meshes.UploadInstances(instances_);
 
-    // Shadow maps: the layer sees only its own casters; everything else sees both maps. A map
-    // with nothing in it this frame is stood in for by one that reads lit everywhere, so the
-    // layer and what moves over it are drawn by one and the same shader variant (each new one
-    // costs a software rasterizer a compile).
+    // The shadow map: with a static layer, that of the layer's casters. A map with nothing in it
+    // this frame is stood in for by one that reads lit everywhere, so the layer and what moves
+    // over it are drawn by one and the same shader variant (each new one costs a software
+    // rasterizer a compile).
     const Targets& t = ctx_.targets;
-    const ShadowMap* map0 = nullptr;
-    const ShadowMap* map1 = nullptr;
-    if (t.shadow.fbo && frame.light.shadows) {
-        map0 = (ctx_.preset.staticLayer ? ctx_.staticMapInUse : t.shadow.valid) ? &t.shadow
-                                                                                : &t.litShadow;
-        if (t.movingShadow.fbo)
-            map1 = t.movingShadow.valid && !layerOut ? &t.movingShadow : &t.litShadow;
-    }
-    unsigned variant = map1 ? kTwoMaps : map0 ? kOneMap : 0u;
+    const ShadowMap* map = nullptr;
+    if (t.shadow.fbo && frame.light.shadows)
+        map = (ctx_.preset.staticLayer ? ctx_.staticMapInUse : t.shadow.valid) ? &t.shadow
+                                                                               : &t.litShadow;
+    unsigned variant = map ? kShadowMap : 0u;
     if (variant && ctx_.preset.shadowTaps >= 4)
         variant |= kFourTaps;
     if (ctx_.preset.bevel)
@@ -181,7 +172,7 @@ void MeshDrawer::Draw(const RenderFrame& frame, const std::vector<size_t>& meshe
                           kReshapeBit);
         }
         if (program != current) {
-            SetLitUniforms(*program, frame, viewProj, cameraPos, map0, map1);
+            SetLitUniforms(*program, frame, viewProj, cameraPos, map);
             current = program;
         }
         if (GpuMesh* mesh = ctx_.meshes.Get(list_[start].first / 2)) {

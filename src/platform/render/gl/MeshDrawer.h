@@ -16,8 +16,8 @@ struct PassContext;
 struct Program;
 struct ShadowMap;
 
-// Stencil bits: the count of shadow volumes, and the mark of what reshapes in place.
-constexpr GLuint kCountBits = 0x7F, kReshapeBit = 0x80;
+// The stencil bit that marks what reshapes in place (water) where it is in front.
+constexpr GLuint kReshapeBit = 0x80;
 
 class MeshDrawer {
   public:
@@ -37,7 +37,7 @@ class MeshDrawer {
     // One entry of a draw list: the run key (mesh * 2 + dissolving) and the mesh index.
     using DrawItem = std::pair<int, size_t>;
     void SetLitUniforms(Program& program, const RenderFrame& frame, const glm::mat4& viewProj,
-                        const glm::vec3& cameraPos, const ShadowMap* map0, const ShadowMap* map1);
+                        const glm::vec3& cameraPos, const ShadowMap* map);
 
     PassContext& ctx_;
     std::vector<DrawItem> list_;

@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include <ctime>
+
 #include "platform/render/FramePlan.h"
 #include "platform/render/RenderPreset.h"
 #include "platform/render/Renderer.h"
@@ -40,6 +42,18 @@ struct PassContext {
     // The static shadow map holds the layer's casters and is read this frame.
     bool staticMapInUse = false;
 
+    // With passes timed, the time since the last call is charged to the pass that ran, and
+    // `pass` runs next; Stop charges it and stops the clock (what the game does between the
+    // renderer's calls is no pass's).
+    bool timing = false;
+    RenderPass timed = RenderPass::Plan;
+    double timedSince = 0.0;
+    void Time(RenderPass pass);
+    void Stop() {
+        Time(timed);
+        timedSince = 0.0;
+    }
+
     GLuint sceneFbo() const { return separateScene ? targets.scene.fbo : targets.output(); }
     void Count(int indexCount, int instances) {
         ++counting.drawCalls;
@@ -47,5 +61,18 @@ struct PassContext {
         counting.instances += instances;
     }
 };
+
+inline void PassContext::Time(RenderPass pass) {
+    if (!timing)
+        return;
+    glFinish();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    const double now = static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    if (timedSince > 0.0)
+        counting.passMs[static_cast<int>(timed)] += static_cast<float>(now - timedSince);
+    timed = pass;
+    timedSince = now;
+}
 
 }  // namespace engine::gl

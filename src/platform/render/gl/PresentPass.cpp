@@ -77,13 +77,13 @@ void PresentPass::Resolve() {
     sceneDirty_ = false;
 }
 
-void PresentPass::Present() {
-    ClearIfBlank();
-    Resolve();
-    if (!display_.offscreen())
-        display_.Swap();
-    else
+void PresentPass::Present(const ScreenBox& changed) {
+    if (display_.offscreen()) {
         glFlush();
+        return;
+    }
+    const glm::ivec4 region{changed.x, changed.y, changed.z - changed.x, changed.w - changed.y};
+    display_.Present(&region);
 }
 
 PixelImage PresentPass::ReadPixels() {

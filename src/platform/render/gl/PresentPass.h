@@ -3,6 +3,7 @@
 // pass that is multisampled or scaled and resolved into the frame before the overlay, black
 // under an overlay with nothing 3D, the window swapped, the frame read back.
 
+#include "platform/render/BoxSet.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
@@ -27,7 +28,8 @@ class PresentPass {
     void ClearIfBlank();
     // The scene target into the frame, once per 3D pass.
     void Resolve();
-    void Present();
+    // Shows the frame; a window that keeps its frame shows only the box that changed.
+    void Present(const ScreenBox& changed);
     PixelImage ReadPixels();
 
   private:

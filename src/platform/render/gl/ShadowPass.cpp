@@ -8,7 +8,6 @@
 
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/gl/GLPrograms.h"
-#include "platform/render/gl/MeshDrawer.h"
 #include "platform/render/gl/PassContext.h"
 
 namespace engine::gl {
@@ -16,11 +15,14 @@ namespace {
 
 // Depth bias of the shadow maps, in world units along the light.
 constexpr float kShadowBiasWorld = 0.03f;
+// How far along the light a footprint is looked for: the floor of the well and what stands
+// around it, seen from the top of the well.
+constexpr float kFootprintReach = 24.0f;
 
 }  // namespace
 
 bool ShadowPass::RenderMap(ShadowMap& map, const RenderFrame& frame,
-                           const std::vector<size_t>& casters, float reach) {
+                           const std::vector<size_t>& casters, bool tight) {
     map.valid = false;
     if (casters.empty() || !map.fbo)
         return false;
@@ -34,7 +36,7 @@ bool ShadowPass::RenderMap(ShadowMap& map, const RenderFrame& frame,
         lo = glm::min(lo, p - glm::vec3(r));
         hi = glm::max(hi, p + glm::vec3(r));
     }
-    if (reach <= 0.0f && frame.light.shadowCentre && frame.light.shadowRadius > 0.0f) {
+    if (!tight && frame.light.shadowCentre && frame.light.shadowRadius > 0.0f) {
         lo = *frame.light.shadowCentre - glm::vec3(frame.light.shadowRadius);
         hi = *frame.light.shadowCentre + glm::vec3(frame.light.shadowRadius);
     }
@@ -55,8 +57,6 @@ bool ShadowPass::RenderMap(ShadowMap& map, const RenderFrame& frame,
         llo = glm::min(llo, p);
         lhi = glm::max(lhi, p);
     }
-    // Eye-space z is negative ahead: the far side of the casters is llo.z; reach goes past it.
-    llo.z -= std::max(reach, 0.0f);
     const float extent = std::ceil(std::max(lhi.x - llo.x, lhi.y - llo.y) + 0.5f);
     // The casters are drawn inside the map's ring of far-plane texels.
     const int inner = map.size - 2;
@@ -136,151 +136,138 @@ void ShadowPass::DrawMaps(const RenderFrame& frame) {
     const FramePlanner& plan = ctx_.plan;
     ctx_.staticMapInUse = false;
     movingCasters_.clear();
-    t.movingShadow.valid = false;
     if (!t.shadow.fbo || !frame.light.shadows) {
         t.shadow.valid = false;
         return;
     }
-    std::vector<size_t> casters, moving;
+    std::vector<size_t> casters;
     if (!ctx_.preset.staticLayer) {
         // One map of every caster, every frame.
         for (size_t i = 0; i < frame.meshes.size(); ++i)
             if (MeshLibrary::Get(frame.meshes[i].mesh) && plan.Casts(frame, frame.meshes[i]))
                 casters.push_back(i);
-        RenderMap(t.shadow, frame, casters, 0.0f);
+        RenderMap(t.shadow, frame, casters, false);
         return;
     }
-    // The static map holds the layer's casters and is drawn with the layer; everything else
-    // casts into the small map of what moves, each frame.
+    // The static map holds the layer's casters and is drawn with the layer. What moves casts
+    // footprints on the layer, when the preset draws its shadows at all.
     for (size_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshInstance& m = frame.meshes[i];
         if (!MeshLibrary::Get(m.mesh) || !plan.Casts(frame, m))
             continue;
-        (plan.inStaticMap(i) ? casters : moving).push_back(i);
+        if (plan.inStaticMap(i))
+            casters.push_back(i);
+        else if (ctx_.preset.movingShadows && !plan.inLayer(i))
+            movingCasters_.push_back(i);
     }
-    // Shadows of what the layer holds are in it (the static map's, or baked when appended):
-    // the rest cast volumes over it each frame, when the preset draws moving shadows at all.
-    if (t.movingShadow.fbo)
-        for (size_t i : moving)
-            if (!plan.inLayer(i))
-                movingCasters_.push_back(i);
     if (plan.layerUse() == LayerUse::Build)
-        RenderMap(t.shadow, frame, casters, 0.0f);
+        RenderMap(t.shadow, frame, casters, false);
     ctx_.staticMapInUse = plan.layerUsable() && t.shadow.valid;
-    // Far enough along the light for the shadows of the falling piece to reach the floor of the
-    // well and what stands around it.
-    if (t.movingShadow.fbo && !moving.empty())
-        RenderMap(t.movingShadow, frame, moving, 24.0f);
 }
 
-bool ShadowPass::BuildVolumes(const RenderFrame& frame, const std::vector<size_t>& casters,
-                              const std::vector<ShadowVolumes::Box>& receivers,
-                              const glm::mat4& viewProj, const glm::vec3& cameraPos, int vx, int vy,
-                              int vw, int vh, glm::ivec4& rect) {
-    volumeVertices_.clear();
-    volumeTriangles_.clear();
-    if (!frame.light.shadows || glm::length(frame.light.direction) <= 0.0f)
+bool ShadowPass::PlanFootprints(const RenderFrame& frame, const std::vector<size_t>& casters,
+                                const std::vector<BoxCast::Box>& receivers,
+                                const glm::mat4& viewProj, glm::ivec2 size) {
+    ShadowMap& map = ctx_.targets.footprint;
+    map.valid = false;
+    footprintCasters_.clear();
+    if (!map.fbo || !frame.light.shadows || glm::length(frame.light.direction) <= 0.0f)
         return false;
     const glm::vec3 light = glm::normalize(frame.light.direction);
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    bool behind = false;
     for (size_t i : casters) {
         const MeshInstance& m = frame.meshes[i];
-        const MeshData* data = MeshLibrary::Get(m.mesh);
-        if (!data || !data->unitBox || !ctx_.plan.Casts(frame, m))
+        const MeshBounds* bounds = MeshLibrary::Bounds(m.mesh);
+        if (!bounds || !ctx_.plan.Casts(frame, m))
             continue;
-        // Far enough to meet what the layer holds, or some way when it meets nothing.
-        const float length = ShadowVolumes::Reach(m.world, light, receivers, 40.0f);
-        // A camera inside a volume would count its faces wrong; such a caster casts none.
-        if (ShadowVolumes::Encloses(m.world, light, length, cameraPos))
-            continue;
-        ShadowVolumes::Append(m.world, light, length, volumeTriangles_);
+        footprintCasters_.push_back(i);
+        // Where the shadow can fall: the caster's box moved along the light from the nearest
+        // receiver its rays meet to a little past the farthest, as the camera sees it.
+        const BoxCast::Box box = WorldBox(*bounds, m.world);
+        const glm::mat4 asUnitBox =
+            glm::scale(glm::translate(glm::mat4(1.0f), (box.lo + box.hi) * 0.5f),
+                       glm::max(box.hi - box.lo, glm::vec3(1e-3f)));
+        float near = 0.0f, far = 0.0f;
+        BoxCast::ShadowSpan(asUnitBox, light, receivers, kFootprintReach, near, far);
+        for (int k = 0; k < 16 && !behind; ++k) {
+            const glm::vec3 corner((k & 1) ? box.hi.x : box.lo.x, (k & 2) ? box.hi.y : box.lo.y,
+                                   (k & 4) ? box.hi.z : box.lo.z);
+            const glm::vec4 clip =
+                viewProj * glm::vec4(corner + light * ((k & 8) ? far + 0.5f : near), 1.0f);
+            if (clip.w <= 1e-3f) {
+                behind = true;
+                break;
+            }
+            const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
     }
-    for (const glm::vec3& p : volumeTriangles_)
-        volumeVertices_.insert(volumeVertices_.end(), {p.x, p.y, p.z, 0.0f, 0.0f, 0.0f, 0.0f});
-    if (volumeVertices_.empty())
+    if (footprintCasters_.empty())
         return false;
-    // The volumes' box on screen; one reaching behind the camera spoils the count, so then
-    // nothing is drawn.
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (size_t k = 0; k < volumeVertices_.size(); k += 7) {
-        const glm::vec4 clip = viewProj * glm::vec4(volumeVertices_[k], volumeVertices_[k + 1],
-                                                    volumeVertices_[k + 2], 1.0f);
-        if (clip.w <= 1e-3f)
-            return false;
-        const float sx =
-            static_cast<float>(vx) + (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(vw);
-        const float sy =
-            static_cast<float>(vy) + (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(vh);
-        x0 = std::min(x0, sx);
-        y0 = std::min(y0, sy);
-        x1 = std::max(x1, sx);
-        y1 = std::max(y1, sy);
+    if (behind) {
+        footprintBox_ = {0, 0, size.x, size.y};
+    } else {
+        // Clamped before turning into whole pixels (a point far off screen may lie anywhere).
+        const glm::vec2 limit(size);
+        lo = glm::clamp(glm::floor(lo) - 2.0f, glm::vec2(0.0f), limit);
+        hi = glm::clamp(glm::ceil(hi) + 2.0f, glm::vec2(0.0f), limit);
+        footprintBox_ = {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x),
+                         static_cast<int>(hi.y)};
     }
-    auto pixel = [](float v, int lo, int hi) {
-        return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
-    };
-    const int ix0 = pixel(std::floor(x0) - 1.0f, vx, vx + vw);
-    const int iy0 = pixel(std::floor(y0) - 1.0f, vy, vy + vh);
-    const int ix1 = pixel(std::ceil(x1) + 1.0f, vx, vx + vw);
-    const int iy1 = pixel(std::ceil(y1) + 1.0f, vy, vy + vh);
-    rect = {ix0, iy0, ix1 - ix0, iy1 - iy0};
-    return rect.z > 0 && rect.w > 0;
+    if (footprintBox_.z <= footprintBox_.x || footprintBox_.w <= footprintBox_.y)
+        return false;
+    return RenderMap(map, frame, footprintCasters_, true);
 }
 
-void ShadowPass::MarkVolumes(const glm::mat4& viewProj, bool mirrored, const glm::ivec4& rect) {
-    // Count, per pixel, the volume faces in front of the layer's surface: front faces up, back
-    // faces down. What is left non-zero lies inside a volume: in the shadow.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.x, rect.y, rect.z, rect.w);
-    // The low seven bits count; the top one marks surfaces that reshape in place.
-    glStencilMask(kCountBits);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 0, kCountBits);
-    glStencilOpSeparate(GL_FRONT, GL_KEEP, GL_KEEP, GL_INCR_WRAP);
-    glStencilOpSeparate(GL_BACK, GL_KEEP, GL_KEEP, GL_DECR_WRAP);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glFrontFace(mirrored ? GL_CW : GL_CCW);
-    Program& line = ctx_.programs.line;
-    ctx_.programs.Use(line);
-    glUniformMatrix4fv(line.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glBindVertexArray(ctx_.meshes.lineVao());
-    glBindBuffer(GL_ARRAY_BUFFER, ctx_.meshes.lineVertices());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(volumeVertices_.size() * sizeof(float)),
-                 volumeVertices_.data(), GL_STREAM_DRAW);
-    const int vertices = static_cast<int>(volumeVertices_.size() / 7);
-    glDrawArrays(GL_TRIANGLES, 0, vertices);
-    ctx_.Count(vertices, 1);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LEQUAL);
-    // What is drawn next touches the marked pixels only, and clears their marks.
-    glStencilFunc(GL_NOTEQUAL, 0, kCountBits);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
-}
-
-void ShadowPass::DarkenMarked(const RenderFrame& frame) {
-    // What a surface keeps in the shade: its ambient light against ambient and sun together, for
-    // a face turned up to the sun (faces turned away darken a little more than they should).
+void ShadowPass::SetFootprints(Program& program, const RenderFrame& frame) {
+    // What a surface keeps in the shade: its ambient light against ambient and sun together,
+    // for a face turned up to the sun (faces turned away darken a little more than they should).
     const glm::vec3 luma(0.3f, 0.59f, 0.11f);
     const float ambient = glm::dot(frame.light.ambient, luma);
     const float sun = glm::dot(frame.light.color * frame.light.intensity, luma) * 0.8f;
     const float keep = std::clamp(ambient / std::max(ambient + sun, 1e-3f), 0.25f, 0.9f);
+    const ShadowMap& map = ctx_.targets.footprint;
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(program.U("uFootprintMap"), 4);
+    glUniformMatrix4fv(program.U("uFootprintMatrix"), 1, GL_FALSE, glm::value_ptr(map.matrix));
+    glUniform1f(program.U("uFootprintBias"), map.bias);
+    glUniform1f(program.U("uKeep"), keep);
+}
+
+void ShadowPass::DrawFootprints(const RenderFrame& frame, GLuint layerDepth, glm::ivec2 layerSize,
+                                const glm::mat4& layerInvViewProj, glm::ivec2 shift, bool flipped) {
+    if (!ctx_.targets.footprint.valid)
+        return;
+    Program& p = ctx_.programs.footprint;
+    ctx_.programs.Use(p);
+    SetFootprints(p, frame);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, layerDepth);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(p.U("uLayerDepth"), 3);
+    glUniformMatrix4fv(p.U("uLayerInvViewProj"), 1, GL_FALSE, glm::value_ptr(layerInvViewProj));
+    glUniform2f(p.U("uLayerSize"), static_cast<float>(layerSize.x),
+                static_cast<float>(layerSize.y));
+    glUniform3f(p.U("uLayerPlace"), static_cast<float>(shift.x), static_cast<float>(shift.y),
+                flipped ? 1.0f : 0.0f);
+    // Multiplied into what the target shows.
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
-    glBlendColor(keep, keep, keep, 1.0f);
-    glBlendFuncSeparate(GL_ZERO, GL_CONSTANT_COLOR, GL_ZERO, GL_ONE);
-    ctx_.programs.Use(ctx_.programs.cover);
+    glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+    glEnable(GL_SCISSOR_TEST);
+    const glm::ivec4& b = footprintBox_;
+    glScissor(b.x, b.y, b.z - b.x, b.w - b.y);
     glBindVertexArray(ctx_.meshes.emptyVao());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ctx_.Count(3, 1);
     glDisable(GL_BLEND);
-    glDisable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }

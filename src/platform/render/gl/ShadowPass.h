@@ -1,56 +1,62 @@
 #pragma once
 // Shadows. The shadow maps: one of every caster each frame without a static layer; with it, a
-// static map of the layer's casters drawn when the layer is built, and a small map that what
-// moves casts into each frame. And the shadows of boxes on the cached layer: stencil volumes mark
-// where they fall, and there the layer is darkened to its shade.
+// map of the layer's casters drawn when the layer is built. And the footprints: the shadows of a
+// few casters on what the layer shows, each pixel's surface found again from the layer's depth
+// and looked up in a small map of just those casters; for what moves over a copy of the layer
+// each frame, and for still things drawn into the layer after it was built.
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "platform/render/BoxCast.h"
 #include "platform/render/RenderFrame.h"
-#include "platform/render/ShadowVolumes.h"
 #include "platform/render/gl/GLMeshes.h"
 
 namespace engine::gl {
 
 struct PassContext;
+struct Program;
 struct ShadowMap;
 
 class ShadowPass {
   public:
     explicit ShadowPass(PassContext& ctx) : ctx_(ctx) {}
 
-    // Draws this frame's shadow maps and notes the casters whose shadows on the layer are drawn
-    // as volumes.
+    // Draws this frame's shadow map and notes what moves whose footprints fall on the layer.
     void DrawMaps(const RenderFrame& frame);
     // This frame's casters outside the static map and the layer.
     const std::vector<size_t>& movingCasters() const { return movingCasters_; }
 
-    // The volumes of the listed boxes' shadows, reaching as far as `receivers`, and their box on
-    // screen (x, y, width, height) clamped to the viewport; false when there are none, or one
-    // reaches behind the camera.
-    bool BuildVolumes(const RenderFrame& frame, const std::vector<size_t>& casters,
-                      const std::vector<ShadowVolumes::Box>& receivers, const glm::mat4& viewProj,
-                      const glm::vec3& cameraPos, int vx, int vy, int vw, int vh, glm::ivec4& rect);
-    // Counts the volumes just built into the stencil (which must be clear there) within `rect`,
-    // and leaves the stencil test on so that the next draw touches the marked pixels only.
-    void MarkVolumes(const glm::mat4& viewProj, bool mirrored, const glm::ivec4& rect);
-    // Darkens what the stencil marks to the shade of the frame's light (then clears the marks).
-    void DarkenMarked(const RenderFrame& frame);
+    // Plans the footprints of the listed instances that cast shadows, falling on `receivers`, as
+    // seen through `viewProj` on a target of `size` pixels: draws their small shadow map and
+    // finds the box on screen the footprints fall in (x0, y0, x1, y1). False when none.
+    bool PlanFootprints(const RenderFrame& frame, const std::vector<size_t>& casters,
+                        const std::vector<BoxCast::Box>& receivers, const glm::mat4& viewProj,
+                        glm::ivec2 size);
+    const glm::ivec4& footprintBox() const { return footprintBox_; }
+    // Darkens the planned footprints into what the bound target shows, a copy of the layer: its
+    // pixels lie `shift` from the layer's (stored upside down when `flipped`), whose surfaces are
+    // found again through `layerInvViewProj` from `layerDepth`.
+    void DrawFootprints(const RenderFrame& frame, GLuint layerDepth, glm::ivec2 layerSize,
+                        const glm::mat4& layerInvViewProj, glm::ivec2 shift, bool flipped);
+    // Sets the planned footprints' map and the light on a program with the footprint test
+    // (reading the map from texture unit 4).
+    void SetFootprints(Program& program, const RenderFrame& frame);
 
   private:
-    // Fits `map` to the casters and draws them; `reach` (world units) extends its depth along
-    // the light past the casters so shadows land on what lies below them. False: no casters.
+    // Fits `map` to the casters (or to the light's shadow region, when it has one and
+    // `tight` is off) and draws them. False: no casters.
     bool RenderMap(ShadowMap& map, const RenderFrame& frame, const std::vector<size_t>& casters,
-                   float reach);
+                   bool tight);
 
     PassContext& ctx_;
     std::vector<size_t> movingCasters_;
     std::vector<std::pair<int, size_t>> order_;
     std::vector<Instance> instances_;
-    std::vector<glm::vec3> volumeTriangles_;
-    std::vector<float> volumeVertices_;
+    std::vector<size_t> footprintCasters_;
+    glm::ivec4 footprintBox_{0};
 };
 
 }  // namespace engine::gl

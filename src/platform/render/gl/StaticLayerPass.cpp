@@ -22,12 +22,6 @@ constexpr float kGridMargin = 64.0f;
 // at 60 frames: water ripples slowly).
 constexpr long kRepaintFrames = 6;
 
-glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) {
-    if (a.z <= a.x || a.w <= a.y)
-        return b;
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
-}
-
 }  // namespace
 
 StaticLayerPass::~StaticLayerPass() {
@@ -46,10 +40,10 @@ void StaticLayerPass::Forget() {
     gridWidth_ = gridHeight_ = 0;
 }
 
-glm::ivec4 StaticLayerPass::TakeRepainted() {
-    const glm::ivec4 r = repainted_;
-    repainted_ = glm::ivec4(0);
-    return r;
+const BoxSet& StaticLayerPass::TakeRepainted() {
+    taken_ = repainted_;
+    repainted_.Clear();
+    return taken_;
 }
 
 void StaticLayerPass::AddStaticBoxes(const RenderFrame& frame, const std::vector<size_t>& meshes) {
@@ -93,9 +87,9 @@ void StaticLayerPass::Build(const RenderFrame& frame, const RenderCamera& camera
     // How far the layer's centre is (the nearest box on the view's axis): shifted copies keep
     // that point in place.
     const glm::mat4 invView = glm::inverse(view);
-    focus_ = std::max(1.0f, ShadowVolumes::RayDistance(glm::vec3(invView[3]),
-                                                       -glm::normalize(glm::vec3(invView[2])),
-                                                       staticBoxes_, 20.0f));
+    focus_ = std::max(
+        1.0f, BoxCast::RayDistance(glm::vec3(invView[3]), -glm::normalize(glm::vec3(invView[2])),
+                                   staticBoxes_, 20.0f));
     reshaping_.clear();
     NoteReshaping(frame, ctx_.plan.statics());
     ++version_;
@@ -113,17 +107,18 @@ void StaticLayerPass::Append(const RenderFrame& frame) {
     const bool mirrored = (glm::determinant(glm::mat3(view)) < 0.0f) != ctx_.targets.layerFlipped;
     const std::vector<size_t>& added = ctx_.plan.appended();
     drawer_.Draw(frame, added, view, viewProj, cameraPos, mirrored, false, true, nullptr);
-    // Their shadows on what the layer already holds, baked in: where their volumes mark, the
-    // layer's direct light (alpha) is taken away (the blend reads only the layer itself).
-    glm::ivec4 rect;
-    if (ctx_.targets.shadow.fbo &&
-        shadows_.BuildVolumes(frame, added, staticBoxes_, viewProj, cameraPos, 0, 0, layer.width,
-                              layer.height, rect)) {
-        shadows_.MarkVolumes(viewProj, mirrored, rect);
-        shadows_.DarkenMarked(frame);
+    AddStaticBoxes(frame, added);
+    // Their shadows on what the layer holds (themselves included), baked in: drawn into the
+    // layer's colour alone while its depth is read.
+    if (ctx_.targets.shadow.fbo && ctx_.targets.layerColour &&
+        shadows_.PlanFootprints(frame, added, staticBoxes_, viewProj,
+                                {layer.width, layer.height})) {
+        glBindFramebuffer(GL_FRAMEBUFFER, ctx_.targets.layerColour);
+        glViewport(0, 0, layer.width, layer.height);
+        shadows_.DrawFootprints(frame, layer.depth, {layer.width, layer.height},
+                                glm::inverse(viewProj), glm::ivec2(0), false);
         glDisable(GL_SCISSOR_TEST);
     }
-    AddStaticBoxes(frame, added);
     NoteReshaping(frame, added);
     ++ctx_.counting.layerAppends;
     ++version_;
@@ -147,7 +142,7 @@ void StaticLayerPass::RepaintReshaped(const RenderFrame& frame) {
             const MeshBounds* bounds = MeshLibrary::Bounds(r.mesh);
             if (!bounds)
                 break;
-            const ShadowVolumes::Box b = WorldBox(*bounds, frame.meshes[i].world);
+            const BoxCast::Box b = WorldBox(*bounds, frame.meshes[i].world);
             for (int k = 0; k < 8; ++k) {
                 const glm::vec4 clip =
                     viewProj * glm::vec4((k & 1) ? b.hi.x : b.lo.x, (k & 2) ? b.hi.y : b.lo.y,
@@ -214,7 +209,7 @@ void StaticLayerPass::RepaintReshaped(const RenderFrame& frame) {
     // In the frame's rows, counted from the bottom.
     const int fy0 = flipped ? layer.height - iy1 : iy0;
     const int fy1 = flipped ? layer.height - iy0 : iy1;
-    repainted_ = Union(repainted_, {ix0, fy0, ix1, fy1});
+    repainted_.Add({ix0, fy0, ix1, fy1}, {0, 0, layer.width, layer.height});
     glBindFramebuffer(GL_FRAMEBUFFER, ctx_.sceneFbo());
 }
 
@@ -230,6 +225,15 @@ void StaticLayerPass::Prepare(const RenderFrame& frame, const RenderCamera& came
         Append(frame);
     if (plan.layered() && plan.use != LayerUse::Build && !reshaping_.empty())
         RepaintReshaped(frame);
+    shift_ = plan.use == LayerUse::Shift ? ShiftFor(plan.view, camera) : glm::ivec2(0);
+    // The footprints of what moves on the layer (their boxes join what is drawn over it).
+    ctx_.Time(RenderPass::Shadows);
+    footprints_ = plan.layered() && !shadows_.movingCasters().empty() &&
+                  shadows_.PlanFootprints(frame, shadows_.movingCasters(), staticBoxes_,
+                                          plan.viewProj, {ctx_.drawWidth, ctx_.drawHeight});
+    if (footprints_)
+        ctx_.plan.AddDrawn(shadows_.footprintBox(), ctx_.width, ctx_.height);
+    ctx_.Time(RenderPass::Layer);
 }
 
 void StaticLayerPass::EnsureGrid() {
@@ -316,12 +320,33 @@ void StaticLayerPass::CopyDepth(const glm::ivec4& rect, int vx, int vy, int vw, 
         glEnable(GL_SCISSOR_TEST);
 }
 
-void StaticLayerPass::Draw(const RenderFrame& frame, const RenderCamera& camera,
-                           const CameraPlan& plan) {
+void StaticLayerPass::CopyBox(const ScreenBox& box, GLbitfield mask) {
+    const Target& layer = ctx_.targets.layer;
+    const ScreenBox b = BoxSet::Intersect(box, {0, 0, layer.width, layer.height});
+    if (BoxSet::Empty(b))
+        return;
+    const bool flipped = ctx_.targets.layerFlipped;
+    const int sy0 = flipped ? layer.height - b.y : b.y;
+    const int sy1 = flipped ? layer.height - b.w : b.w;
+    glBlitFramebuffer(b.x, sy0, b.z, sy1, b.x, b.y, b.z, b.w, mask, GL_NEAREST);
+}
+
+void StaticLayerPass::CopyColour(const std::vector<ScreenBox>& boxes, GLuint target) {
+    if (boxes.empty() || !ctx_.targets.layer.fbo)
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ctx_.targets.layer.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glDisable(GL_SCISSOR_TEST);
+    for (const ScreenBox& b : boxes)
+        CopyBox(b, GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
+void StaticLayerPass::Draw(const RenderFrame& frame, const CameraPlan& plan, bool partial,
+                           const std::vector<ScreenBox>& restore) {
     const Target& layer = ctx_.targets.layer;
     const bool flipped = ctx_.targets.layerFlipped;
     const int vx = plan.vx, vy = plan.vy, vw = plan.vw, vh = plan.vh;
-    const bool warp = plan.use == LayerUse::Warp;
     const GLuint target = ctx_.sceneFbo();
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, layer.depth);
@@ -330,16 +355,23 @@ void StaticLayerPass::Draw(const RenderFrame& frame, const RenderCamera& camera,
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    depthUnderDrawnOnly_ = plan.depthUnderDrawnOnly;
-    if (!warp) {
+    // Depth and stencil go with the colour, so the driver copies the depth buffer whole.
+    const GLbitfield all = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    depthUnderDrawnOnly_ = plan.depthUnderDrawnOnly && !partial;
+    if (partial) {
+        // Everything the frame draws again lies in `restore`: the layer is taken there alone.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, layer.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         glDisable(GL_SCISSOR_TEST);
-        // Depth and stencil together, so the driver copies the depth buffer whole.
-        const GLbitfield all = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        for (const ScreenBox& b : restore)
+            CopyBox(b, all);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    } else if (plan.use != LayerUse::Warp) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, layer.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glDisable(GL_SCISSOR_TEST);
         const int y0 = flipped ? layer.height : 0, y1 = flipped ? 0 : layer.height;
-        const glm::ivec2 d =
-            plan.use == LayerUse::Shift ? ShiftFor(plan.view, camera) : glm::ivec2(0);
+        const glm::ivec2 d = shift_;
         if (d != glm::ivec2(0)) {
             // The strips the shifted copy leaves uncovered keep the layer's own edge there.
             if (d.x != 0) {
@@ -358,7 +390,6 @@ void StaticLayerPass::Draw(const RenderFrame& frame, const RenderCamera& camera,
         // target is clipped by the driver into a (slow) scaled blit.
         const int cx0 = std::max(0, -d.x), cx1 = std::min(layer.width, layer.width - d.x);
         const int cy0 = std::max(0, -d.y), cy1 = std::min(layer.height, layer.height - d.y);
-        shift_ = d;
         if (cx1 > cx0 && cy1 > cy0) {
             const int sy0 = flipped ? layer.height - cy0 : cy0;
             const int sy1 = flipped ? layer.height - cy1 : cy1;
@@ -380,8 +411,10 @@ void StaticLayerPass::Draw(const RenderFrame& frame, const RenderCamera& camera,
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        Program& p = ctx_.programs.layerWarp;
+        Program& p = footprints_ ? ctx_.programs.layerWarpFootprint : ctx_.programs.layerWarp;
         ctx_.programs.Use(p);
+        if (footprints_)
+            shadows_.SetFootprints(p, frame);
         glUniform1i(p.U("uLayerColor"), 2);
         glUniform1i(p.U("uLayerDepth"), 3);
         glUniform2f(p.U("uLayerSize"), static_cast<float>(layer.width),
@@ -393,22 +426,13 @@ void StaticLayerPass::Draw(const RenderFrame& frame, const RenderCamera& camera,
         glDrawElements(GL_TRIANGLES, gridIndexCount_, GL_UNSIGNED_INT, nullptr);
         ctx_.Count(gridIndexCount_, 1);
     }
-    // Shadows of what moves on the layer: stencil volumes mark them, and there the layer is
-    // darkened to its shade. The stencil is clear here: the layer's is kept at zero, and copies
-    // and warps bring it along or clear it.
-    glm::ivec4 rect;
-    if (!shadows_.movingCasters().empty() &&
-        shadows_.BuildVolumes(frame, shadows_.movingCasters(), staticBoxes_, plan.viewProj,
-                              plan.cameraPos, vx, vy, vw, vh, rect)) {
-        if (depthUnderDrawnOnly_) {
-            // The volumes count against the layer's depth and a clear stencil.
-            CopyDepth({rect.x - vx, rect.y - vy, rect.z, rect.w}, vx, vy, vw, vh);
-            glBindFramebuffer(GL_FRAMEBUFFER, target);
-        }
-        shadows_.MarkVolumes(plan.viewProj, plan.mirrored, rect);
-        shadows_.DarkenMarked(frame);
-        ctx_.plan.AddOverLayer({rect.x, rect.y, rect.x + rect.z, rect.y + rect.w}, ctx_.width,
-                               ctx_.height);
+    // The footprints of what moves, planned in Prepare, over the copy (a warp lays them in as
+    // it goes).
+    if (footprints_ && plan.use != LayerUse::Warp) {
+        ctx_.Time(RenderPass::Shadows);
+        shadows_.DrawFootprints(frame, layer.depth, {layer.width, layer.height},
+                                glm::inverse(proj_ * ctx_.plan.layerView()), shift_, flipped);
+        ctx_.Time(RenderPass::Layer);
     }
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
