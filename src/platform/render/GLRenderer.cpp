@@ -150,9 +150,8 @@ void GLRenderer::Draw(const RenderFrame& frame) {
         case LayerUse::None:
             break;
     }
-    // Meshes are uploaded before any target is bound (uploads change vertex array bindings).
-    for (const MeshInstance& m : frame.meshes)
-        meshes_.Get(m.mesh);
+    // Meshes are uploaded when drawn: one drawn only into the layer now and then (water) is
+    // taken from the library no more often than that.
     ctx_.Time(RenderPass::Shadows);
     shadows_.DrawMaps(frame);
     ctx_.Time(RenderPass::Plan);
