@@ -374,7 +374,8 @@ void main() { fragColor = texelFetch(uHud, ivec2(gl_FragCoord.xy), 0); }
 )";
 
 // Instanced quads: sprites and particles. Shapes are cut in the fragment shader with
-// anti-aliased edges.
+// anti-aliased edges (a transparent pixel blends to nothing: no fragment is thrown away, which
+// would cost the early depth test).
 const char* const kSpriteVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iModel0;
@@ -387,51 +388,51 @@ uniform mat4 uViewProj;
 out vec2 vUv;
 out vec3 vWorldPos;
 flat out vec4 vColor;
-flat out float vShape;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aCorner, 0.0, 1.0);
     vUv = aCorner + 0.5;
     vWorldPos = world.xyz;
     vColor = iColor;
-    vShape = iParams.x;
     gl_Position = uViewProj * world;
 }
 )";
 
+// Variants by define, one draw per run of sprites alike: SHAPE 0 rectangle, 1 rounded
+// rectangle, 2 circle, 3 ring; TEXTURED (tinted by a texture); FOG.
 const char* const kSpriteFragment = R"(
+#ifndef SHAPE
+#define SHAPE 0
+#endif
 in vec2 vUv;
 in vec3 vWorldPos;
 flat in vec4 vColor;
-flat in float vShape;
 uniform sampler2D uTexture;
-uniform int uTextured;
 uniform vec3 uCameraPos;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (uTextured != 0)
-        c *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+#if SHAPE > 0
     vec2 q = vUv - 0.5;
     float aa = max(fwidth(q.x), fwidth(q.y)) * 1.2;
-    float cover = 1.0;
-    if (vShape > 2.5) {
-        float d = length(q);
-        cover = (1.0 - smoothstep(0.5 - aa, 0.5, d)) * smoothstep(0.36 - aa, 0.36, d);
-    } else if (vShape > 1.5) {
-        cover = 1.0 - smoothstep(0.5 - aa, 0.5, length(q));
-    } else if (vShape > 0.5) {
-        vec2 e = max(abs(q) - vec2(0.3), 0.0);
-        cover = 1.0 - smoothstep(0.2 - aa, 0.2, length(e));
-    }
-    c.a *= cover;
-    if (c.a < 0.003)
-        discard;
-    if (uFog.z > 0.5) {
-        float d = length(vWorldPos - uCameraPos);
-        c.rgb = mix(c.rgb, uFogColor, clamp((d - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0, 1.0));
-    }
+#endif
+#if SHAPE == 3
+    float d = length(q);
+    c.a *= (1.0 - smoothstep(0.5 - aa, 0.5, d)) * smoothstep(0.36 - aa, 0.36, d);
+#elif SHAPE == 2
+    c.a *= 1.0 - smoothstep(0.5 - aa, 0.5, length(q));
+#elif SHAPE == 1
+    vec2 e = max(abs(q) - vec2(0.3), 0.0);
+    c.a *= 1.0 - smoothstep(0.2 - aa, 0.2, length(e));
+#endif
+#ifdef FOG
+    float f = length(vWorldPos - uCameraPos);
+    c.rgb = mix(c.rgb, uFogColor, clamp((f - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0, 1.0));
+#endif
     fragColor = c;
 }
 )";

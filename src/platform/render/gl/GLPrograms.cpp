@@ -19,8 +19,11 @@ Programs::~Programs() {
     for (auto& [key, p] : lit_)
         if (p.id)
             glDeleteProgram(p.id);
-    for (Program* p : {&shadow, &sky, &skyOrtho, &sprite, &line, &layerWarp, &cover, &compose,
-                       &footprint, &layerWarpFootprint, &overlay, &overlaySolid, &overlayCoverage})
+    for (auto& [key, p] : sprites_)
+        if (p.id)
+            glDeleteProgram(p.id);
+    for (Program* p : {&shadow, &sky, &skyOrtho, &line, &layerWarp, &cover, &compose, &footprint,
+                       &layerWarpFootprint, &overlay, &overlaySolid, &overlayCoverage})
         if (p->id)
             glDeleteProgram(p->id);
 }
@@ -118,6 +121,20 @@ Program& Programs::Lit(unsigned variant) {
     return p;
 }
 
+Program& Programs::Sprite(unsigned variant) {
+    auto it = sprites_.find(variant);
+    if (it != sprites_.end())
+        return it->second;
+    Program& p = sprites_[variant];
+    std::string defines = fmt::format("#define SHAPE {}\n", variant & 3u);
+    if (variant & kSpriteTextured)
+        defines += "#define TEXTURED 1\n";
+    if (variant & kSpriteFog)
+        defines += "#define FOG 1\n";
+    Describe(p, glsl::kSpriteVertex, glsl::kSpriteFragment, std::move(defines));
+    return p;
+}
+
 bool Programs::Init(std::string* error) {
     Program plainLit;
     if (!Compile(plainLit, glsl::kLitVertex, glsl::kLitFragment, error)) {
@@ -129,7 +146,6 @@ bool Programs::Init(std::string* error) {
     Describe(shadow, glsl::kShadowVertex, glsl::kShadowFragment);
     Describe(sky, glsl::kSkyVertex, glsl::kSkyFragment);
     Describe(skyOrtho, glsl::kSkyVertex, glsl::kSkyFragment, "#define ORTHO 1\n");
-    Describe(sprite, glsl::kSpriteVertex, glsl::kSpriteFragment);
     Describe(line, glsl::kLineVertex, glsl::kLineFragment);
     Describe(layerWarp, glsl::kLayerVertex, glsl::kLayerFragment);
     Describe(cover, glsl::kCoverVertex, glsl::kCoverFragment);

@@ -46,8 +46,11 @@ class Programs {
     // Makes the program current, compiling it first if need be; 0 when it cannot be built.
     GLuint Use(Program& program);
     Program& Lit(unsigned variant);
+    // Sprites: shape (0 to 3), and kSpriteTextured, kSpriteFog.
+    static constexpr unsigned kSpriteTextured = 4u, kSpriteFog = 8u;
+    Program& Sprite(unsigned variant);
 
-    Program shadow, sky, skyOrtho, sprite, line, layerWarp, cover, compose;
+    Program shadow, sky, skyOrtho, line, layerWarp, cover, compose;
     // The footprints of what moves on a copy of the layer, and on a warped one.
     Program footprint, layerWarpFootprint;
     // The overlay: textured, in one colour, and the font atlas's coverage.
@@ -61,6 +64,7 @@ class Programs {
 
     const Backend& backend_;
     std::unordered_map<unsigned, Program> lit_;
+    std::unordered_map<unsigned, Program> sprites_;
     std::string footprintCopy_, footprintWarp_;  // fragment sources with the footprint test
 };
 

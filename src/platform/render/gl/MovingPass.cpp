@@ -95,14 +95,7 @@ void MovingPass::DrawSprites(const RenderFrame& frame, const RenderCamera& camer
                  static_cast<GLsizeiptr>(spriteRecords_.size() * sizeof(SpriteInstanceRecord)),
                  spriteRecords_.data(), GL_STREAM_DRAW);
 
-    Program& sprite = ctx_.programs.sprite;
-    ctx_.programs.Use(sprite);
-    glUniformMatrix4fv(sprite.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glm::vec3 cameraPos(invView[3]);
-    glUniform3fv(sprite.U("uCameraPos"), 1, glm::value_ptr(cameraPos));
-    glUniform3f(sprite.U("uFog"), frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f);
-    glUniform3fv(sprite.U("uFogColor"), 1, glm::value_ptr(frame.fogColor));
-    glUniform1i(sprite.U("uTexture"), 0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -113,15 +106,29 @@ void MovingPass::DrawSprites(const RenderFrame& frame, const RenderCamera& camer
     glPolygonOffset(-1.0f, -4.0f);
     glBindVertexArray(ctx_.meshes.spriteVao());
     glActiveTexture(GL_TEXTURE0);
+    // Runs of sprites alike (texture and shape), each drawn by its own variant.
     size_t start = 0;
+    Program* current = nullptr;
     while (start < sprites_.size()) {
         size_t end = start;
-        while (end < sprites_.size() && sprites_[end].texture == sprites_[start].texture)
+        while (end < sprites_.size() && sprites_[end].texture == sprites_[start].texture &&
+               sprites_[end].gpu.params[0] == sprites_[start].gpu.params[0])
             ++end;
         const Texture* tex = sprites_[start].texture;
-        glUniform1i(sprite.U("uTextured"), tex ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D,
-                      tex ? ctx_.textures.Get(*tex, ctx_.frame) : ctx_.textures.white());
+        const unsigned shape = static_cast<unsigned>(sprites_[start].gpu.params[0]) & 3u;
+        Program& sprite = ctx_.programs.Sprite(shape | (tex ? Programs::kSpriteTextured : 0u) |
+                                               (frame.fog ? Programs::kSpriteFog : 0u));
+        if (&sprite != current) {
+            current = &sprite;
+            ctx_.programs.Use(sprite);
+            glUniformMatrix4fv(sprite.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(sprite.U("uCameraPos"), 1, glm::value_ptr(cameraPos));
+            glUniform3f(sprite.U("uFog"), frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f);
+            glUniform3fv(sprite.U("uFogColor"), 1, glm::value_ptr(frame.fogColor));
+            glUniform1i(sprite.U("uTexture"), 0);
+        }
+        if (tex)
+            glBindTexture(GL_TEXTURE_2D, ctx_.textures.Get(*tex, ctx_.frame));
         glBindVertexArray(ctx_.meshes.spriteVao());
         glBindBuffer(GL_ARRAY_BUFFER, records);
         for (GLuint i = 0; i < 6; ++i)
