@@ -53,7 +53,8 @@ TextureFormat Backend::DepthStencil() {
 }
 
 TextureFormat Backend::ShadowDepth() {
-    return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
+    // Sixteen bits part a map's depth range (tens of world units) finer than its bias.
+    return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT};
 }
 
 GLenum Backend::TimeElapsedTarget() const {
