@@ -468,21 +468,18 @@ void main() {
 }
 )";
 
-// SOLID: shapes of one colour (panels, lines, dimmers), which need no texture read. COVERAGE:
-// the font atlas, one channel of glyph coverage read as the alpha of white.
+// One program for every shape of the overlay (a variant each would cost a software rasterizer
+// a compile each, for the little the HUD draws again): shapes of one colour read the white
+// texel, the font atlas holds coverage alone (uCoverage 1: read as the alpha of white).
 const char* const kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform float uCoverage;
 out vec4 fragColor;
 void main() {
-#if defined(SOLID)
-    fragColor = vColor;
-#elif defined(COVERAGE)
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-#else
-    fragColor = vColor * texture(uTexture, vUv);
-#endif
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), uCoverage);
 }
 )";
 

@@ -23,7 +23,7 @@ Programs::~Programs() {
         if (p.id)
             glDeleteProgram(p.id);
     for (Program* p : {&shadow, &sky, &skyOrtho, &line, &layerWarp, &cover, &compose, &footprint,
-                       &layerWarpFootprint, &overlay, &overlaySolid, &overlayCoverage})
+                       &layerWarpFootprint, &overlay})
         if (p->id)
             glDeleteProgram(p->id);
 }
@@ -156,8 +156,6 @@ bool Programs::Init(std::string* error) {
     Describe(layerWarpFootprint, glsl::kLayerVertex, footprintWarp_.c_str(),
              "#define FOOTPRINT 1\n");
     Describe(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment);
-    Describe(overlaySolid, glsl::kOverlayVertex, glsl::kOverlayFragment, "#define SOLID 1\n");
-    Describe(overlayCoverage, glsl::kOverlayVertex, glsl::kOverlayFragment, "#define COVERAGE 1\n");
     return true;
 }
 

@@ -53,8 +53,7 @@ class Programs {
     Program shadow, sky, skyOrtho, line, layerWarp, cover, compose;
     // The footprints of what moves on a copy of the layer, and on a warped one.
     Program footprint, layerWarpFootprint;
-    // The overlay: textured, in one colour, and the font atlas's coverage.
-    Program overlay, overlaySolid, overlayCoverage;
+    Program overlay;
 
   private:
     bool Compile(Program& program, const char* vs, const char* fs, std::string* error,

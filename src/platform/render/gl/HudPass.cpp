@@ -54,12 +54,11 @@ void HudPass::Start() {
     const glm::mat4 proj =
         glm::ortho(0.0f, static_cast<float>(ctx_.width), static_cast<float>(ctx_.height), 0.0f);
     Programs& programs = ctx_.programs;
-    for (Program* p : {&programs.overlaySolid, &programs.overlayCoverage, &programs.overlay}) {
-        programs.Use(*p);
-        glUniformMatrix4fv(p->U("uProjection"), 1, GL_FALSE, glm::value_ptr(proj));
-        glUniform1i(p->U("uTexture"), 0);
-    }
-    program_ = programs.overlay.id;
+    Program& p = programs.overlay;
+    programs.Use(p);
+    glUniformMatrix4fv(p.U("uProjection"), 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform1i(p.U("uTexture"), 0);
+    coverage_ = -1;
     glViewport(0, 0, ctx_.width, ctx_.height);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
@@ -99,15 +98,11 @@ void HudPass::DrawRange(const ImDrawList& list, int command, unsigned first, uns
     glScissor(scissor.x, scissor.y, scissor.z - scissor.x, scissor.w - scissor.y);
     const auto tex = static_cast<GLuint>(reinterpret_cast<uintptr_t>(cmd.GetTexID()));
     const GLuint white = ctx_.textures.white();
-    // Shapes of one colour (the white texture) need no texture read; the font atlas holds
-    // coverage alone.
-    Programs& programs = ctx_.programs;
-    const GLuint wanted = !tex || tex == white          ? programs.overlaySolid.id
-                          : tex == ctx_.textures.font() ? programs.overlayCoverage.id
-                                                        : programs.overlay.id;
-    if (wanted != program_) {
-        glUseProgram(wanted);
-        program_ = wanted;
+    // The font atlas holds coverage alone.
+    const int coverage = tex == ctx_.textures.font() ? 1 : 0;
+    if (coverage != coverage_) {
+        coverage_ = coverage;
+        glUniform1f(ctx_.programs.overlay.U("uCoverage"), static_cast<float>(coverage));
     }
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white);
     // Commands past 65 536 vertices count from an offset: the vertices are bound there (a draw

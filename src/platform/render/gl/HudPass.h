@@ -60,7 +60,7 @@ class HudPass {
     PassContext& ctx_;
     StaticLayerPass& layer_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-    GLuint program_ = 0;
+    int coverage_ = -1;  // the overlay program's uCoverage as last set
     unsigned vertexOffset_ = ~0u;
     bool kept_ = false;                // the kept HUD shows `before_`
     std::vector<OverlaySpan> before_;  // the Gui commands it was drawn from
