@@ -420,7 +420,10 @@ int main(int argc, char** argv) {
         config.offscreen = options.offscreen;
         config.fullscreen = options.fullscreen;
         config.vsync = !options.offscreen;
+        // The fonts are rasterized while the display opens.
+        engine::Fonts::LoadInBackground();
         display = engine::Display::Create(config, &error);
+        engine::Fonts::Load();
         if (!display)
             return Fail(error, 1);
         renderer = engine::CreateGLRenderer(*display, &error);
