@@ -15,7 +15,12 @@ namespace {
 const GlobalState kInput(GlobalScope::Run, &Input::Reset);
 const GlobalState kScreen(GlobalScope::Process, [] {
     Input::SetScreenSize(Input::kDefaultWidth, Input::kDefaultHeight);
+    Input::SetSafeArea({});
 });
+
+float Inset(float v) {
+    return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
+}
 
 // In Key order; a name is a stored binding's value, never change one.
 using KeyNames = std::array<const char*, static_cast<size_t>(Key::Count)>;
@@ -201,8 +206,8 @@ void Input::SetButton(Pad& pad, int button, bool held) {
     if (pad.held[button] == held)
         return;
     pad.held[button] = held;
-    const bool others =
-        std::ranges::any_of(pads_, [&](const Pad& p) { return &p != &pad && p.held[button]; });
+    const bool others = std::any_of(pads_.begin(), pads_.end(),
+                                    [&](const Pad& p) { return &p != &pad && p.held[button]; });
     if (!others)
         held ? buttons_[button].Press() : buttons_[button].Release();
 }
@@ -230,6 +235,27 @@ void Input::ReadAxes(Pad& pad) {
 void Input::SetScreenSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
+}
+
+void Input::SetSafeArea(ScreenInsets insets) {
+    insets_ = {Inset(insets.top), Inset(insets.bottom), Inset(insets.left), Inset(insets.right)};
+}
+
+ScreenInsets Input::safeArea() {
+    // Insets larger than the screen (a smaller window than the one they were given for) are
+    // cut in proportion, leaving a pixel.
+    ScreenInsets s = insets_;
+    const auto fit = [](float& a, float& b, float size) {
+        const float room = std::max(0.0f, size - 1.0f);
+        if (a + b > room && a + b > 0.0f) {
+            const float k = room / (a + b);
+            a *= k;
+            b *= k;
+        }
+    };
+    fit(s.left, s.right, static_cast<float>(width_));
+    fit(s.top, s.bottom, static_cast<float>(height_));
+    return s;
 }
 
 void Input::Reset() {
@@ -274,7 +300,9 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         };
         switch (e.type) {
             case InputEvent::Type::Down:
-                if (!find(e.finger))
+                if (!find(e.finger) && std::count_if(fingers_.begin(), fingers_.end(),
+                                                     [](const Finger& f) { return !f.ended; }) <
+                                           static_cast<std::ptrdiff_t>(kMaxFingers))
                     fingers_.push_back({e.finger, e.position, e.position, true, false, false});
                 break;
             case InputEvent::Type::Move:
@@ -342,7 +370,8 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Type::PadDisconnected: {
                 // Everything it held is let go in this frame.
-                auto it = std::ranges::find(pads_, e.pad, &Pad::id);
+                auto it = std::find_if(pads_.begin(), pads_.end(),
+                                       [&](const Pad& p) { return p.id == e.pad; });
                 if (it == pads_.end())
                     break;
                 for (int b = 0; b < kButtonCount; ++b)

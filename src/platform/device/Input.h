@@ -220,6 +220,13 @@ struct InputEvent {
     float value = 0.0f;  // PadAxis: -1..1 for sticks, 0..1 for triggers
 };
 
+// The parts of the screen along its edges that the system keeps for itself (a notch, a camera
+// hole, rounded corners, a gesture bar), in pixels. What must be read or touched stays inside.
+struct ScreenInsets {
+    float top = 0.0f, bottom = 0.0f, left = 0.0f, right = 0.0f;
+    friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 // Where a frame's events come from (SDL, a script, a test).
 class InputSource {
   public:
@@ -230,6 +237,11 @@ class InputSource {
 
 class Input {
   public:
+    // The most fingers held at once, as a touch screen reports them: a finger going down while
+    // this many are held is not seen, nor are its moves and its end, whatever a recording or
+    // a script says.
+    static constexpr int kMaxFingers = 10;
+
     static int touchCount() { return static_cast<int>(touches_.size()); }
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches() { return touches_; }
@@ -258,6 +270,11 @@ class Input {
     // Builds this frame's state from the raw events (called by the Application).
     static void BeginFrame(const std::vector<InputEvent>& events);
     static void SetScreenSize(int width, int height);
+    // The insets the host reports (a phone's system, the browser's safe-area insets, the
+    // command line); negative or non-finite values count as 0. They keep their pixels when the
+    // screen is resized, and never leave less than a pixel of the screen.
+    static void SetSafeArea(ScreenInsets insets);
+    static ScreenInsets safeArea();
     // No finger down and no key held (a new run).
     static void Reset();
 
@@ -302,6 +319,7 @@ class Input {
     static inline std::vector<Pad> pads_;
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
+    static inline ScreenInsets insets_;
 };
 
 }  // namespace engine

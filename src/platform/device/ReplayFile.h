@@ -23,9 +23,9 @@
 //
 // Lines with "cmd" are commands a program player issued during the frame's update steps, to be
 // issued again at the same step; lines with "check" are results the run reported (a finished
-// game, and the game still running when the run ended), which the replay must report alike. The last line gives the number of frames the run
-// ran ("end"), and when a fatal signal ended it, which ("crash"). A file that stops without it
-// is a run that was cut off: it plays up to its last line.
+// game, and the game still running when the run ended), which the replay must report alike. The
+// last line gives the number of frames the run ran ("end"), and when a fatal signal ended it, which
+// ("crash"). A file that stops without it is a run that was cut off: it plays up to its last line.
 //
 // Extending: an event type is added to InputEvent::Type, then given its name and its fields in
 // ReplayFile.cpp (the writer's switch lists every type, so the build fails until it is), and
@@ -84,10 +84,15 @@ class ReplayFile {
     // 1: touches, keys, app events and resizes; 2: game controllers too.
     static constexpr int kFormatVersion = 2;
     static constexpr std::size_t kMaxCommandName = 32;
-    // Larger files are refused before they are read (hours of play are a few tens of MB).
-    static constexpr std::uintmax_t kMaxFileBytes = 512u << 20;
-    // The largest frame number a file may name.
-    static constexpr long kMaxFrame = 1000000000000L;
+    // The most frames a run records (over 19 days at 60 frames a second; a replay of them plays
+    // back headless in minutes): the recorder ends its file there, and a file naming a later
+    // frame is refused rather than played on for ever.
+    static constexpr long kMaxFrame = 100'000'000L;
+    // The longest lines a recording writes. The header carries the preference store, saved
+    // games of the largest wells included; any other line holds one frame's input or one
+    // result. Longer lines are refused before they are parsed.
+    static constexpr std::size_t kMaxHeaderBytes = 32u << 20;
+    static constexpr std::size_t kMaxLineBytes = 1u << 20;
 
     ReplayHeader header;
     std::vector<ReplayFrame> frames;  // lines of frames, in frame order

@@ -70,6 +70,9 @@ class Display {
     // stays anyway. Off again: swapped as usual (with the swap interval).
     bool KeepFrame(bool keep);
     bool keepsFrame() const { return keepFrame_; }
+    // The window has no depth and stencil buffers of its own (a browser's canvas): the renderer
+    // draws into a frame target of its own and copies it into the window when it presents.
+    bool drawsOwnFrame() const { return ownFrame_; }
     // Shows the back buffer: all of it, or when the window keeps its frame only `region`
     // (x, y, width, height, rows from the bottom). After the window was uncovered, resized or
     // shown again, all of it.
@@ -88,6 +91,7 @@ class Display {
     bool keepFrame_ = false;
     bool showAll_ = true;  // the window lost what it showed
     bool watching_ = false;
+    bool ownFrame_ = false;
 };
 
 }  // namespace engine

@@ -95,7 +95,8 @@ void GLRenderer::CreateTargets() {
     ctx_.width = width_;
     ctx_.height = height_;
     const int samples = ctx_.samples;
-    targets_.Create(width_, height_, display_.offscreen(), ctx_.preset, ctx_.samples);
+    targets_.Create(width_, height_, display_.offscreen() || display_.drawsOwnFrame(), ctx_.preset,
+                    ctx_.samples);
     if (ctx_.samples < samples)
         maxSamples_ = 1;
     planner_.Forget();

@@ -66,6 +66,8 @@ Overlay::Overlay() {
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
     io.BackendRendererName = "cubewell";
+    // Commands past 65 536 vertices may count from an offset: the renderer binds the vertices
+    // there (on every API, without a draw with a base vertex).
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     if (ImFont* font = Fonts::Regular(20.0f))
         io.FontDefault = font;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine::gl {
 
@@ -21,17 +22,32 @@ Backend::Backend(Api api) : api_(api) {
     }
 }
 
+namespace {
+
+bool HasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i)
+        if (const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+            e && std::strcmp(e, name) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 Backend Backend::ForCurrentContext() {
-    // epoxy tells ES contexts from desktop ones (their version string starts "OpenGL ES").
-    Backend backend(epoxy_is_desktop_gl() ? Api::Core33 : Api::Es30);
+    // An ES context's version string starts "OpenGL ES" (WebGL 2's too).
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
+    Backend backend(es ? Api::Es30 : Api::Core33);
     GLint samples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     backend.maxSamples_ = std::max(1, samples);
     // Desktop GL has them from 3.3 on; ES and WebGL 2 only through an extension (which a
     // browser may withhold).
-    backend.timerQueries_ = !backend.es() ||
-                            epoxy_has_gl_extension("GL_EXT_disjoint_timer_query") ||
-                            epoxy_has_gl_extension("GL_EXT_disjoint_timer_query_webgl2");
+    backend.timerQueries_ = !backend.es() || HasExtension("GL_EXT_disjoint_timer_query") ||
+                            HasExtension("GL_EXT_disjoint_timer_query_webgl2");
     return backend;
 }
 
@@ -40,12 +56,14 @@ const char* Backend::name() const {
 }
 
 TextureFormat Backend::ColourTarget() const {
-    if (es())
-        return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+#ifndef CUBEWELL_BROWSER
     // An unsized format given BGRA pixels: the driver keeps the texture in the window's byte
     // order, so copies between the two are plain memory copies and one shader variant draws
     // into both.
-    return {GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE};
+    if (!es())
+        return {GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE};
+#endif
+    return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }
 
 TextureFormat Backend::DepthStencil() {
@@ -58,8 +76,9 @@ TextureFormat Backend::ShadowDepth() {
 }
 
 GLenum Backend::TimeElapsedTarget() const {
-    // GL_TIME_ELAPSED_EXT has the same value.
-    return timerQueries_ ? GL_TIME_ELAPSED : 0;
+    // GL_TIME_ELAPSED, and GL_TIME_ELAPSED_EXT of ES (not in its headers) has the same value.
+    constexpr GLenum kTimeElapsed = 0x88BF;
+    return timerQueries_ ? kTimeElapsed : 0;
 }
 
 std::string Backend::Describe() const {

@@ -1,16 +1,23 @@
 #pragma once
 // The one place where the two graphics APIs the renderer draws with differ: OpenGL 3.3 core (the
-// desktop) and OpenGL ES 3.0 (phones, and WebGL 2 in a browser). Everything else in the renderer
-// is written against what both offer; what only one of them has, or spells differently, is asked
-// of this class: the first lines of every shader (version and precisions), the pixel formats of
-// the frame's own targets, the depth clear, and the timer queries that time passes.
+// desktop, through epoxy) and OpenGL ES 3.0 (phones, and WebGL 2 in the browser build, whose
+// headers are its own). Everything else in the renderer is written against what both offer and
+// includes GL through this header; what only one of them has, or spells differently, is asked of
+// this class: the first lines of every shader (version and precisions), the pixel formats of the
+// frame's own targets, and the timer queries that time passes.
 //
 // Left out everywhere because one of them lacks it: border colours (a shadow map keeps a ring
 // of cleared texels instead), texture swizzles (the font's coverage is read by a shader variant),
 // draws with a base vertex (the overlay binds its vertices at an offset), reading back depth,
-// noperspective varyings, glPolygonMode, glMapBuffer and single draw-buffer calls.
+// noperspective varyings, glPolygonMode, glMapBuffer and single draw-buffer calls. A window
+// without depth and stencil buffers of its own (a browser's canvas) is drawn through a frame
+// target of the renderer's (see Display::drawsOwnFrame).
 
+#ifdef CUBEWELL_BROWSER
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 

@@ -4,13 +4,15 @@
 // shapes the passes draw (a unit quad for sprites, a buffer of line vertices, an empty vertex
 // array for full-screen triangles).
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
 #include "platform/render/RenderFrame.h"
+#include "platform/render/gl/GLBackend.h"
 
 namespace engine {
 struct MeshData;
@@ -51,6 +53,11 @@ struct SpriteInstanceRecord {
     float color[4];
     float params[4];  // shape
 };
+
+// Copies a matrix into an instance record's model field.
+inline void CopyModel(float (&out)[16], const glm::mat4& m) {
+    std::memcpy(out, glm::value_ptr(m), sizeof out);
+}
 
 class Meshes {
   public:

@@ -4,10 +4,10 @@
 // defines rather than by branching on uniforms: a software rasterizer runs both sides of every
 // branch, so only code that is left out saves work.
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <unordered_map>
+
+#include "platform/render/gl/GLBackend.h"
 
 namespace engine::gl {
 

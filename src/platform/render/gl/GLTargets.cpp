@@ -136,11 +136,11 @@ void Targets::Destroy() {
     DestroyShadowMap(footprint);
 }
 
-void Targets::Create(int width, int height, bool offscreen, const RenderPreset& preset,
+void Targets::Create(int width, int height, bool ownFrame, const RenderPreset& preset,
                      int& samples) {
     Destroy();
-    offscreen_ = offscreen;
-    if (offscreen) {
+    ownFrame_ = ownFrame;
+    if (ownFrame) {
         CreateTarget(frame, width, height, 1, true);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("renderer: frame target {}x{} is incomplete", width, height);
@@ -159,11 +159,11 @@ void Targets::Create(int width, int height, bool offscreen, const RenderPreset& 
             Log::Warning("renderer: {}x multisampled target is not supported, drawing without",
                          samples);
             samples = 1;
-            Create(width, height, offscreen, preset, samples);
+            Create(width, height, ownFrame, preset, samples);
             return;
         }
     }
-    layerFlipped = !offscreen && samples == 1 && preset.resolutionScale >= 1.0f;
+    layerFlipped = !ownFrame && samples == 1 && preset.resolutionScale >= 1.0f;
     if (preset.staticLayer) {
         CreateTarget(layer, scaled(preset.resolutionScale, width),
                      scaled(preset.resolutionScale, height), 1, true);

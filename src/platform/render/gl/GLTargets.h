@@ -1,13 +1,12 @@
 #pragma once
-// The framebuffers a frame is drawn through: the frame itself offscreen (a window's back buffer
-// otherwise), the scene target for a 3D pass that is multisampled or scaled, the static layer,
-// the cached HUD, and the shadow maps.
-
-#include <epoxy/gl.h>
+// The framebuffers a frame is drawn through: the frame itself when it is the renderer's own (a
+// window's back buffer otherwise), the scene target for a 3D pass that is multisampled or scaled,
+// the static layer, the cached HUD, and the shadow maps.
 
 #include <glm/mat4x4.hpp>
 
 #include "platform/render/RenderPreset.h"
+#include "platform/render/gl/GLBackend.h"
 
 namespace engine::gl {
 
@@ -35,18 +34,19 @@ class Targets {
     Targets(const Targets&) = delete;
     Targets& operator=(const Targets&) = delete;
 
-    // Makes every target the preset needs for a frame of this size. `samples` comes down to 1
+    // Makes every target the preset needs for a frame of this size, the frame itself too when
+    // `ownFrame` (offscreen, or a window without depth and stencil). `samples` comes down to 1
     // when the device turns multisampled targets down.
-    void Create(int width, int height, bool offscreen, const RenderPreset& preset, int& samples);
+    void Create(int width, int height, bool ownFrame, const RenderPreset& preset, int& samples);
     void Destroy();
 
     void CreateTarget(Target& t, int width, int height, int samples, bool textures);
     static void DestroyTarget(Target& t);
 
     // The framebuffer the finished frame is drawn into (0: the window's).
-    GLuint output() const { return offscreen_ ? frame.fbo : 0; }
+    GLuint output() const { return ownFrame_ ? frame.fbo : 0; }
 
-    Target frame;  // the finished frame, offscreen
+    Target frame;  // the finished frame, when it is the renderer's own
     // The 3D pass when it cannot go straight into the frame: multisampled or scaled. Sized for
     // the preset's scale; frames drawn while the camera turns use a smaller part of it.
     Target scene;
@@ -68,7 +68,7 @@ class Targets {
     static void DestroyShadowMap(ShadowMap& map);
 
     const Backend& backend_;
-    bool offscreen_ = false;
+    bool ownFrame_ = false;
 };
 
 }  // namespace engine::gl

@@ -3,10 +3,10 @@
 // shapes of one colour, and the game's small textures (icons, sprites) uploaded on first use and
 // again after their version changes; those not drawn for a while are freed.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <unordered_map>
+
+#include "platform/render/gl/GLBackend.h"
 
 namespace engine {
 class Texture;

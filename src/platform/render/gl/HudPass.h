@@ -6,13 +6,12 @@
 // again this frame. The overlay's windows (the developer tools) are drawn straight over the
 // frame every frame. Without a static layer everything is drawn straight into the frame.
 
-#include <epoxy/gl.h>
-
 #include <vector>
 
 #include "platform/render/BoxSet.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/OverlayDiff.h"
+#include "platform/render/gl/GLBackend.h"
 
 struct ImDrawList;
 

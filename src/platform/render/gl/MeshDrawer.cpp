@@ -9,14 +9,6 @@
 #include "platform/render/gl/PassContext.h"
 
 namespace engine::gl {
-namespace {
-
-void Fill(float* out, const glm::mat4& m) {
-    std::memcpy(out, glm::value_ptr(m), sizeof(float) * 16);
-}
-
-}  // namespace
-
 void MeshDrawer::SetLitUniforms(Program& lit, const RenderFrame& frame, const glm::mat4& viewProj,
                                 const glm::vec3& cameraPos, const ShadowMap* map) {
     ctx_.programs.Use(lit);
@@ -96,7 +88,7 @@ void MeshDrawer::Draw(const RenderFrame& frame, const std::vector<size_t>& meshe
     for (auto& [key, i] : list_) {
         const MeshInstance& m = frame.meshes[i];
         Instance inst{};
-        Fill(inst.model, m.world);
+        CopyModel(inst.model, m.world);
         inst.color[0] = m.material.baseColor.r;
         inst.color[1] = m.material.baseColor.g;
         inst.color[2] = m.material.baseColor.b;

@@ -11,14 +11,6 @@
 #include "platform/render/gl/PassContext.h"
 
 namespace engine::gl {
-namespace {
-
-void Fill(float* out, const glm::mat4& m) {
-    std::memcpy(out, glm::value_ptr(m), sizeof(float) * 16);
-}
-
-}  // namespace
-
 void MovingPass::Draw(const RenderFrame& frame, const RenderCamera& camera,
                       const CameraPlan& plan) {
     drawer_.Draw(frame, plan.opaque, plan.view, plan.viewProj, plan.cameraPos, plan.mirrored, false,
@@ -57,7 +49,7 @@ void MovingPass::DrawSprites(const RenderFrame& frame, const RenderCamera& camer
                               ? facing(glm::vec3(s.world[3]), glm::length(glm::vec3(s.world[0])),
                                        glm::length(glm::vec3(s.world[1])))
                               : s.world;
-        Fill(it.gpu.model, world);
+        CopyModel(it.gpu.model, world);
         it.gpu.color[0] = s.color.r;
         it.gpu.color[1] = s.color.g;
         it.gpu.color[2] = s.color.b;
@@ -72,7 +64,7 @@ void MovingPass::DrawSprites(const RenderFrame& frame, const RenderCamera& camer
             continue;
         SpriteItem it{};
         glm::mat4 world = facing(p.position, p.size, p.size);
-        Fill(it.gpu.model, world);
+        CopyModel(it.gpu.model, world);
         it.gpu.color[0] = p.color.r;
         it.gpu.color[1] = p.color.g;
         it.gpu.color[2] = p.color.b;

@@ -2,13 +2,12 @@
 // What every pass of a frame shares: the device's resources, the frame's plan and preset, where
 // this frame's 3D pass is drawn, and the counters of the frame being drawn.
 
-#include <epoxy/gl.h>
-
 #include <ctime>
 
 #include "platform/render/FramePlan.h"
 #include "platform/render/RenderPreset.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/gl/GLBackend.h"
 #include "platform/render/gl/GLTargets.h"
 
 namespace engine::gl {

@@ -82,6 +82,15 @@ void PresentPass::Present(const ScreenBox& changed) {
         glFlush();
         return;
     }
+    if (display_.drawsOwnFrame()) {
+        // What changed of the renderer's own frame, into the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, ctx_.targets.output());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(changed.x, changed.y, changed.z, changed.w, changed.x, changed.y,
+                          changed.z, changed.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, ctx_.targets.output());
+    }
     const glm::ivec4 region{changed.x, changed.y, changed.z - changed.x, changed.w - changed.y};
     display_.Present(&region);
 }
@@ -97,7 +106,7 @@ PixelImage PresentPass::ReadPixels() {
     // Read as RGBA, the one format every API reads back.
     std::vector<uint8_t> raw(w * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, ctx_.targets.output());
-    if (!display_.offscreen())
+    if (ctx_.targets.output() == 0)
         glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, ctx_.width, ctx_.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());

@@ -82,7 +82,7 @@ bool ShadowPass::RenderMap(ShadowMap& map, const RenderFrame& frame,
     instances_.clear();
     for (auto& [mesh, i] : order_) {
         Instance inst{};
-        std::memcpy(inst.model, glm::value_ptr(frame.meshes[i].world), sizeof inst.model);
+        CopyModel(inst.model, frame.meshes[i].world);
         instances_.push_back(inst);
     }
     for (auto& [mesh, i] : order_)

@@ -6,8 +6,6 @@
 // shadows of what moves darkened into it. A frame drawn in part takes the layer only into the
 // boxes it draws again.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -18,6 +16,7 @@
 #include "platform/render/BoxSet.h"
 #include "platform/render/FramePlan.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/gl/GLBackend.h"
 
 namespace engine::gl {
 
