@@ -75,6 +75,8 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
     std::unique_ptr<Display> display(new Display());
     display->config_ = config;
     display->config_.offscreen = false;
+    // The canvas has no depth or stencil: the renderer draws through a frame of its own.
+    display->ownFrame_ = true;
     display->driver_ = "webgl2";
     int w = 0, h = 0;
     emscripten_get_canvas_element_size(kCanvas, &w, &h);
@@ -127,6 +129,33 @@ void Display::MakeCurrent() {
 
 void Display::Swap() {
     // The browser shows the canvas when the animation-frame callback returns.
+}
+
+bool Display::KeepFrame(bool keep) {
+    // The renderer's own frame stays; the canvas keeps what was copied into it (it is made with
+    // its drawing buffer preserved).
+    keepFrame_ = keep;
+    return keep;
+}
+
+void Display::Present(const glm::ivec4* region) {
+    // The renderer copied the frame into the canvas; the browser shows it when the callback
+    // returns. The frame's alpha is the renderer's own (the sky leaves 0 there, the layer's
+    // direct light elsewhere), and the page would show through a canvas that kept it: what was
+    // copied is made opaque first.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (region) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor((*region)[0], (*region)[1], (*region)[2], (*region)[3]);
+    }
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
 }  // namespace engine
