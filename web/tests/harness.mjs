@@ -73,3 +73,16 @@ export async function waitForLog(game, pattern, timeout = 60000) {
     await new Promise((r) => setTimeout(r, 100));
   }
 }
+
+// Resolves once `count` log lines match `pattern`; returns the last of them.
+export async function waitForLogCount(game, pattern, count, timeout = 60000) {
+  const start = Date.now();
+  for (;;) {
+    const lines = game.log.filter((l) => pattern.test(l));
+    if (lines.length >= count) return lines[count - 1];
+    if (Date.now() - start > timeout)
+      throw new Error(`${lines.length} of ${count} log lines ${pattern} in ${timeout} ms; ` +
+                      'last lines:\n' + game.log.slice(-25).join('\n'));
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
