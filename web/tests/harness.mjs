@@ -30,6 +30,10 @@ export async function launch(profile) {
     '--disable-sync', '--disable-quic', '--no-default-browser-check',
     // Hidden tabs keep their timers and frames as a visible one: the tests hide pages on purpose.
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    // A screen and window as large as the phone: touches outside the headless default of 800 x 600
+    // would otherwise reach the page as if it had no handler for them (not cancelable, and their
+    // moves held back and sent in bunches, as while the page scrolls).
+    `--screen-info={0,0 ${kPhone.width}x${kPhone.height}}`, `--window-size=${kPhone.width},${kPhone.height}`,
     `--user-data-dir=${profile}`,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
