@@ -94,13 +94,13 @@ test('the first game by touch: tutorial, a cleared layer, game over, the sponsor
   await page('GoodLuck');
   await waitForLog(game, /Tutorial SimpleTutorial finished/);
 
-  // Three cubes fill the middle column of the well, three deep; the fourth sticks out of the top.
-  for (let i = 0; i < 4; ++i) {
+  // Three cubes fill the middle column of the well, three deep: the next one has no room.
+  for (let i = 0; i < 3; ++i) {
     await well.waiting(i);
     await well.drop('Simple');
   }
   const over = await waitForLog(game, /Game over on Earth2/);
-  assert.match(over, /layers 1,/);
+  assert.match(over, /the well overflowed.*layers 1,/);
 
   // The video offer of the game-over panel: the sponsor screen runs to its end and pays.
   await fingers.tapWidget('GameOverMenu/VideoAdsBtn');
