@@ -361,6 +361,9 @@ Module.describeWidget = (path) => {
   }
 };
 
+// What a touch at a point of the page (CSS pixels) reaches (BrowserInput::DescribePoint).
+Module.describePoint = (x, y) => JSON.parse(UTF8ToString(Module._cubewell_widget_at(x, y)));
+
 // --- What the page is told --------------------------------------------------------------------
 Module.onRunEnded = (status, frames) => {
   Module.runEnded = {status, frames};

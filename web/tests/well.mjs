@@ -1,5 +1,8 @@
 // The well as the gameplay tests see it: a small level of the game's own data for a test to
-// fill, and the falling piece read from the game (its root node under the well's node "Plane").
+// fill, and the falling piece read from the game: its first cube (a piece's cubes are "Cube"s
+// under its root, under the well's node "Plane"; landed ones become the well's "Box"es). A
+// figure here lists first the cube at its root, so the first cube's place and turn are the
+// piece's.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 
@@ -7,10 +10,12 @@ import {Fingers, nextFrame, widget} from './touch.mjs';
 
 const dataDir = new URL('../../data/', import.meta.url);
 
+export const kCube = {name: 'Cube', cubes: [[0, 0, 0]]};
+
 // The first planet as a well of 3 x `height` x 3 with one figure: every piece enters the middle
-// column and hangs above the well until it is dropped, so a test knows where each one goes and
+// column and hangs above the well until it is dropped, so a test knows where each one goes, and
 // nine single cubes fill a layer. Files for window.cubewellFiles.
-export function smallWell({height = 3, figure = {name: 'Cube', cubes: [[0, 0, 0]]}} = {}) {
+export function smallWell({height = 3, figure = kCube} = {}) {
   const level = JSON.parse(readFileSync(new URL('levels/Earth2.json', dataDir), 'utf8'));
   Object.assign(level, {fieldSize: [3, height, 3], startTime: 600});
   const figures = {figures: [{minBlocksLowered: 0, rotated: false, ...figure}]};
@@ -31,22 +36,21 @@ export function withFiles(files) {
 const kWaitBelowCamera = 5;
 
 export class Well {
-  constructor(page, fingers, figure = 'Cube') {
+  constructor(page, fingers) {
     this.page = page;
     this.fingers = fingers;
-    this.path = `Plane/${figure}`;
   }
 
-  static async of(page, figure) {
-    return new Well(page, await Fingers.on(page), figure);
+  static async of(page) {
+    return new Well(page, await Fingers.on(page));
   }
 
   async piece() {
-    const w = await widget(this.page, this.path);
+    const w = await widget(this.page, 'Plane/Cube');
     return w && w.active ? w : null;
   }
 
-  // How many landed cubes the well holds (a landed piece's cubes become the well's "Box"es).
+  // How many landed cubes the well holds.
   async landed() {
     const box = await widget(this.page, 'Plane/Box');
     return box ? box.count : 0;
@@ -130,3 +134,24 @@ export function assertColumn(piece, expected, what) {
   assert.deepEqual(column(piece), expected, `${what}: the piece is over ${column(piece)}`);
 }
 
+
+// The quarter turn that took a piece from `before` to `after`, in the well's axes: {axis: 'x',
+// 'y' or 'z', sign: 1 or -1}, or null when the turn between them is not a quarter turn about one
+// axis.
+export function quarterTurn(before, after) {
+  const [ax, ay, az, aw] = after.rotation;
+  const [bx, by, bz, bw] = before.rotation.map((v, i) => (i < 3 ? -v : v));  // the inverse
+  // after * inverse(before): the turn applied in the world's frame.
+  const d = [
+    aw * bx + ax * bw + ay * bz - az * by,
+    aw * by - ax * bz + ay * bw + az * bx,
+    aw * bz + ax * by - ay * bx + az * bw,
+    aw * bw - ax * bx - ay * by - az * bz,
+  ];
+  const s = Math.sign(d[3]) || 1;
+  const [x, y, z, w] = d.map((v) => v * s);
+  const half = Math.SQRT1_2;
+  if (Math.abs(w - half) > 1e-3) return null;
+  const i = [x, y, z].findIndex((v) => Math.abs(Math.abs(v) - half) < 1e-3);
+  return i < 0 ? null : {axis: 'xyz'[i], sign: Math.sign([x, y, z][i])};
+}

@@ -211,11 +211,16 @@ EMSCRIPTEN_KEEPALIVE void cubewell_page_resized() {
     if (engine::g_input)
         engine::g_input->OnResize();
 }
-// The browser tests' view of a widget (BrowserInput::DescribeWidget); the text lives until the
-// next call.
+// The browser tests' view of a widget and of a point of the page (BrowserInput::DescribeWidget,
+// DescribePoint); the text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* cubewell_widget(const char* path) {
     static std::string described;
     described = engine::g_input && path ? engine::g_input->DescribeWidget(path) : "null";
+    return described.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* cubewell_widget_at(double cssX, double cssY) {
+    static std::string described;
+    described = engine::g_input ? engine::g_input->DescribePoint(cssX, cssY) : "null";
     return described.c_str();
 }
 }
@@ -511,6 +516,15 @@ std::string BrowserInput::DescribeWidget(const std::string& path) const {
             rows.push_back(css(dropdown->RowRect(static_cast<int>(i))));
         j["rows"] = rows;
     }
+    return j.dump();
+}
+
+std::string BrowserInput::DescribePoint(double cssX, double cssY) const {
+    const Node* front = Canvas::Raycast(ToScreen(cssX, cssY));
+    const Selectable* control = front ? front->GetComponentInParent<Selectable>() : nullptr;
+    Json j{{"front", front ? UiTesting::PathOf(front) : ""},
+           {"control",
+            control && control->IsInteractable() ? UiTesting::PathOf(control->node()) : ""}};
     return j.dump();
 }
 

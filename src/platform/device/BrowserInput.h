@@ -60,6 +60,9 @@ class BrowserInput : public InputSource {
     // nothing); interactable (it or a parent is a control that takes presses now); text (of a
     // text widget); rows (the rows of an open dropdown's list).
     std::string DescribeWidget(const std::string& path) const;
+    // What a touch at a point of the page (CSS pixels) reaches: {"front": the path of the node in
+    // front there, "control": the path of the control that takes the touch}, "" for none.
+    std::string DescribePoint(double cssX, double cssY) const;
 
   private:
     glm::vec2 ToScreen(double cssX, double cssY) const;
