@@ -74,9 +74,6 @@ target_compile_definitions(cubewell_platform PUBLIC GLM_FORCE_RADIANS GLM_ENABLE
   FMT_HEADER_ONLY CUBEWELL_BROWSER CUBEWELL_DATA_DIR="/data")
 target_compile_definitions(cubewell_platform PRIVATE
   CUBEWELL_INSTALL_DATA_RELATIVE="../data" CUBEWELL_INSTALL_DATA_DIR="/data")
-# The browser's C++ library has no float from_chars: fast_float stands in.
-target_compile_options(cubewell_platform PUBLIC
-  "SHELL:-include ${CUBEWELL_BROWSER_DIR}/compat/FloatFromChars.h")
 target_link_libraries(cubewell_platform PUBLIC cubewell_pugixml
   PRIVATE cubewell_bullet cubewell_imgui cubewell_sqlite)
 
@@ -95,7 +92,7 @@ set(CUBEWELL_UNITY_ALONE
   src/platform/services/ShareSheet.cpp
   src/platform/services/WebOpener.cpp
   src/session/LeaderboardScreen.cpp
-  src/input/PlacementSearch.cpp
+  src/bot/PlacementSearch.cpp
   src/services/ShareController.cpp
   src/shops/BoostsDocument.cpp)
 set_source_files_properties(${CUBEWELL_UNITY_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -110,15 +107,17 @@ set(CUBEWELL_PRELOAD
   "SHELL:--preload-file ${CUBEWELL_FONT_DIR}/DejaVuSans.ttf@${CUBEWELL_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${CUBEWELL_FONT_DIR}/DejaVuSans-Bold.ttf@${CUBEWELL_FONT_DIR}/DejaVuSans-Bold.ttf")
 
-add_executable(cubewell src/main.cpp)
+add_executable(cubewell src/app/main.cpp)
 target_compile_options(cubewell PRIVATE ${CUBEWELL_WARNINGS})
 target_compile_definitions(cubewell PRIVATE CUBEWELL_VERSION="${PROJECT_VERSION}")
 target_link_libraries(cubewell PRIVATE cubewell_game)
-# The page's frame loop leaves main by a JavaScript exception and keeps its frame, so main's
-# locals live on for the frames (see MainLoop). WebAssembly's exception handling would run their
-# destructors on the way out; main has no handlers of its own, so it is compiled without.
-set_source_files_properties(src/main.cpp TARGET_DIRECTORY cubewell PROPERTIES
-  COMPILE_OPTIONS -fno-exceptions)
+# The page's frame loop leaves main by a JavaScript exception and keeps the frames of main and of
+# the run it plays (GameRun::Run, GameRun::Play), so their locals live on for the frames (see
+# MainLoop). WebAssembly's exception handling would run their destructors on the way out; neither
+# source has handlers of its own, so both are compiled without (and on their own, outside the
+# batches).
+set_source_files_properties(src/app/main.cpp src/app/GameRun.cpp TARGET_DIRECTORY cubewell
+  PROPERTIES COMPILE_OPTIONS -fno-exceptions SKIP_UNITY_BUILD_INCLUSION ON)
 target_link_options(cubewell PRIVATE
   -sENVIRONMENT=web -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=2097152

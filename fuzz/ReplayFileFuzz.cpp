@@ -6,7 +6,7 @@
 
 #include "FuzzTarget.h"
 #include "platform/device/ReplayFile.h"
-#include "scenes/RunOptions.h"
+#include "app/RunOptions.h"
 
 namespace {
 

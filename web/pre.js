@@ -76,7 +76,7 @@ Module.onRuntimeInitialized = () => {
 const kFolder = '/player';
 const kDatabase = 'cubewell-player';
 const kStore = 'files';
-const Fault = {None: 0, DiskFull: 1, Unavailable: 4, Denied: 6, Cleared: 7};
+const Fault = {None: 0, Unavailable: 4, Denied: 6, Cleared: 7, StorageFull: 8};
 const storage = {
   db: null,          // the open database, null when closed
   loaded: false,     // the stored copy was read into /player
@@ -89,7 +89,7 @@ Module.storage = storage;
 
 function faultOf(error) {
   const name = error && error.name;
-  if (name === 'QuotaExceededError') return Fault.DiskFull;
+  if (name === 'QuotaExceededError') return Fault.StorageFull;
   if (name === 'SecurityError' || name === 'InvalidAccessError') return Fault.Denied;
   return Fault.Unavailable;
 }
@@ -119,9 +119,12 @@ function openDatabase() {
     request.onsuccess = () => {
       const db = request.result;
       // Closed by the browser, not by the page: the site's data was cleared (or the disk went).
+      // The page's copy is then the only one: it is stored anew now, not at the next change
+      // (before the game runs, its first change stores everything anew).
       db.onclose = () => {
         storage.db = null;
         storage.closed = true;
+        if (Module.calledRun) Module._cubewell_storage_lost();
       };
       // Another page opening a newer version: let it.
       db.onversionchange = () => db.close();
@@ -246,15 +249,19 @@ function writeChanges(db) {
   });
 }
 
+// Milliseconds between tries to open the database again after the browser deleted it.
+const kReopenWaits = [50, 250, 1000];
+
 // Stores the changes up to `generation`; the engine hears of the outcome.
 Module.syncStorage = (generation) => {
-  const report = (fault, detail) => {
+  // `restored`: the stored copy had been deleted and everything was stored anew.
+  const report = (fault, detail, restored) => {
     Module.storageReports = (Module.storageReports || 0) + 1;
     const text = detail || '';
     const size = lengthBytesUTF8(text) + 1;
     const ptr = _malloc(size);
     stringToUTF8(text, ptr, size);
-    Module._cubewell_storage_synced(generation, fault, ptr);
+    Module._cubewell_storage_synced(generation, fault, ptr, restored ? 1 : 0);
     _free(ptr);
   };
   if (!storage.loaded) {
@@ -263,29 +270,42 @@ Module.syncStorage = (generation) => {
            storage.loadError);
     return;
   }
-  (async () => {
-    if (!storage.db) {
-      const cleared = storage.closed;
-      storage.closed = false;
-      storage.db = await openDatabase();
-      // Whatever was stored is gone: everything the page holds is stored anew.
-      storage.stamps = new Map();
-      if (cleared) {
-        report(Fault.Cleared, 'the browser deleted the stored data while the game ran');
+  // Set once the browser is found to have closed the database under the page: what it stored
+  // is gone, and everything the page holds is stored anew in this sync.
+  let cleared = false;
+  const reopen = async () => {
+    cleared = cleared || storage.closed;
+    storage.closed = false;
+    storage.db = null;
+    storage.stamps = new Map();
+    for (let i = 0; ; ++i) {
+      try {
+        storage.db = await openDatabase();
         return;
+      } catch (e) {
+        // The browser refuses to open a database it is still deleting.
+        if (!cleared || i >= kReopenWaits.length || !(e && e.name === 'AbortError')) throw e;
+        await new Promise((resolve) => setTimeout(resolve, kReopenWaits[i]));
       }
     }
-    await writeChanges(storage.db);
-    report(Fault.None, '');
-  })().catch((e) => {
-    if (storage.closed || (e && e.name === 'InvalidStateError')) {
-      storage.db = null;
-      storage.closed = false;
-      storage.stamps = new Map();
-      report(Fault.Cleared, describe(e));
-      return;
+  };
+  (async () => {
+    if (!storage.db) await reopen();
+    try {
+      await writeChanges(storage.db);
+    } catch (e) {
+      // Closed while this sync ran.
+      if (!storage.closed && !(e && e.name === 'InvalidStateError')) throw e;
+      storage.closed = true;
+      await reopen();
+      await writeChanges(storage.db);
     }
-    report(faultOf(e), describe(e));
+    report(Fault.None, cleared ? 'the browser deleted the stored data while the game ran' : '',
+           cleared);
+  })().catch((e) => {
+    if (e && e.name === 'InvalidStateError') storage.db = null;
+    // A clear that could not be made good yet is told as such; the engine tries again.
+    report(cleared ? Fault.Cleared : faultOf(e), describe(e), false);
   });
 };
 

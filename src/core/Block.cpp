@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/PlaneController.h"
 #include "core/SceneBinder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -21,7 +20,10 @@ void Block::Start() {
             r->keepsMoving = true;
     }
     SceneBinder* binder = SceneBinder::instance();
-    plane = binder ? binder->planeController() : nullptr;
+    // The registry's own reference, once it has looked the field up: a piece keeps the field
+    // without knowing its class.
+    if (binder && binder->planeController())
+        plane = binder->_planeController;
     if (!plane)
         engine::Log::Error("plane is null");
 }

@@ -16,7 +16,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 namespace {
@@ -42,15 +41,15 @@ void BlockController::Load() {
 
 void BlockController::Start() {
     bool resumed = false;
-    const std::string saveKey = PrefKeys::LevelSaveKey(scene() ? scene()->name() : "");
-    if (engine::Prefs::HasKey(saveKey)) {
+    const std::string sceneName = scene() ? scene()->name() : "";
+    if (PrefKeys::LevelSave.Has(sceneName)) {
         if (resumeSavedGame)
             resumed = resumeSavedGame(*this);
         else
             engine::Log::Warning(
                 "A stored game \"{}\" exists but cannot be resumed yet; a new game "
                 "starts and the stored one is kept",
-                saveKey);
+                PrefKeys::LevelSaveKey(sceneName));
     }
     resumedGame_ = resumed;
     if (resumed) {
@@ -218,39 +217,15 @@ void BlockController::StopBlock() {
     stopPosPassed = true;
 }
 
-void BlockController::KillBlock() {
-    PlaneController* plane = planeController.get();
-    engine::Node* root = blockTransform.get();
-    if (!plane || !root || !block)
-        return;
-    // A copy: the cubes leave the piece, whose list goes with it.
-    const std::vector<engine::Ref<engine::Node>> cubes = block->waypoints;
-    const bool overflow = plane->FixLandedCubes(cubes);
-    engine::Destroy(root);
-    blockTransform.reset();
-    block.reset();
-    if (overflow) {
-        // Cubes above the well stay where they are, outside the grid.
-        if (uiController)
-            uiController->GameOver();
-        return;
-    }
-    plane->CheckClear();
-    BringNextPiece();
-}
-
 void BlockController::ChangeCurrentBlock(Block* newBlock) {
     if (blockTransform)
         engine::Destroy(blockTransform.get());
     RegisterPiece(newBlock);
 }
 
-void BlockController::KillBomb() {
-    if (blockTransform)
-        engine::Destroy(blockTransform.get());
+void BlockController::ForgetPiece() {
     blockTransform.reset();
     block.reset();
-    BringNextPiece();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <functional>
 #include <glm/vec3.hpp>
 
+#include "core/PieceSupply.h"
 #include "core/PlaySession.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -24,7 +25,7 @@ class Generator;
 class LevelSetting;
 class PlaneController;
 
-class BlockController : public engine::Component {
+class BlockController : public engine::Component, public PieceSupply {
   public:
     void Load() override;
     // Resumes the stored game of this level or starts a new one, and registers the piece.
@@ -43,9 +44,11 @@ class BlockController : public engine::Component {
     void RotateCam(bool Left);
     void TurboDown();
     void StopBlock();
-    void KillBlock();
+    // Replaces the falling piece by `newBlock` (a bomb in its place) and registers it.
     void ChangeCurrentBlock(Block* newBlock);
-    void KillBomb();
+    // What the field asks once it has taken the piece into the well or blown it up.
+    void ForgetPiece() override;
+    void BringNextPiece() override;
 
     // trunc(targetRotate / 90) modulo 4; a target of 360 counts as quarter 0.
     int Quarter() const;
@@ -83,9 +86,6 @@ class BlockController : public engine::Component {
   private:
     // Makes `piece` the falling piece and registers it with the field.
     void RegisterPiece(Block* piece);
-    // Makes the next piece from the held descriptor (which advances the preview), registers it
-    // and lets it fall to its waiting height.
-    void BringNextPiece();
     bool paused() const;
     float CameraY() const;
     void TurnCamera(float deltaTime);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/Block.h"
-#include "core/BlockController.h"
 #include "core/BlockDeleteAtTime.h"
 #include "core/CameraShake.h"
 #include "core/CoreAudio.h"
@@ -14,6 +13,7 @@
 #include "core/FloatingText.h"
 #include "core/GridMath.h"
 #include "core/LevelSetting.h"
+#include "core/PieceSupply.h"
 #include "core/SceneBinder.h"
 #include "core/ShadowColor.h"
 #include "core/WellRules.h"
@@ -64,7 +64,7 @@ void Settle(engine::Node& cube) {
 void PlaneController::Load() {
     if (SceneBinder* binder = SceneBinder::instance()) {
         levelSetting = binder->levelSetting();
-        blockController = binder->blockController();
+        blockController = binder->pieceSupply();
         uiController = binder->uIController();
     }
     glm::ivec3 size(6, 15, 6);
@@ -230,16 +230,35 @@ void PlaneController::StopBlock(int i) {
         const float lift = StopPosBlocks[static_cast<size_t>(i)].y - cube->position().y;
         BlockTransform->SetPosition(BlockTransform->position() + glm::vec3(0.0f, lift, 0.0f));
     }
-    if (blockController) {
-        blockController->KillBlock();
-    } else {
-        engine::Log::Error(
-            "PlaneController: no falling-piece controller; the landed piece is dropped");
-        BlockTransform.reset();
-        block.reset();
-    }
+    KillBlock();
     blocksLowered += 1;
     CallBlockStop();
+}
+
+void PlaneController::KillBlock() {
+    engine::Node* root = BlockTransform.get();
+    if (!root || !block)
+        return;
+    // A copy: the cubes leave the piece, whose list goes with it.
+    const std::vector<engine::Ref<engine::Node>> cubes = block->waypoints;
+    const bool overflow = FixLandedCubes(cubes);
+    // The field's own references read empty once the destruction takes effect at the end of the
+    // frame, unless the next piece replaces them before: the clearing's shadow pass moves the
+    // piece's marks, which the next piece then takes over, instead of making them anew.
+    engine::Destroy(root);
+    if (blockController)
+        blockController->ForgetPiece();
+    if (overflow) {
+        // Cubes above the well stay where they are, outside the grid.
+        if (uiController)
+            uiController->GameOver();
+        return;
+    }
+    CheckClear();
+    if (blockController)
+        blockController->BringNextPiece();
+    else
+        engine::Log::Error("PlaneController: no falling-piece controller to bring the next piece");
 }
 
 bool PlaneController::FixLandedCubes(const std::vector<engine::Ref<engine::Node>>& cubes) {
@@ -474,12 +493,12 @@ void PlaneController::ExlodeBomb() {
     const glm::ivec3 c(Trunc(p.x), static_cast<int>(std::lround(p.y)), Trunc(p.z));
     if (block->explosionEffect)
         engine::Instantiate(*block->explosionEffect, nullptr, p);
+    engine::Destroy(root);
+    BlockTransform.reset();
+    block.reset();
     if (blockController) {
-        blockController->KillBomb();
-    } else {
-        engine::Destroy(root);
-        BlockTransform.reset();
-        block.reset();
+        blockController->ForgetPiece();
+        blockController->BringNextPiece();
     }
     const int L = BombRadius();
     CoreAudio::PlayAudio(SoundEffect::Explosion, true);

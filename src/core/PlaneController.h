@@ -25,8 +25,8 @@
 namespace game {
 
 class Block;
-class BlockController;
 class LevelSetting;
+class PieceSupply;
 
 class PlaneController : public engine::Component {
   public:
@@ -59,9 +59,13 @@ class PlaneController : public engine::Component {
     // Turns about a world axis through the root, kicks one cell off a wall if needed, and undoes
     // everything when the result collides. Returns whether the turn was kept.
     bool NewCheckIntersection(const glm::vec3& axis, float angle);
-    // Lands the piece with cube `i` as the reference (sound, score, shake, snap, fix, count,
-    // callbacks).
+    // Lands the piece with cube `i` as the reference (sound, score, shake, snap, KillBlock,
+    // count, callbacks).
     void StopBlock(int i);
+    // Fixes the landed piece in the well (FixLandedCubes) and destroys its root; then the game
+    // is over if a cube stays above the well, else the full layers clear and the falling-piece
+    // controller brings the next piece.
+    void KillBlock();
     // Takes the cubes of a landed piece into the well: each becomes a fixed cube "Box", a child
     // of the field with its height rounded to a layer, and enters its cell. A cube at layer Y or
     // above stays where it is, outside the grid: returns whether there was one (overflow).
@@ -104,7 +108,8 @@ class PlaneController : public engine::Component {
     BlockGrid Matr;
     engine::Ref<engine::Node> BlockTransform;
     engine::Ref<Block> block;
-    engine::Ref<BlockController> blockController;
+    // The falling-piece controller: it forgets a piece that is gone and brings the next.
+    engine::Ref<PieceSupply> blockController;
     // The session controller: pause, score, money, the clock display, game over.
     engine::Ref<PlaySession> uiController;
     const engine::Prefab* Shadow = nullptr;

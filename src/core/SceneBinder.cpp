@@ -53,6 +53,9 @@ PlaySession* SceneBinder::uIController() {
 BlockController* SceneBinder::blockController() {
     return Resolve(_blockController, scene());
 }
+PieceSupply* SceneBinder::pieceSupply() {
+    return blockController();
+}
 PlaneController* SceneBinder::planeController() {
     return Resolve(_planeController, scene());
 }

@@ -14,6 +14,7 @@ namespace game {
 class BlockController;
 class Generator;
 class LevelSetting;
+class PieceSupply;
 class PlaneController;
 class SceneRestorer;
 
@@ -34,6 +35,8 @@ class SceneBinder : public engine::Component {
     // components may ask in their load step whatever the order of loads.
     PlaySession* uIController();
     BlockController* blockController();
+    // The falling-piece controller as the field sees it.
+    PieceSupply* pieceSupply();
     PlaneController* planeController();
     Generator* generator();
     SceneRestorer* sceneRestorer() const { return _sceneRestorer.get(); }

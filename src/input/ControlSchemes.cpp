@@ -7,7 +7,9 @@
 #include "platform/engine/Node.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "session/CommandRelay.h"
 #include "session/GameControllers.h"
+#include "session/SessionMenus.h"
 #include "session/UIController.h"
 #include "ui/HandedLayout.h"
 #include "ui/WidgetKit.h"
@@ -20,14 +22,14 @@ using engine::Node;
 using Kit = WidgetKit;
 
 // The quick drop under the right thumb.
-void AddQuickDrop(Node* scheme, UIController* ui) {
+void AddQuickDrop(Node* scheme, CommandRelay* commands) {
     Node* drop = Kit::RoundButton(scheme, "QuickDrop", Icon::Drop, Kit::kBottomRight, {-30, 30},
-                                  165, [ui] { ui->AcceleratedFall(); });
+                                  165, [commands] { commands->AcceleratedFall(); });
     drop->AddComponent<HandedLayout>();
 }
 
 // The Simple scheme's rotations: roll up and down (codes 0 and 1), turn left and right (3, 2).
-void AddRotationButtons(Node* scheme, UIController* ui) {
+void AddRotationButtons(Node* scheme, CommandRelay* commands) {
     constexpr float kSize = 145.0f, kGap = 20.0f;
     Node* row = Kit::Box(scheme, "RotateButtons", Kit::kBottomLeft, {30, 40},
                          {4 * kSize + 3 * kGap, kSize});
@@ -45,7 +47,7 @@ void AddRotationButtons(Node* scheme, UIController* ui) {
         const int code = rots[i].code;
         Kit::RoundButton(row, rots[i].name, rots[i].icon, Kit::kLeft,
                          {(kSize + kGap) * static_cast<float>(i), 0}, kSize,
-                         [ui, code] { ui->RotateBlock(code); });
+                         [commands, code] { commands->RotateBlock(code); });
     }
 }
 
@@ -62,8 +64,11 @@ void AddRotateArea(Node* scheme) {
     Kit::Panel(edge->node(), Kit::WithAlpha(Kit::kWhite, 0.35f), engine::Image::Shape::Rect)
         ->raycastTarget = false;
     // The hint lies on a dark strip of its own, so that it reads over light ground (road, snow)
-    // too, with the turn icons at the strip's ends; the strip stays above the boost slots.
-    Node* hint = Kit::Box(band->node(), "Hint", Kit::kTop, {0, -12}, {1000, 90});
+    // too, with the turn icons at the strip's ends. In portrait it stands just above the boost
+    // slots, under the band's edge (a taller screen's band reaches higher); in landscape, where
+    // the band is low and the slots stand at the side, just under the edge.
+    Node* hint = Kit::Box(scheme, "Hint", Kit::kBottom, {0, 390}, {1000, 90});
+    Kit::Landscape(hint, {{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 1.0f}, {0, -12}, {1000, 90}});
     Kit::Panel(hint, Kit::WithAlpha(Kit::kPanel, 0.82f), engine::Image::Shape::RoundedRect, 45)
         ->raycastTarget = false;
     Kit::AddIcon(hint, "TurnLeft", Icon::RotateLeft, Kit::kWhite, Kit::kLeft, {26, 0}, {56, 56});
@@ -85,22 +90,22 @@ Node* SchemeNode(Node* root, const char* name, UIController* ui) {
 
 GameControllers* BuildControlSchemes(Node* root, UIController* ui) {
     Node* simple = SchemeNode<SimpleController>(root, "SimpleControls", ui);
-    AddRotationButtons(simple, ui);
-    AddQuickDrop(simple, ui);
+    AddRotationButtons(simple, ui->commands.get());
+    AddQuickDrop(simple, ui->commands.get());
 
     Node* advanced = SchemeNode<AdvancedController>(root, "AdvancedControls", ui);
     AddRotateArea(advanced);
-    AddQuickDrop(advanced, ui);
+    AddQuickDrop(advanced, ui->commands.get());
 
     Node* drag = SchemeNode<DragController>(root, "DragControls", ui);
     AddRotateArea(drag);
-    AddQuickDrop(drag, ui);
+    AddQuickDrop(drag, ui->commands.get());
 
     auto* controllers = root->AddChild("GameControllers")->AddComponent<GameControllers>();
     controllers->controllers = {{ControlMode::Simple, simple},
                                 {ControlMode::Advanced, advanced},
                                 {ControlMode::Drag, drag}};
-    ui->gameControllers = controllers;
+    ui->menus->gameControllers = controllers;
     return controllers;
 }
 

@@ -6,8 +6,11 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
+#include "session/CommandRelay.h"
 #include "session/ElementUI.h"
 #include "session/GameOverPanel.h"
+#include "session/GameOverScreen.h"
+#include "session/SessionMenus.h"
 #include "session/UIController.h"
 
 namespace game {
@@ -40,7 +43,7 @@ bool DesktopControls::Held(ControlAction action) const {
 
 void DesktopControls::Update() {
     UIController* ui = uiController.get();
-    if (!ui)
+    if (!ui || !ui->commands)
         return;
     const bool pausedBefore = std::exchange(pausedBefore_, ui->Pause());
     if (ui->Pause()) {
@@ -54,21 +57,22 @@ void DesktopControls::Update() {
     }
     resumeOnStartUp_ = false;
     gameOverFor_ = 0.0f;
-    HandleMoves(*ui);
+    CommandRelay& commands = *ui->commands;
+    HandleMoves(commands);
 
     for (ControlAction roll : {ControlAction::RollUp, ControlAction::RollDown,
                                ControlAction::RollRight, ControlAction::RollLeft})
         if (Pressed(roll))
-            ui->RotateBlock(RotationCode(roll));
+            commands.RotateBlock(RotationCode(roll));
     if (Pressed(ControlAction::CameraLeft))
-        ui->RotateCamera(true);
+        commands.RotateCamera(true);
     if (Pressed(ControlAction::CameraRight))
-        ui->RotateCamera(false);
+        commands.RotateCamera(false);
     if (Pressed(ControlAction::QuickDrop))
-        ui->AcceleratedFall();
+        commands.AcceleratedFall();
 }
 
-void DesktopControls::HandleMoves(UIController& ui) {
+void DesktopControls::HandleMoves(CommandRelay& commands) {
     bool pressed[4] = {}, held[4] = {};
     for (ControlAction move : {ControlAction::MoveRight, ControlAction::MoveLeft,
                                ControlAction::MoveUp, ControlAction::MoveDown}) {
@@ -76,11 +80,11 @@ void DesktopControls::HandleMoves(UIController& ui) {
         pressed[code] = Pressed(move);
         held[code] = Held(move);
         if (pressed[code])
-            ui.MoveBlock(code);
+            commands.MoveBlock(code);
     }
     const int again = repeat.Frame(pressed, held, engine::Time::unscaledDeltaTime());
     if (again >= 0)
-        ui.MoveBlock(again);
+        commands.MoveBlock(again);
 }
 
 int DesktopControls::ArrowRepeat::Frame(const bool (&pressed)[4], const bool (&held)[4], float dt) {
@@ -116,32 +120,34 @@ int DesktopControls::ArrowRepeat::Frame(const bool (&pressed)[4], const bool (&h
 void DesktopControls::HandleWaiting(UIController& ui) {
     if (ui.isGameOver()) {
         // The rating prompt over the panel takes its answer by touch.
-        GameOverPanel* panel = ui.gameOverPanel.get();
+        GameOverScreen* screen = ui.gameOverScreen.get();
+        GameOverPanel* panel = screen ? screen->gameOverPanel.get() : nullptr;
         const bool prompt = panel && panel->doYouLike && panel->doYouLike->activeInHierarchy();
         gameOverFor_ += engine::Time::unscaledDeltaTime();
-        if (!prompt && !playAgainSent_ && gameOverFor_ >= kPlayAgainDelay &&
+        if (screen && !prompt && !playAgainSent_ && gameOverFor_ >= kPlayAgainDelay &&
             Input::GetPadButtonDown(PadButton::A)) {
             playAgainSent_ = true;
-            ui.AgainBtn();
+            screen->AgainBtn();
         }
         return;
     }
     // The touch-to-play button itself takes taps; the settings menu hides it.
-    const bool waiting = ui.TouchToPlayUIBtn && ui.TouchToPlayUIBtn->visible();
+    SessionMenus* menus = ui.menus.get();
+    const bool waiting = menus && menus->TouchToPlayUIBtn && menus->TouchToPlayUIBtn->visible();
     if (!waiting) {
         resumeOnStartUp_ = false;
         return;
     }
     if (Input::GetKeyDown(keys.key(ControlAction::QuickDrop)) ||
         Input::GetPadButtonDown(PadButton::A)) {
-        ui.TouchToPlayBtn();
+        menus->TouchToPlayBtn();
         return;
     }
     if (Input::GetPadButtonDown(PadButton::Start))
         resumeOnStartUp_ = true;
     if (resumeOnStartUp_ && Input::GetPadButtonUp(PadButton::Start)) {
         resumeOnStartUp_ = false;
-        ui.TouchToPlayBtn();
+        menus->TouchToPlayBtn();
     }
 }
 

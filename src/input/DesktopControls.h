@@ -24,6 +24,7 @@
 
 namespace game {
 
+class CommandRelay;
 class UIController;
 
 class DesktopControls : public engine::Component {
@@ -65,7 +66,7 @@ class DesktopControls : public engine::Component {
     bool Pressed(ControlAction action) const;
     bool Held(ControlAction action) const;
     void HandleWaiting(UIController& ui);
-    void HandleMoves(UIController& ui);
+    void HandleMoves(CommandRelay& commands);
 
     // The session was paused in the previous frame: a Start pressed in this one was pressed
     // while waiting, not in play.

@@ -10,6 +10,7 @@
 #include "platform/engine/Node.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
+#include "session/CommandRelay.h"
 #include "session/UIController.h"
 
 namespace game {
@@ -111,13 +112,13 @@ void TouchController::StepWhenFarEnough(const Touch& touch, int stepLength) {
 }
 
 void TouchController::SendMove(int code) {
-    if (uIController)
-        uIController->MoveBlock(code);
+    if (uIController && uIController->commands)
+        uIController->commands->MoveBlock(code);
 }
 
 void TouchController::SendRotate(int code) {
-    if (uIController)
-        uIController->RotateBlock(code);
+    if (uIController && uIController->commands)
+        uIController->commands->RotateBlock(code);
 }
 
 int TouchController::QuarterOfScreenHeight() {

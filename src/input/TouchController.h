@@ -1,10 +1,10 @@
 #pragma once
 // Base of the three touch control schemes (SimpleController, AdvancedController,
 // DragController). Once per rendered frame a scheme reads the touches and turns each finger's
-// gesture into calls of the session controller: MoveBlock with a move code (0 right, 1 left,
+// gesture into calls of the session's command relay: MoveBlock with a move code (0 right, 1 left,
 // 2 up, 3 down on the screen) or RotateBlock with a rotation code (0 swipe up, 1 swipe down,
-// 2 swipe right, 3 swipe left). The session controller drops both while the game is paused and
-// maps them onto the well by the camera's quarter turn; a scheme knows nothing of the well.
+// 2 swipe right, 3 swipe left). The relay drops both while the game is paused and the falling
+// piece maps them onto the well by the camera's quarter turn; a scheme knows nothing of the well.
 //
 // A scheme works while its node is active (GameControllers shows the node of the chosen
 // scheme). Its start step, at the first activation, takes the screen-dependent thresholds once;
@@ -69,7 +69,7 @@ class TouchController : public engine::Component {
     // A step (MoveBlock) once the finger is `stepLength` or more from startPos, which then
     // moves to the finger: a long drag steps once per step length of travel.
     void StepWhenFarEnough(const engine::Touch& touch, int stepLength);
-    // One code to the session controller.
+    // One code to the session controller's command relay.
     virtual void SendMove(int code);
     virtual void SendRotate(int code);
 

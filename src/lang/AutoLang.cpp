@@ -1,14 +1,13 @@
 #include "lang/AutoLang.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "lang/GameSettings.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/storage/ReadableFile.h"
 
 namespace game {
 
@@ -36,19 +35,17 @@ std::string AutoLang::LangFilePath() {
 
 bool AutoLang::Initialize(GameLanguage language, const std::string& path) {
     SetLanguage(language);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!engine::ReadableFile::ReadAll(path, engine::FileKind::Language, text, &why)) {
         initialized_ = true;
         documentReady_ = false;
         textAsset_.clear();
         root_.Clear();
-        engine::Log::Error("Language file \"{}\" ({}) cannot be opened; texts show their ids",
-                           kLangFileResource, path);
+        engine::Log::Error("Language file \"{}\" ({}) cannot be read: {}; texts show their ids",
+                           kLangFileResource, path, why);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadDocument(text.str(), path);
+    return LoadDocument(text, path);
 }
 
 bool AutoLang::LoadDocument(const std::string& xml, const std::string& sourceName) {

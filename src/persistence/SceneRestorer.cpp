@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/AuthoredData.h"
 #include "core/Block.h"
 #include "core/BlockColor.h"
 #include "core/BlockController.h"
@@ -21,7 +23,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 namespace {
@@ -121,7 +122,7 @@ bool SceneRestorer::SaveScene() {
 }
 
 void SceneRestorer::ClearSaves() {
-    engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(SceneName()));
+    PrefKeys::LevelSave.Delete(SceneName());
     if (!ClearS)
         engine::Log::Info("The saved game of {} is deleted; this game is not saved again",
                           SceneName());
@@ -368,19 +369,72 @@ void SceneRestorer::RebuildCamera(const GameState& fresh) {
     }
 }
 
+int SceneRestorer::MostCubesOfAPiece() const {
+    int most = 0;
+    if (const FigureSetData* figures = AuthoredData::Figures(SceneName()))
+        for (const FigureData& f : figures->figures)
+            most = std::max(most, static_cast<int>(f.cubes.size()));
+    // Without the level's figures: a piece is no larger than the well it falls into.
+    return most > 0 ? most : plane->Matr.cellCount();
+}
+
 void SceneRestorer::RebuildCounters(const GameState& fresh) {
-    auto atLeastZero = [&](auto& value, auto freshValue, const char* name) {
-        if (value < 0) {
-            mended_.push_back(
-                fmt::format("{}: {} is below 0; {} is used", name, value, freshValue));
-            value = freshValue;
-        }
+    // Each stored number within what the rules let a game reach, from the counters the others
+    // are bounded by: a number outside is mended, below its range to the fresh game's value
+    // and above it to the top of the range.
+    auto inRange = [&](auto& value, auto low, auto high, auto freshValue, const char* name,
+                       const std::string& why) {
+        if (value >= low && value <= high)
+            return;
+        const auto mended = value > high ? high : freshValue;
+        mended_.push_back(fmt::format(
+            "{}: {} is {} {}; {} is used", name, value, value > high ? "above" : "below",
+            value > high ? fmt::format("{}, {}", high, why) : fmt::format("{}", low), mended));
+        value = mended;
     };
-    atLeastZero(state.Score, fresh.Score, "Score");
-    atLeastZero(state.SpeedFall, fresh.SpeedFall, "SpeedFall");
-    atLeastZero(state.filledLayer, fresh.filledLayer, "filledLayer");
-    atLeastZero(state.blocksLowered, fresh.blocksLowered, "blocksLowered");
-    atLeastZero(state.moneyReceived, fresh.moneyReceived, "moneyReceived");
+    const BlockGrid& g = plane->Matr;
+    const double area = static_cast<double>(g.X()) * g.Z();
+    const double cells = static_cast<double>(g.cellCount());
+    const double cubesPerPiece = MostCubesOfAPiece();
+    inRange(state.blocksLowered, 0, kMostPieces, fresh.blocksLowered, "blocksLowered",
+            "more pieces than any game lands");
+    // Every cleared layer took a layer's worth of cubes, which landed pieces brought (or the
+    // well held when the game began).
+    const double cubesBrought = state.blocksLowered * cubesPerPiece + cells;
+    inRange(state.filledLayer, 0, static_cast<std::int32_t>(cubesBrought / area), fresh.filledLayer,
+            "filledLayer",
+            fmt::format("more layers than {} landed pieces fill", state.blocksLowered));
+    // The clock starts at the level's start time and only clearing puts time back on it, most
+    // per layer when a whole well clears at once.
+    const float start =
+        levelSetting ? static_cast<float>(levelSetting->startTime) : fresh.timeToEnd;
+    const float mostTime = start + static_cast<float>(state.filledLayer) *
+                                       plane->CalculateTimeBonus(g.Y()) / static_cast<float>(g.Y());
+    if (!(state.timeToEnd > 0.0f)) {
+        // A game whose clock ran out is over and never saved.
+        mended_.push_back(fmt::format("timeToEnd: {} is not above 0; {} is used", state.timeToEnd,
+                                      fresh.timeToEnd));
+        state.timeToEnd = fresh.timeToEnd;
+    }
+    inRange(state.timeToEnd, 0.0f, mostTime, fresh.timeToEnd, "timeToEnd",
+            fmt::format("more than the start time and {} cleared layers give", state.filledLayer));
+    // Score comes from landed cubes, from cubes a bomb or the magnet took (every cube there
+    // was) and from cleared layers, at most a well's height of layers at once.
+    const double cubes = state.blocksLowered * cubesPerPiece;
+    const auto mostScore = static_cast<float>(
+        cubes + 1.5 * (cubes + cells) + static_cast<double>(state.filledLayer) * g.Y() * area);
+    inRange(state.Score, 0.0f, mostScore, fresh.Score, "Score",
+            fmt::format("more than {} pieces and {} layers score", state.blocksLowered,
+                        state.filledLayer));
+    // What clearing earns depends on the player's multipliers; within the counters' range it
+    // stays a number every display and sum holds.
+    inRange(state.moneyReceived, 0.0f, kMostMoney, fresh.moneyReceived, "moneyReceived",
+            "more than a game earns");
+    // A piece falls at the level's first speed, the quick drop's or not at all.
+    const float fastest =
+        std::max(fresh.SpeedFall, blockController ? blockController->startSpeedFall : 0.0f);
+    inRange(state.SpeedFall, 0.0f, fastest, fresh.SpeedFall, "SpeedFall",
+            "faster than a piece falls");
 
     if (PlaySession* s = session.get())
         s->RestoreEarnings({state.Score, state.moneyReceived});

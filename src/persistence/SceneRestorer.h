@@ -9,7 +9,8 @@
 // A stored game may be damaged or may name skins, figures or templates the game no longer has.
 // The restore takes what is valid, mends the rest (a cube gets a skin that exists, a piece that
 // cannot be made is replaced by a fresh one, a rotation or camera turn that cannot be is set
-// right), and logs one warning with everything it mended and the stored text.
+// right, a counter, the clock or the score beyond what the rules can reach is brought back into
+// range), and logs one warning with everything it mended and the stored text.
 
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ class PlaneController;
 
 class SceneRestorer : public engine::Component {
   public:
+    // The most pieces a stored game may have landed: days of play beyond any real game, and far
+    // from where the counters would wrap round.
+    static constexpr std::int32_t kMostPieces = 1'000'000;
+    // The most money a stored game may have earned, a sum every display and balance holds.
+    static constexpr float kMostMoney = 1.0e9f;
     // Takes the scene's components from the registry and installs the resume step of the
     // falling-piece controller.
     void Load() override;
@@ -90,7 +96,11 @@ class SceneRestorer : public engine::Component {
     void Capture(GameState& s, bool withGrid) const;
     void RebuildGrid();
     void RebuildCamera(const GameState& fresh);
+    // The stored counters, clock, score and speed, each checked against the range the rules can
+    // reach (mended when outside), into the field, the session and the falling-piece control.
     void RebuildCounters(const GameState& fresh);
+    // The most cubes a piece of the level brings into the well.
+    int MostCubesOfAPiece() const;
     // A fresh falling piece when the stored one cannot be made.
     void FreshPiece(BlockController& controller);
     // Whether skin `skin` of set `set` exists; when not, notes it and mends both to the first

@@ -16,7 +16,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTypes.h"
 #include "scenes/ShopSceneParts.h"
-#include "session/ScreenFader.h"
 #include "shops/ChestAnim.h"
 #include "shops/ShopBlockContr.h"
 #include "shops/ShopModelStand.h"
@@ -86,13 +85,9 @@ void BuildBlockShopScene(engine::Scene& scene) {
     ShopStage stage{engine::Rgba8(16, 22, 48), engine::Rgba8(96, 66, 70)};
     stage.cameraPosition = {0.0f, 9.0f, -17.0f};
     stage.cameraEuler = {24.0f, 0.0f, 0.0f};
-    BuildShopStage(scene, stage);
-    ScreenFader* fader = nullptr;
-    Node* root = BuildShopControllerNode(scene, &fader);
-    const ShopScreen::Frame frame = ShopScreen::Build(root);
-    auto* shop = root->AddComponent<ShopBlockContr>();
-    shop->fader = fader;
-    shop->TextMoney = frame.money;
+    const ShopSceneFrame f = BuildShopFrame(scene, stage);
+    Node* root = f.frame.root;
+    auto* shop = AddShopController<ShopBlockContr>(f);
     shop->defaultColor = Kit::kGreen;
     shop->selectedColor = engine::Rgba8(64, 140, 220, 240);
 
@@ -127,37 +122,31 @@ void BuildBlockShopScene(engine::Scene& scene) {
     shop->Podcherk = underline;
     Node* buy = Kit::Box(info, "BuyBtn", Kit::kBottom, {0, 260}, {700, 165});
     shop->BuyBtnIm = Kit::Panel(buy, shop->selectedColor);
-    const engine::Ref<ShopBlockContr> s(shop);
-    Kit::OnClick(buy, [s] {
-        if (s)
-            s->BuyBtn();
-    });
+    Kit::OnClick(buy, OnShop(shop, &ShopBlockContr::BuyBtn));
     shop->BuyBtnText = Kit::Label(buy, "Text", 60, Kit::kWhite, TextAlign::Center, Kit::kCentre,
                                   {0, 0}, {660, 140});
     shop->AnimBlock = info->AddComponent<engine::Animator>(AnimPresets::RevealOnToggle(
         "PlanetShow",
         AnimPresets::RevealClip("PlanetShow", {"Title", "BuyBtn", "BuyBtn/Text"}, {"Underline"})));
 
-    // At the screen's own edges: on a landscape window they stand clear of the middle column.
-    Node* sides = Kit::Stretched(root, "Sides", true);
-    Kit::RoundButton(sides, "PreviousBtn", Icon::ArrowLeft, Kit::kBottomLeft, {30, 500}, 140, [s] {
-        if (s)
-            s->MoveToPrevious();
-    });
-    Kit::RoundButton(sides, "NextBtn", Icon::ArrowRight, Kit::kBottomRight, {-30, 500}, 140, [s] {
-        if (s)
-            s->MoveToNext();
-    });
+    for (Node* n : info->children())
+        InRightHalf(n);
 
-    ShopScreen::NavButton(frame, "PlanetShopBtn", LangKeys::MenuPlanets, Icon::Planet, 0, 2, [s] {
-        if (s)
-            s->PlanetShop();
-    });
-    ShopScreen::NavButton(frame, "BackButton", LangKeys::MenuBack, Icon::Back, 1, 2, [s] {
-        if (s)
-            s->BackToGame();
-    });
-    AddShopTooltips(frame.root);
+    // The chest on its plinth, its lid open and the model risen out of it, fills the stage.
+    std::vector<vec3> box;
+    for (float x : {-4.8f, 4.8f})
+        for (float y : {0.8f, 9.0f})
+            for (float z : {-4.2f, 4.2f})
+                box.push_back(vec3(x, y, z));
+    BuildStage(scene, f.frame, box, 630.0f, OnShop(shop, &ShopBlockContr::MoveToPrevious),
+               OnShop(shop, &ShopBlockContr::MoveToNext));
+
+    FinishShopFrame(f.frame, {
+                                 {"PlanetShopBtn", LangKeys::MenuPlanets, Icon::Planet,
+                                  OnShop(shop, &ShopBlockContr::PlanetShop)},
+                                 {"BackButton", LangKeys::MenuBack, Icon::Back,
+                                  OnShop(shop, &ShopBlockContr::BackToGame)},
+                             });
 }
 
 }  // namespace game

@@ -17,7 +17,6 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "scenes/ShopSceneParts.h"
-#include "session/ScreenFader.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostItemSO.h"
 #include "shops/BoostPanel.h"
@@ -115,22 +114,22 @@ BoostPanel* BuildPanel(Node* content, const std::shared_ptr<const BoostItemSO>& 
 }  // namespace
 
 void BuildBoostShopScene(engine::Scene& scene) {
-    ShopStage stage{engine::Rgba8(10, 16, 40), engine::Rgba8(40, 70, 110)};
-    BuildShopStage(scene, stage);
-    ScreenFader* fader = nullptr;
-    Node* root = BuildShopControllerNode(scene, &fader);
-    const ShopScreen::Frame frame = ShopScreen::Build(root);
-    auto* shop = root->AddComponent<BoostShopController>();
-    shop->fader = fader;
-    shop->TextMoney = frame.money;
+    const ShopSceneFrame f =
+        BuildShopFrame(scene, ShopStage{engine::Rgba8(10, 16, 40), engine::Rgba8(40, 70, 110)});
+    Node* root = f.frame.root;
+    auto* shop = AddShopController<BoostShopController>(f);
     shop->normalBackColor = Kit::kButton;
     shop->selectedColor = engine::Rgba8(36, 112, 178, 245);
     shop->disableColor = engine::Rgba8(44, 48, 62, 225);
     shop->normalBtnColor = Kit::kGreen;
     shop->disableBtnColor = engine::Rgba8(78, 84, 100);
 
-    // The column of panels, scrolling between the message row and the bottom bar.
-    Node* view = Kit::Box(root, "BoostList", Kit::kBottom, {0, 240}, {1040, 1370});
+    // The column of panels, scrolling between the message row and the bottom bar, as tall as the
+    // screen allows.
+    Node* view = Kit::Stretched(root, "BoostList");
+    engine::RectTransform::Of(view)->Stretch({0.5f, 0}, {0.5f, 1}, {-520, 240}, {-520, 310});
+    Kit::Landscape(
+        view, engine::RectPlacement::Stretched({0.5f, 0}, {0.5f, 1}, {-520, 240}, {-520, 200}));
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     auto* content = engine::RectTransform::Create(view, "Content");
     content->Stretch({0, 1}, {1, 1});
@@ -147,16 +146,12 @@ void BuildBoostShopScene(engine::Scene& scene) {
     for (const auto& asset : BoostCatalogue::Assets())
         BuildPanel(content->node(), asset, index++, shop);
 
-    const engine::Ref<BoostShopController> s(shop);
-    ShopScreen::NavButton(frame, "PlanetShopBtn", LangKeys::MenuPlanets, Icon::Planet, 0, 2, [s] {
-        if (s)
-            s->PlanetShop();
-    });
-    ShopScreen::NavButton(frame, "BackButton", LangKeys::MenuBack, Icon::Back, 1, 2, [s] {
-        if (s)
-            s->BackToGame();
-    });
-    AddShopTooltips(frame.root);
+    FinishShopFrame(f.frame, {
+                                 {"PlanetShopBtn", LangKeys::MenuPlanets, Icon::Planet,
+                                  OnShop(shop, &BoostShopController::PlanetShop)},
+                                 {"BackButton", LangKeys::MenuBack, Icon::Back,
+                                  OnShop(shop, &BoostShopController::BackToGame)},
+                             });
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 // The opening scene "0": the boot step, so the first level follows at once, and the screenshot
 // key that serves every later scene.
 
+#include "diagnostics/DebuggingTool.h"
 #include "platform/engine/Application.h"
-#include "scenery/DebuggingTool.h"
 #include "scenes/Scenes.h"
 #include "services/ScreenMaster.h"
 #include "session/SceneNameConstants.h"

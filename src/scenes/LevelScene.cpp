@@ -29,14 +29,19 @@
 #include "scenery/PlanetScenery.h"
 #include "scenes/PlayScreen.h"
 #include "session/CoinBurst.h"
+#include "session/CommandRelay.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
+#include "session/GameOverScreen.h"
 #include "session/NextPiecePreview.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/UIController.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostController.h"
+#include "ui/ViewFraming.h"
 
 namespace game {
 
@@ -44,6 +49,20 @@ namespace {
 
 bool g_scenery = true;
 const engine::GlobalState kScenery(engine::GlobalScope::Process, [] { g_scenery = true; });
+
+// What the level's camera frames, around the rig's turning node that carries it: the well from
+// its floor to the top of a piece waiting at the rig's height (its cubes lie within one cell of
+// its root), square so that every quarter turn frames the same. The box rises with the rig, so
+// the framing holds as the stack grows.
+std::vector<glm::vec3> WellCorners(const LevelSettingData& level) {
+    const float side = 0.5f * static_cast<float>(std::max(level.fieldSize.x, level.fieldSize.z));
+    std::vector<glm::vec3> corners;
+    for (float y : {-level.cameraHeight, 1.5f})
+        for (float x : {-side, side})
+            for (float z : {-side, side})
+                corners.push_back({x, y, z});
+    return corners;
+}
 
 }  // namespace
 
@@ -66,6 +85,10 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     // The session controller, its fader and the play screen.
     engine::Node* uiNode = binder->node();
     auto* ui = uiNode->AddComponent<UIController>();
+    ui->commands = uiNode->AddComponent<CommandRelay>();
+    ui->counters = uiNode->AddComponent<SessionCounters>();
+    ui->menus = uiNode->AddComponent<SessionMenus>();
+    ui->gameOverScreen = uiNode->AddComponent<GameOverScreen>();
     auto* fader = uiNode->AddComponent<ScreenFader>();
     fader->fadeState = FadeState::Stop;
     fader->fadeSpeed = 2.5f;
@@ -92,21 +115,26 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     pc->cullingMask = 1u << nextPiece->layer;
     camera->cullingMask = ~(1u << nextPiece->layer);
 
-    // The widgets of the play screen, on the controller's node.
+    // The widgets of the play screen, on the controller's node, and the camera framed into the
+    // part of it kept free for the well.
     BuildPlayScreen(uiNode, ui, pc);
+    auto* framing = uiNode->AddComponent<ViewFraming>();
+    framing->camera = camera;
+    framing->area = scene.FindNode("WellArea");
+    framing->corners = WellCorners(data);
 
     auto* restorer = scene.CreateNode("SceneRestorer")->AddComponent<SceneRestorer>();
     binder->_sceneRestorer = restorer;
     ui->sceneRestorer = restorer;
-    ui->blockController = core.blockController;
+    ui->commands->blockController = core.blockController;
     ui->planeController = core.plane;
-    ui->levelSetting = core.levelSetting;
+    ui->counters->levelSetting = core.levelSetting;
 
     // The in-game boosts, with a button slot for every kind that may be in play at once.
     BoostCatalogue::EnsureLoaded();
     const BoostAssetList& boostAssets = BoostCatalogue::Assets();
     auto* boosts =
-        BoostController::Build(scene.CreateNode("BoostController"), ui->BoostsPanel.get(),
+        BoostController::Build(scene.CreateNode("BoostController"), ui->menus->BoostsPanel.get(),
                                BoostCatalogue::SlotCount(boostAssets));
     boosts->boostItemsSo = boostAssets;
     ui->boostController = boosts;

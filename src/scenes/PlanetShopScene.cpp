@@ -13,7 +13,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTypes.h"
 #include "scenes/ShopSceneParts.h"
-#include "session/ScreenFader.h"
 #include "session/Stars.h"
 #include "session/StarsRequired.h"
 #include "shops/LevelShop.h"
@@ -84,7 +83,8 @@ void BuildStars(Node* info, LevelShop* shop, std::vector<std::string>& alphaPath
     panel->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", true, style));
     auto* required = panel->AddComponent<StarsRequired>();
     Kit::Label(panel, "Caption", 28, vec4(1, 1, 1, 0.75f), TextAlign::Center, Kit::kTop, {0, -8},
-               {720, 40}, LangKeys::MenuStarScores);
+               {720, 40}, LangKeys::MenuStarScores)
+        ->caption = true;
     Text* texts[3] = {};
     for (int i = 0; i < 3; ++i) {
         const float x = -185.0f + 185.0f * static_cast<float>(i);
@@ -105,13 +105,10 @@ void BuildStars(Node* info, LevelShop* shop, std::vector<std::string>& alphaPath
 }  // namespace
 
 void BuildPlanetShopScene(engine::Scene& scene) {
-    BuildShopStage(scene, ShopStage{engine::Rgba8(10, 14, 38), engine::Rgba8(62, 44, 112)});
-    ScreenFader* fader = nullptr;
-    Node* root = BuildShopControllerNode(scene, &fader);
-    const ShopScreen::Frame frame = ShopScreen::Build(root);
-    auto* shop = root->AddComponent<LevelShop>();
-    shop->fader = fader;
-    shop->TextMoney = frame.money;
+    const ShopSceneFrame f =
+        BuildShopFrame(scene, ShopStage{engine::Rgba8(10, 14, 38), engine::Rgba8(62, 44, 112)});
+    Node* root = f.frame.root;
+    auto* shop = AddShopController<LevelShop>(f);
     shop->PlanetPrefab = PlanetPicture();
     shop->stageCamera = scene.FindObjectOfType<engine::Camera>();
     shop->PreviousCoord = kLeft;
@@ -137,40 +134,31 @@ void BuildPlanetShopScene(engine::Scene& scene) {
 
     Node* buy = Kit::Box(info, "BuyBtn", Kit::kBottom, {0, 250}, {700, 165});
     shop->BuyBtnIm = Kit::Panel(buy, Kit::kGreen);
-    Kit::OnClick(buy, [s = engine::Ref<LevelShop>(shop)] {
-        if (s)
-            s->BuyBtn();
-    });
+    Kit::OnClick(buy, OnShop(shop, &LevelShop::BuyBtn));
     shop->BuyBtnText = Kit::Label(buy, "Text", 60, Kit::kWhite, TextAlign::Center, Kit::kCentre,
                                   {0, 0}, {660, 140});
     shop->AnimPlanet = info->AddComponent<engine::Animator>(AnimPresets::RevealOnToggle(
         "PlanetShow", AnimPresets::RevealClip("PlanetShow", alphaPaths, {"Underline"}, 0.35f)));
+    for (Node* n : info->children())
+        InRightHalf(n);
 
-    const engine::Ref<LevelShop> s(shop);
-    // Arrows beside the globe, for those who would rather press than swipe.
-    // At the screen's own edges: on a landscape window they stand clear of the middle column.
-    Node* sides = Kit::Stretched(root, "Sides", true);
-    Kit::RoundButton(sides, "PreviousBtn", Icon::ArrowLeft, Kit::kBottomLeft, {30, 1240}, 140, [s] {
-        if (s)
-            s->MoveToPrevious();
-    });
-    Kit::RoundButton(sides, "NextBtn", Icon::ArrowRight, Kit::kBottomRight, {-30, 1240}, 140, [s] {
-        if (s)
-            s->MoveToNext();
-    });
-    ShopScreen::NavButton(frame, "BlockShopBtn", LangKeys::MenuBlocks, Icon::Chest, 0, 3, [s] {
-        if (s)
-            s->BlockShop();
-    });
-    ShopScreen::NavButton(frame, "BoostShopBtn", LangKeys::MenuBoosts, Icon::Bomb, 1, 3, [s] {
-        if (s)
-            s->BoostShop();
-    });
-    ShopScreen::NavButton(frame, "BackButton", LangKeys::MenuBack, Icon::Back, 2, 3, [s] {
-        if (s)
-            s->BackToGame();
-    });
-    AddShopTooltips(frame.root);
+    // The globe fills the stage above the info (its tilt does not change a sphere's box).
+    const float r = PlanetGlobe::kRadius * kCentreSize.x + 0.2f;
+    std::vector<vec3> globe;
+    for (float x : {-r, r})
+        for (float y : {-r, r})
+            for (float z : {-r, r})
+                globe.push_back(kCentre + vec3(x, y, z));
+    BuildStage(scene, f.frame, globe, 910.0f, OnShop(shop, &LevelShop::MoveToPrevious),
+               OnShop(shop, &LevelShop::MoveToNext));
+    FinishShopFrame(
+        f.frame,
+        {
+            {"BlockShopBtn", LangKeys::MenuBlocks, Icon::Chest,
+             OnShop(shop, &LevelShop::BlockShop)},
+            {"BoostShopBtn", LangKeys::MenuBoosts, Icon::Bomb, OnShop(shop, &LevelShop::BoostShop)},
+            {"BackButton", LangKeys::MenuBack, Icon::Back, OnShop(shop, &LevelShop::BackToGame)},
+        });
 }
 
 }  // namespace game

@@ -12,17 +12,23 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FloatingLayer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeepClear.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
 #include "session/CoinBurst.h"
+#include "session/CommandRelay.h"
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
 #include "session/GameOverPanel.h"
+#include "session/GameOverScreen.h"
 #include "session/GameText.h"
 #include "session/PreviewFrame.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/ShopBtnSubMenu.h"
 #include "session/Stars.h"
 #include "session/StarsRequired.h"
@@ -46,6 +52,8 @@ using glm::vec4;
 using Kit = WidgetKit;
 
 const vec4 kDimText{1.0f, 1.0f, 1.0f, 0.7f};
+// The second row of the HUD, under the pills of the money and the clock.
+constexpr float kBelowTopBar = Kit::kEdge + 130.0f + 20.0f;
 
 // A labelled button of a bar, shown and hidden as an element of the bar.
 ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon icon, vec2 pos,
@@ -58,37 +66,56 @@ ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon
     return element;
 }
 
-// Money and the clock in the top bar, the score under it, and the coin burst. Returns the clock,
-// which the game-over panel hides.
-Node* BuildCounters(Node* root, UIController* ui) {
-    Node* bar = Kit::Box(root, "TopBar", Kit::kTop, {0, -20}, {1040, 130});
+// Money on a pill in the top-left corner, the clock on one in the top-right corner, the score
+// under them (in the middle in portrait, under the money in landscape), and the coin burst.
+// Returns the clock's pill, which the game-over panel hides.
+Node* BuildCounters(Node* root, SessionCounters* counters) {
+    Node* bar = Kit::Box(root, "TopBar", Kit::kTopLeft, {Kit::kEdge, -Kit::kEdge}, {520, 130});
     Kit::Panel(bar, Kit::kPanel, Image::Shape::RoundedRect, 40);
-    Kit::AddIcon(bar, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {40, 0}, {72, 72});
-    ui->TextMoney = Kit::Label(bar, "TextMoney", 56, Kit::kGold, TextAlign::Left, Kit::kLeft,
-                               {130, 0}, {380, 100});
-    ui->TextMoney->SetText("0");
+    Node* coin =
+        Kit::AddIcon(bar, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {30, 0}, {72, 72})->node();
+    counters->TextMoney = Kit::Label(bar, "TextMoney", 56, Kit::kGold, TextAlign::Left, Kit::kLeft,
+                                     {120, 0}, {370, 100});
+    counters->TextMoney->SetText("0");
 
-    Node* clockGroup = Kit::Box(bar, "Clock", Kit::kRight, {0, 0}, {400, 130});
-    Kit::AddIcon(clockGroup, "Icon", Icon::Clock, Kit::kWhite, Kit::kLeft, {40, 0}, {64, 64});
+    Node* clockGroup =
+        Kit::Box(root, "Clock", Kit::kTopRight, {-Kit::kEdge, -Kit::kEdge}, {400, 130});
+    Kit::Panel(clockGroup, Kit::kPanel, Image::Shape::RoundedRect, 40);
+    Kit::AddIcon(clockGroup, "Icon", Icon::Clock, Kit::kWhite, Kit::kLeft, {36, 0}, {64, 64});
     Text* clock = Kit::Label(clockGroup, "TimeToEnd", 64, Kit::kWhite, TextAlign::Right,
-                             Kit::kRight, {-40, 0}, {240, 100});
+                             Kit::kRight, {-36, 0}, {250, 100});
     clock->node()->AddComponent<engine::Animator>(
         AnimPresets::Pulse("Alert", Kit::kWhite, Kit::kRed, 0.8f, 1.15f));
-    ui->timeToEndText = clock;
+    counters->timeToEndText = clock;
 
     // The score on a dark pill of its own: bare, it fades into grey road and snow.
-    Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -166}, {380, 108});
+    Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -kBelowTopBar}, {380, 108});
+    Kit::Landscape(scoreBack, Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar}, {380, 108});
     Kit::Panel(scoreBack, Kit::kPanel, Image::Shape::RoundedRect, 54)->raycastTarget = false;
-    ui->TextScore = Kit::Label(scoreBack, "TextScore", 72, Kit::kCyan, TextAlign::Center,
-                               Kit::kCentre, {0, 0}, {350, 104});
-    ui->TextScore->SetText("0");
-    ui->GoldParticleSys = root->AddChild("GoldParticles")->AddComponent<CoinBurst>();
+    counters->TextScore = Kit::Label(scoreBack, "TextScore", 72, Kit::kCyan, TextAlign::Center,
+                                     Kit::kCentre, {0, 0}, {350, 104});
+    counters->TextScore->SetText("0");
+    counters->GoldParticleSys = coin->AddComponent<CoinBurst>();  // coins fly from the coin
     return clockGroup;
+}
+
+// The part of the screen kept free for the well, which the camera is framed into (WellFraming).
+// Portrait: between the camera turns at the sides, from just above the bottom quarter (where
+// swipes roll the piece) to below the score and the next-piece frame. Landscape: between the
+// columns of the HUD at the sides, from just above the bottom quarter to the top.
+Node* BuildWellArea(Node* root) {
+    auto* rt = engine::RectTransform::Create(root, "WellArea");
+    rt->Stretch({0, 0.25f}, {1, 1}, {200, 20}, {200, kBelowTopBar + 230 + 20});
+    rt->landscape =
+        engine::RectPlacement::Stretched({0, 0.25f}, {1, 1}, {570, 20}, {570, Kit::kEdge});
+    rt->node()->AddComponent<engine::KeepClear>();
+    return rt->node();
 }
 
 // The next-piece frame; the preview camera draws into it.
 Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
-    Node* frame = Kit::Box(root, "NextFrame", Kit::kTopRight, {-40, -175}, {256, 230});
+    Node* frame =
+        Kit::Box(root, "NextFrame", Kit::kTopRight, {-Kit::kEdge, -kBelowTopBar}, {256, 230});
     Image* outline = Kit::Panel(frame, vec4(1, 1, 1, 0.55f), Image::Shape::RoundedRect, 24);
     outline->outline = true;
     outline->lineWidth = 4;
@@ -101,61 +128,79 @@ Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
     Kit::Panel(caption, Kit::WithAlpha(Kit::kPanel, 0.85f), Image::Shape::RoundedRect, 20)
         ->raycastTarget = false;
     Kit::Label(caption, "Next", 40, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 0}, {234, 52},
-               LangKeys::MenuNext);
+               LangKeys::MenuNext)
+        ->caption = true;
     return frame;
 }
 
 // Restart, offered in the pause menu: an icon over its title, like the buttons of the bottom bar.
 // It is built after the touch-to-play layer, which covers the whole screen, so that a touch on it
 // reaches the button; while hidden it takes no touches at all.
-void BuildReloadButton(Node* root, UIController* ui) {
-    Node* reload = Kit::Box(root, "ReloadButton", Kit::kTopLeft, {30, -175}, {190, 190});
+void BuildReloadButton(Node* root, SessionMenus* menus) {
+    // Under the money in portrait; in landscape the score is there, and it goes under that.
+    Node* reload =
+        Kit::Box(root, "ReloadButton", Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar}, {190, 190});
+    Kit::Landscape(reload, Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar - 128}, {190, 190});
     Kit::BarButton(reload, "Button", LangKeys::MenuRestart, Icon::Restart, {0, 0}, {190, 190},
-                   [ui] { ui->ReloadBtn(); });
+                   [menus] { menus->ReloadBtn(); });
     AnimPresets::PrepareFade(reload);
     auto* group = reload->GetComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
     group->interactable = false;
     group->blocksRaycasts = false;
     reload->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("StartPlay", false));
-    ui->ReloadButton = reload;
+    menus->ReloadButton = reload;
 }
 
-// Camera turns, the active scheme's controls and the boost slots, shown while playing.
+// Camera turns, the active scheme's controls and the boost slots, shown while playing. The
+// camera turns stand at the sides above the bottom quarter (where swipes roll the piece), the
+// boost slots in a row above the thumb controls; in landscape, where the bottom quarter is low,
+// the turns stand higher, clear of the arrows a tutorial page puts over the controls below them.
 void BuildPlayControls(Node* root, UIController* ui) {
-    ui->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::RotateLeft, Kit::kBottomLeft, {30, 520},
-                                   150, [ui] { ui->RotateCamera(true); });
-    ui->RightCam = Kit::RoundButton(root, "RightCam", Icon::RotateRight, Kit::kBottomRight,
-                                    {-30, 520}, 150, [ui] { ui->RotateCamera(false); });
-    ui->LeftCam->SetActive(false);
-    ui->RightCam->SetActive(false);
+    SessionMenus* menus = ui->menus.get();
+    CommandRelay* commands = ui->commands.get();
+    menus->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::RotateLeft, Kit::kBottomLeft, {0, 0},
+                                      150, [commands] { commands->RotateCamera(true); });
+    menus->RightCam = Kit::RoundButton(root, "RightCam", Icon::RotateRight, Kit::kBottomRight,
+                                       {0, 0}, 150, [commands] { commands->RotateCamera(false); });
+    for (auto [node, side] :
+         {std::pair{menus->LeftCam.get(), 0.0f}, std::pair{menus->RightCam.get(), 1.0f}}) {
+        const float x = side == 0.0f ? Kit::kEdge : -Kit::kEdge;
+        engine::RectTransform::Of(node)->SetPlacement(
+            {{side, 0.25f}, {side, 0.25f}, {side, 0.0f}, {x, 40}, {150, 150}});
+        Kit::Landscape(node, {{side, 0.25f}, {side, 0.25f}, {side, 0.0f}, {x, 105}, {150, 150}});
+        node->SetActive(false);
+    }
     BuildControlSchemes(root, ui);
-    // One slot per boost in play (up to four of 140 with gaps of 20); the in-game boosts fill it.
-    ui->BoostsPanel = Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {30, 230}, {620, 140});
-    ui->BoostsPanel->SetActive(false);
+    // One slot per boost in play (up to four of 140 with gaps of 20; the catalogue allows two in
+    // landscape's shorter row); the in-game boosts fill it.
+    menus->BoostsPanel =
+        Kit::Box(root, "BoostsPanel", Kit::kBottomLeft, {Kit::kEdge, 230}, {620, 140});
+    Kit::Landscape(menus->BoostsPanel.get(), Kit::kBottomLeft, {Kit::kEdge, 215}, {300, 140});
+    menus->BoostsPanel->SetActive(false);
 }
 
 // The dimmer, the pause line and the full-screen touch-to-play button of the waiting and pause
 // screens.
-void BuildTouchToPlay(Node* root, UIController* ui) {
+void BuildTouchToPlay(Node* root, SessionMenus* menus) {
     Node* dim = Kit::Stretched(root, "ScreenFaderUI", true);
     Kit::Panel(dim, Kit::kDimmer, Image::Shape::Rect)->raycastTarget = false;
-    ui->ScreenFaderUI = ElementUI::AddAnimated(dim);
+    menus->ScreenFaderUI = ElementUI::AddAnimated(dim);
 
     Text* status = Kit::Label(root, "StatusText", 90, Kit::kWhite, TextAlign::Center, Kit::kCentre,
                               {0, 230}, {900, 130});
     status->SetEnabled(false);
-    ui->statusText = status->node()->AddComponent<GameText>();
+    menus->statusText = status->node()->AddComponent<GameText>();
 
     Node* touch = Kit::Stretched(root, "TouchToPlay", true);
     Kit::Panel(touch, vec4(0.0f), Image::Shape::Rect);  // invisible, takes the touch
-    Kit::OnClick(touch, [ui] { ui->TouchToPlayBtn(); });
+    Kit::OnClick(touch, [menus] { menus->TouchToPlayBtn(); });
     Text* touchText = Kit::Label(touch, "Text", 96, Kit::kWhite, TextAlign::Center, Kit::kCentre,
                                  {0, 40}, {1000, 160}, LangKeys::MenuTouchToPlay);
     auto* beat = touchText->node()->AddComponent<engine::Animator>(
         AnimPresets::Pulse("Alert", Kit::kWhite, vec4(1, 1, 1, 0.75f), 1.4f, 1.06f));
     beat->SetBool("Alert", true);
-    ui->TouchToPlayUIBtn = ElementUI::AddAnimated(touch);
+    menus->TouchToPlayUIBtn = ElementUI::AddAnimated(touch);
 }
 
 // Three star slots: a dim star each, the earned star on it (inactive until earned), and the
@@ -202,55 +247,76 @@ Stars* BuildStars(Node* panel) {
     return stars;
 }
 
-GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
-    Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, -210}, {900, 1020});
-    // Pinned by its top edge: without the video offer the panel is shorter from the bottom, and
-    // the title and score stay where they are.
+// The game-over panel. Portrait: one column pinned by its top edge above the middle of the
+// screen, so that without the video offer it is shorter from the bottom and the title and score
+// stay where they are; opening the shop sub-menu under it lifts it clear. Landscape: two columns
+// above the bottom bar, the result on the left, the figures and the buttons on the right.
+GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
+    constexpr float kHeight = 1040.0f, kVideoSpace = 160.0f;
+    constexpr vec2 kWide{1300, 600};
+    constexpr float kLeftColumn = -330.0f, kRightColumn = 335.0f;
+    Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, 0}, {900, kHeight});
     auto* overRect = engine::RectTransform::Of(over);
     overRect->pivot = {0.5f, 1.0f};
-    overRect->anchoredPosition.y += 1020.0f * 0.5f;
+    overRect->anchoredPosition.y = 330.0f;
+    Kit::Landscape(over, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 250}, kWide});
     Kit::Panel(over, Kit::WithAlpha(Kit::kPanel, 0.95f), Image::Shape::RoundedRect, 48);
-    // Opening the shop sub-menu of the bottom bar lifts the panel clear of it.
-    over->AddComponent<engine::Animator>(AnimPresets::ShiftByBool("ShopMenu", {0, 140}));
+    over->AddComponent<engine::Animator>(AnimPresets::ShiftByBool("ShopMenu", {0, 190}));
 
+    // A widget of the result (left in landscape) or of the figures (right).
+    auto place = [](Node* n, float column, vec2 pos, vec2 size) {
+        Kit::Landscape(n, Kit::kTop, {column + pos.x, pos.y}, size);
+    };
     Text* title = Kit::Label(over, "Title", 72, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -28},
                              {860, 80});
+    place(title->node(), kLeftColumn, {0, -28}, {600, 80});
     title->SetEnabled(false);
     auto* titleText = title->node()->AddComponent<GameText>();
     titleText->GameOver();  // shown from the first time the panel is
 
     Text* bigScore = Kit::Label(over, "BigScore", 125, Kit::kCyan, TextAlign::Center, Kit::kTop,
                                 {0, -108}, {860, 130});
+    place(bigScore->node(), kLeftColumn, {0, -108}, {600, 130});
     Node* badge = Kit::Box(over, "NewRecord", Kit::kTop, {0, -246}, {440, 60});
+    place(badge, kLeftColumn, {0, -246}, {440, 60});
     Kit::Panel(badge, Kit::kRed, Image::Shape::RoundedRect, 30);
     Kit::Label(badge, "Text", 38, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 0}, {420, 56},
                LangKeys::GameNewRecord);
     badge->SetActive(false);
 
     Stars* stars = BuildStars(over);
+    place(stars->node(), kLeftColumn, {0, -318}, {600, 190});
 
     const LangKey rows[3] = {LangKeys::MenuBest, LangKeys::MenuLayersCleared,
                              LangKeys::MenuCoinsEarned};
     Text* values[3] = {};
     for (int i = 0; i < 3; ++i) {
         const float y = -520.0f - 58.0f * static_cast<float>(i);
-        Kit::Label(over, rows[i].id, 40, kDimText, TextAlign::Left, Kit::kTop, {-150, y}, {520, 54},
-                   rows[i]);
+        const float wideY = -40.0f - 58.0f * static_cast<float>(i);
+        Text* label = Kit::Label(over, rows[i].id, 40, kDimText, TextAlign::Left, Kit::kTop,
+                                 {-150, y}, {520, 54}, rows[i]);
+        place(label->node(), kRightColumn, {-110, wideY}, {340, 54});
         const std::string valueName = std::string(rows[i].id) + "Value";
         values[i] = Kit::Label(over, valueName.c_str(), 46, i == 2 ? Kit::kGold : Kit::kWhite,
                                TextAlign::Right, Kit::kTop, {270, y}, {280, 54});
+        place(values[i]->node(), kRightColumn, {170, wideY}, {220, 54});
     }
 
-    Node* video = Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 210}, {560, 100});
+    Node* video = Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 30 + Kit::kTarget + 20},
+                           {560, Kit::kTarget});
+    place(video, kRightColumn, {0, -240}, {560, Kit::kTarget});
     Kit::Panel(video, Kit::kGold, Image::Shape::RoundedRect, 40);
-    Kit::OnClick(video, [ui] { ui->ShowRewardedAds(); });
+    Kit::OnClick(video, [screen] { screen->ShowRewardedAds(); });
     Kit::AddIcon(video, "Icon", Icon::Video, Kit::kWhite, Kit::kLeft, {40, 0}, {66, 66});
     Text* bonus = Kit::Label(video, "RewardedBonus", 52, Kit::kWhite, TextAlign::Center,
                              Kit::kCentre, {40, 0}, {380, 84});
     video->SetActive(false);
-    Kit::TextButton(
-        over, "AgainBtn", LangKeys::MenuPlayAgain, Kit::kGreen, Kit::kBottom, {0, 40}, {700, 140},
-        56, [ui] { ui->AgainBtn(); }, 40);
+    Node* again = Kit::TextButton(
+        over, "AgainBtn", LangKeys::MenuPlayAgain, Kit::kGreen, Kit::kBottom, {0, 30},
+        {700, Kit::kTarget}, 56, [screen] { screen->AgainBtn(); }, 40);
+    place(again, kRightColumn, {0, -420}, {560, Kit::kTarget});
+    engine::RectTransform::Of(again->child(0))->landscape =
+        engine::RectPlacement::At(Kit::kCentre, {0, 0}, {540, Kit::kTarget - 10});
     over->SetActive(false);
 
     auto* panel = over->AddComponent<GameOverPanel>();
@@ -260,59 +326,71 @@ GameOverPanel* BuildGameOverPanel(Node* root, UIController* ui) {
     panel->layersFilled = values[1];
     panel->moneyReceivedText = values[2];
     panel->VideoAdsBtn = video;
-    panel->videoOfferSpace = 130.0f;  // the button and the space above it
+    panel->videoOfferSpace = kVideoSpace;  // the button and the space above it
     panel->rewardedBonus = bonus;
     panel->gameOverStars = stars;
     return panel;
 }
 
 // The bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu.
-void BuildDownMenu(Node* root, UIController* ui, GameOverPanel* gameOver) {
-    Node* downNode = Kit::Box(root, "DownMenu", Kit::kBottom, {0, 20}, {1060, 190});
+DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* gameOver) {
+    // Portrait: along the bottom edge under the game-over panel; landscape: in the bottom-left
+    // corner, its shop sub-menu opening beside it, clear of the panel.
+    constexpr vec2 kBar{1020, 190};
+    Node* downNode = Kit::Box(root, "DownMenu", Kit::kBottom, {0, Kit::kEdge}, kBar);
+    Kit::Landscape(downNode, Kit::kBottomLeft, {Kit::kEdge, Kit::kEdge}, kBar);
     Kit::Panel(downNode, Kit::kPanel, Image::Shape::RoundedRect, 40);
     ElementUI::AddAnimated(downNode, {0, -220});
     auto* down = downNode->AddComponent<DownMenuPanel>();
-    ui->downMenuButtons = downNode->AddComponent<DownMenuButtons>();
+    auto* buttons = downNode->AddComponent<DownMenuButtons>();
     const vec2 slot{230, 160};
     // The shop button is the second of four in both modes (the bar spreads its buttons).
     const float shopX = -down->buttonSpacing * 0.5f;
-    Node* subNode = Kit::Box(root, "ShopSubMenu", Kit::kBottom, {shopX, 230}, {640, 150});
+    constexpr vec2 kSub{680, 170};
+    constexpr float kItem = 200.0f;
+    Node* subNode = Kit::Box(root, "ShopSubMenu", Kit::kBottom,
+                             {shopX, Kit::kEdge + kBar.y + Kit::kTargetGap}, kSub);
+    Kit::Landscape(subNode, Kit::kBottomLeft,
+                   {Kit::kEdge + kBar.x + Kit::kTargetGap, Kit::kEdge + 10}, kSub);
     Kit::Panel(subNode, Kit::kPanel, Image::Shape::RoundedRect, 36);
     ElementUI* sub = ElementUI::AddAnimated(subNode, {0, -60});
     if (auto* group = subNode->GetComponent<engine::CanvasGroup>())
         group->alpha = 0.0f;  // closed at start
-    BarElement(subNode, "Planets", LangKeys::MenuPlanets, Icon::Planet, {-210, 0}, {196, 130},
-               [ui] { ui->ToPlanetShop(); });
-    BarElement(subNode, "Blocks", LangKeys::MenuBlocks, Icon::Cube, {0, 0}, {196, 130},
-               [ui] { ui->ToBlockShop(); });
-    BarElement(subNode, "Boosts", LangKeys::MenuBoosts, Icon::Bomb, {210, 0}, {196, 130},
-               [ui] { ui->ToBoostShop(); });
+    const vec2 item{kItem, kSub.y - 24.0f};
+    const float step = kItem + Kit::kTargetGap;
+    BarElement(subNode, "Planets", LangKeys::MenuPlanets, Icon::Planet, {-step, 0}, item,
+               [menus] { menus->ToPlanetShop(); });
+    BarElement(subNode, "Blocks", LangKeys::MenuBlocks, Icon::Cube, {0, 0}, item,
+               [menus] { menus->ToBlockShop(); });
+    BarElement(subNode, "Boosts", LangKeys::MenuBoosts, Icon::Bomb, {step, 0}, item,
+               [menus] { menus->ToBoostShop(); });
     auto* shop = downNode->AddComponent<ShopBtnSubMenu>();
     shop->subElement = sub;
     shop->parentElement = downNode->GetComponent<ElementUI>();
     shop->gameOverMenu = gameOver->GetComponent<engine::Animator>();
     down->RecordsBtn = BarElement(downNode, "RecordsBtn", LangKeys::MenuRecords, Icon::Trophy,
-                                  {0, 0}, slot, [ui] { ui->RecordsBtn(); });
+                                  {0, 0}, slot, [buttons] { buttons->RecordsBtn(); });
     down->ShopBtn = BarElement(downNode, "ShopBtn", LangKeys::MenuShop, Icon::Cart, {0, 0}, slot,
                                [s = engine::Ref<ShopBtnSubMenu>(shop)] {
                                    if (s)
                                        s->ShopSubMenuBtn();
                                });
     down->SettingsBtn = BarElement(downNode, "SettingsBtn", LangKeys::MenuSettings, Icon::Gear,
-                                   {0, 0}, slot, [ui] { ui->SettingsBtn(); });
+                                   {0, 0}, slot, [menus] { menus->SettingsBtn(); });
     down->ShareBtn = BarElement(downNode, "ShareBtn", LangKeys::MenuShare, Icon::Share, {0, 0},
-                                slot, [ui] { ui->ShareBtn(); });
+                                slot, [buttons] { buttons->ShareBtn(); });
     down->StarBtn = BarElement(downNode, "StarBtn", LangKeys::MenuRate, Icon::Star, {0, 0}, slot,
-                               [ui] { ui->ApplicationPageBtn(); });
+                               [buttons] { buttons->ApplicationPageBtn(); });
     down->SetMenuMode(MenuMode::MainMenu);
-    ui->downMenu = down;
+    menus->downMenu = down;
+    return buttons;
 }
 
 // The rating prompt, shown once after a record over 200: a dialog over a dark backdrop that
 // keeps touches from the game-over panel under it. It is built faded out and taking no touches;
 // the game-over panel fades it in when the result has been seen.
-Node* BuildRatingPrompt(Node* root, UIController* ui) {
-    Node* like = Kit::Stretched(root, "DoYouLike", true);
+Node* BuildRatingPrompt(Node* root, GameOverScreen* screen, DownMenuButtons* buttons) {
+    Node* like = Kit::Stretched(root, "DoYouLike");
     AnimPresets::PrepareFade(like);
     auto* group = like->GetComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
@@ -322,7 +400,8 @@ Node* BuildRatingPrompt(Node* root, UIController* ui) {
     fade.slide = {0, 0};  // the backdrop covers the screen: only the fade shows
     fade.duration = 0.3f;
     like->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", false, fade));
-    Kit::Panel(like, vec4(0.02f, 0.03f, 0.08f, 0.8f), Image::Shape::Rect);
+    Kit::Panel(Kit::Stretched(like, "Backdrop", true), vec4(0.02f, 0.03f, 0.08f, 0.8f),
+               Image::Shape::Rect);
     Node* dialog = Kit::Box(like, "Dialog", Kit::kCentre, {0, 0}, {860, 560});
     Kit::Panel(dialog, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 48);
     Kit::AddIcon(dialog, "Star", Icon::Star, Kit::kGold, Kit::kTop, {0, -30}, {90, 90});
@@ -331,13 +410,13 @@ Node* BuildRatingPrompt(Node* root, UIController* ui) {
     Text* body = Kit::Label(dialog, "Text", 42, kDimText, TextAlign::Center, Kit::kTop, {0, -230},
                             {780, 130}, LangKeys::MenuDoYouLikeText);
     body->wrap = true;
-    Kit::TextButton(dialog, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kBottom, {-200, 50},
-                    {360, 120}, 44, [ui] {
-                        ui->ApplicationPageBtn();
-                        ui->NoThanks();
+    Kit::TextButton(dialog, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kBottom, {-200, 40},
+                    {360, Kit::kTarget}, 44, [screen, buttons] {
+                        buttons->ApplicationPageBtn();
+                        screen->NoThanks();
                     });
     Kit::TextButton(dialog, "NoThanks", LangKeys::MenuNoThanks, Kit::kButton, Kit::kBottom,
-                    {200, 50}, {360, 120}, 44, [ui] { ui->NoThanks(); });
+                    {200, 40}, {360, Kit::kTarget}, 44, [screen] { screen->NoThanks(); });
     like->SetActive(false);
     return like;
 }
@@ -366,6 +445,7 @@ engine::Prefab MessageTemplate(float fromTop) {
 
 Tooltips* BuildTooltips(Node* root, float fromTop) {
     Node* area = Kit::Stretched(root, "Tooltips");
+    area->AddComponent<engine::FloatingLayer>();  // messages float over the screen for a while
     auto* tips = area->AddComponent<Tooltips>();
     tips->CanvasObj = area;
     tips->MSGPrefab = MessageTemplate(fromTop);
@@ -375,24 +455,27 @@ Tooltips* BuildTooltips(Node* root, float fromTop) {
 void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera) {
     // Built in drawing order: later widgets are drawn over earlier ones.
     root->AddComponent<engine::Canvas>();
-    Node* clock = BuildCounters(root, ui);
+    SessionMenus* menus = ui->menus.get();
+    GameOverScreen* screen = ui->gameOverScreen.get();
+    Node* clock = BuildCounters(root, ui->counters.get());
+    BuildWellArea(root);
     Node* nextFrame = BuildNextFrame(root, previewCamera);
     BuildPlayControls(root, ui);
-    BuildTouchToPlay(root, ui);
-    BuildReloadButton(root, ui);
-    GameOverPanel* gameOver = BuildGameOverPanel(root, ui);
+    BuildTouchToPlay(root, menus);
+    BuildReloadButton(root, menus);
+    GameOverPanel* gameOver = BuildGameOverPanel(root, screen);
     // The score's text goes off at game over; its pill goes with the panel's other replacements.
-    gameOver->hiddenWhileShown = {clock, nextFrame, ui->TextScore->node()->parent()};
-    BuildDownMenu(root, ui, gameOver);
+    gameOver->hiddenWhileShown = {clock, nextFrame, ui->counters->TextScore->node()->parent()};
+    DownMenuButtons* buttons = BuildDownMenu(root, menus, gameOver);
     BuildSettingsPanel(root, ui);
-    gameOver->doYouLike = BuildRatingPrompt(root, ui);
-    ui->gameOverPanel = gameOver;
+    gameOver->doYouLike = BuildRatingPrompt(root, screen, buttons);
+    screen->gameOverPanel = gameOver;
     BuildTooltips(root, 420.0f);
 
     // The tutorial is made under this node when it is offered, in front of everything above.
-    ui->tutorialLauncher = root->AddComponent<TutorialLauncher>();
-    ui->tutorialLauncher->uiController = ui;
-    ui->adsControllerPrefab = AdsController::Template();
+    menus->tutorialLauncher = root->AddComponent<TutorialLauncher>();
+    menus->tutorialLauncher->uiController = ui;
+    screen->adsControllerPrefab = AdsController::Template();
 }
 
 }  // namespace game

@@ -10,12 +10,16 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/KeepClear.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/PlayScreen.h"
 #include "scenes/Scenes.h"
 #include "scenes/ShopSceneParts.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
 #include "ui/Tooltips.h"
+#include "ui/ViewFraming.h"
+#include "ui/WidgetKit.h"
 
 namespace game {
 
@@ -54,18 +58,52 @@ void BuildShopStage(engine::Scene& scene, const ShopStage& stage) {
     }
 }
 
-engine::Node* BuildShopControllerNode(engine::Scene& scene, ScreenFader** fader) {
+ShopSceneFrame BuildShopFrame(engine::Scene& scene, const ShopStage& stage) {
+    BuildShopStage(scene, stage);
+    ShopSceneFrame f;
     engine::Node* root = scene.CreateNode("ShopController");
-    auto* f = root->AddComponent<ScreenFader>();
-    f->fadeState = FadeState::Stop;
-    f->fadeSpeed = 3.0f;
-    if (fader)
-        *fader = f;
-    return root;
+    f.fader = root->AddComponent<ScreenFader>();
+    f.fader->fadeState = FadeState::Stop;
+    f.fader->fadeSpeed = 3.0f;
+    f.frame = ShopScreen::Build(root);
+    return f;
 }
 
-void AddShopTooltips(engine::Node* root) {
-    BuildTooltips(root, 190.0f)->rows = 1;
+void FinishShopFrame(const ShopScreen::Frame& frame, std::initializer_list<ShopWayOut> ways) {
+    int slot = 0;
+    for (const ShopWayOut& way : ways)
+        ShopScreen::NavButton(frame, way.name, way.title, way.icon, slot++,
+                              static_cast<int>(ways.size()), way.onClick);
+    BuildTooltips(frame.root, 190.0f)->rows = 1;
+}
+
+engine::Node* BuildStage(engine::Scene& scene, const ShopScreen::Frame& frame,
+                         std::vector<glm::vec3> corners, float infoTop,
+                         std::function<void()> previous, std::function<void()> next) {
+    using Kit = WidgetKit;
+    constexpr float kSides = 200.0f;  // room for the arrows
+    auto* area = engine::RectTransform::Create(frame.root, "StageArea");
+    area->Stretch({0, 0}, {1, 1}, {kSides, infoTop + 20.0f}, {kSides, 190.0f});
+    area->landscape =
+        engine::RectPlacement::Stretched({0, 0}, {0.5f, 1}, {kSides, 250.0f}, {kSides, 190.0f});
+    area->node()->AddComponent<engine::KeepClear>();
+    auto* framing = frame.root->AddComponent<ViewFraming>();
+    framing->camera = scene.FindObjectOfType<engine::Camera>();
+    framing->area = area->node();
+    framing->corners = std::move(corners);
+    const float reach = Kit::kTarget + Kit::kEdge;
+    Kit::RoundButton(area->node(), "PreviousBtn", Icon::ArrowLeft, Kit::kLeft, {-reach, 0},
+                     Kit::kTarget, std::move(previous));
+    Kit::RoundButton(area->node(), "NextBtn", Icon::ArrowRight, Kit::kRight, {reach, 0},
+                     Kit::kTarget, std::move(next));
+    return area->node();
+}
+
+void InRightHalf(engine::Node* node) {
+    engine::RectPlacement place = engine::RectTransform::Of(node)->Placement(false);
+    place.anchorMin.x = place.anchorMax.x = 0.75f;
+    place.pivot.x = 0.5f;
+    WidgetKit::Landscape(node, place);
 }
 
 void RegisterShopScenes() {

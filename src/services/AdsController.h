@@ -1,7 +1,7 @@
 #pragma once
 // The game's one connection to the rewarded-video service: it initialises the service, says
 // whether a rewarded video is ready, shows one, and reports a video watched to the end to the
-// session controller of the scene loaded at that moment, which pays the bonus. One lives for the
+// game-over screen of the scene loaded at that moment, which pays the bonus. One lives for the
 // whole process: it survives scene loads, and a second one removes itself at once.
 
 #include <functional>
@@ -18,7 +18,7 @@ class AdsController : public engine::Component {
   public:
     // The controller of the process, or nullptr before the first level made one.
     static AdsController* instance() { return instance_.get(); }
-    // The template a session controller makes the controller from when none exists yet.
+    // The template a level's game-over screen makes the controller from when none exists yet.
     static const engine::Prefab& Template();
 
     // Becomes the instance and survives scene loads; removes itself when one exists already.
@@ -29,8 +29,8 @@ class AdsController : public engine::Component {
 
     bool IsRewardedAdReady() const;
     // Shows the placement's video; HandleShowResult gets how it ended. `onWatched` pays the
-    // viewer: the session controller that asked passes its bonus, and a reply that comes after
-    // that controller is gone pays nothing.
+    // viewer: the game-over screen that asked passes its bonus, and a reply that comes after
+    // that screen is gone pays nothing.
     void ShowRewardedAds(std::function<void()> onWatched);
     // Finished pays through the viewing's `onWatched`; Skipped and Failed pay nothing, are
     // logged and told to the player.

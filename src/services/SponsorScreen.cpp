@@ -51,11 +51,17 @@ SponsorScreen* SponsorScreen::Present(Outcome forced, engine::RewardedVideo::Don
     Node* back = Kit::Stretched(root, "Backdrop", true);
     Kit::Panel(back, vec4(0.03f, 0.04f, 0.09f, 1.0f), Image::Shape::Rect);
 
-    Kit::Label(root, "Title", 64, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -160}, {1000, 100},
-               LangKeys::MenuVideoTitle);
+    // Portrait: the title over the card, the hint and the countdown under it. Landscape: the
+    // card on the left half, the title, the hint and the countdown on the right.
+    constexpr float kRightHalf = 480.0f;
+    Node* title = Kit::Label(root, "Title", 64, Kit::kWhite, TextAlign::Center, Kit::kTop,
+                             {0, -160}, {1000, 100}, LangKeys::MenuVideoTitle)
+                      ->node();
+    Kit::Landscape(title, Kit::kTop, {kRightHalf, -160}, {800, 100});
 
     // The sponsor's card: the game's own cube with coins circling it.
     Node* cardNode = Kit::Box(root, "Card", Kit::kCentre, {0, 90}, {860, 860});
+    Kit::Landscape(cardNode, Kit::kCentre, {-kRightHalf, 0}, {860, 860});
     Kit::Panel(cardNode, Kit::WithAlpha(Kit::kButton, 1.0f), Image::Shape::RoundedRect, 60);
     Kit::Label(cardNode, "Slogan", 46, Kit::kGold, TextAlign::Center, Kit::kBottom, {0, 40},
                {800, 70}, LangKeys::MenuVideoSlogan);
@@ -74,11 +80,14 @@ SponsorScreen* SponsorScreen::Present(Outcome forced, engine::RewardedVideo::Don
                                     ->node());
     }
 
-    Kit::Label(root, "Hint", 44, vec4(1, 1, 1, 0.85f), TextAlign::Center, Kit::kBottom, {0, 460},
-               {960, 90}, LangKeys::MenuVideoHint);
+    Node* hint = Kit::Label(root, "Hint", 44, vec4(1, 1, 1, 0.85f), TextAlign::Center, Kit::kBottom,
+                            {0, 460}, {960, 90}, LangKeys::MenuVideoHint)
+                     ->node();
+    Kit::Landscape(hint, Kit::kCentre, {kRightHalf, 60}, {800, 90});
 
     // The countdown: the seconds left inside a ring that empties.
     Node* ringNode = Kit::Box(root, "Countdown", Kit::kBottom, {0, 250}, {170, 170});
+    Kit::Landscape(ringNode, Kit::kCentre, {kRightHalf, -130}, {170, 170});
     Image* ringImage = Kit::Panel(ringNode, Kit::kGold, Image::Shape::Ring);
     ringImage->lineWidth = 14;
     ringImage->fillMethod = Image::FillMethod::Radial;
@@ -87,12 +96,12 @@ SponsorScreen* SponsorScreen::Present(Outcome forced, engine::RewardedVideo::Don
     screen->countdown = Kit::Label(ringNode, "Seconds", 80, Kit::kWhite, TextAlign::Center,
                                    Kit::kCentre, {0, 0}, {150, 110});
 
-    Node* skip =
-        Kit::TextButton(root, "SkipBtn", LangKeys::MenuVideoSkip, Kit::kButton, Kit::kBottomRight,
-                        {-40, 80}, {320, 130}, 48, [s = engine::Ref<SponsorScreen>(screen)] {
-                            if (s)
-                                s->Skip();
-                        });
+    Node* skip = Kit::TextButton(root, "SkipBtn", LangKeys::MenuVideoSkip, Kit::kButton,
+                                 Kit::kBottomRight, {-40, 80}, {320, Kit::kTarget}, 48,
+                                 [s = engine::Ref<SponsorScreen>(screen)] {
+                                     if (s)
+                                         s->Skip();
+                                 });
     skip->SetActive(false);
     screen->skipButton = skip;
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Gui.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
@@ -52,8 +53,14 @@ void CoinBurst::Update() {
 void CoinBurst::OnGui() {
     const float s = std::min(static_cast<float>(engine::Input::screenWidth()) / 1080.0f,
                              static_cast<float>(engine::Input::screenHeight()) / 1920.0f);
-    const glm::vec2 o{origin.x * static_cast<float>(engine::Input::screenWidth()),
-                      origin.y * static_cast<float>(engine::Input::screenHeight())};
+    // From the middle of the widget it sits on (the money's coin), wherever the screen's
+    // arrangement puts it; from `origin` off a canvas.
+    glm::vec2 o{origin.x * static_cast<float>(engine::Input::screenWidth()),
+                origin.y * static_cast<float>(engine::Input::screenHeight())};
+    if (const auto* rt = node()->GetComponent<engine::RectTransform>(); rt && rt->canvas()) {
+        const glm::vec2 at = rt->ScreenRect().centre();
+        o = {at.x, static_cast<float>(engine::Input::screenHeight()) - at.y};
+    }
     for (const auto& c : coins_) {
         const float fade = 1.0f - c.age / kCoinLife;
         engine::Gui::DrawCircle(o + c.pos * s, 14.0f * s, {1.0f, 0.8f, 0.2f, fade});

@@ -1,6 +1,6 @@
 #pragma once
 // The gold-coin burst from the money counter: coins fly out while it plays, at a rate set by
-// the amount just earned.
+// the amount just earned. On a widget (the counter's coin) it bursts from the widget's middle.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -21,7 +21,7 @@ class CoinBurst : public engine::Component {
 
     float emissionRate = 0.0f;       // coins per second while playing
     float duration = 0.6f;           // seconds of emission per Play
-    glm::vec2 origin{0.12f, 0.04f};  // screen fraction, origin top left
+    glm::vec2 origin{0.12f, 0.04f};  // off a widget: a screen fraction, origin top left
 
     int liveCoins() const { return static_cast<int>(coins_.size()); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the bottom menu bar's records, share and store-page buttons do (the rating prompt's
 // "rate now" is the store-page button too). The bar's shop and settings buttons change the
-// session's own screens and stay with the session controller.
+// session's own screens and stay with the session's menus (SessionMenus).
 
 #include <string>
 

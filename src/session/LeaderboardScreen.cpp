@@ -98,7 +98,7 @@ LeaderboardScreen* LeaderboardScreen::Present(const engine::LeaderboardView& vie
 
     Node* root = scene->CreateNode("Leaderboard");
     root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
-    Node* screenNode = Kit::Stretched(root, "Screen", true);
+    Node* screenNode = Kit::Stretched(root, "Screen");
     AnimPresets::PrepareFade(screenNode);
     screenNode->GetComponent<engine::CanvasGroup>()->alpha = 0.0f;
 
@@ -108,14 +108,26 @@ LeaderboardScreen* LeaderboardScreen::Present(const engine::LeaderboardView& vie
 
     // Taller when it lists earlier bests.
     const size_t earlierCount = view.entries.empty() ? 0 : view.entries.size() - 1;
+    // Portrait: one column, taller when it lists earlier bests. Landscape: the best on the left,
+    // the earlier bests and the way out on the right.
     Node* dialog =
         Kit::Box(screenNode, "Dialog", Kit::kCentre, {0, 0}, {900, earlierCount ? 1400 : 1060});
+    Kit::Landscape(dialog, Kit::kCentre, {0, 0}, {1640, 900});
+    constexpr float kLeft = -410.0f, kRight = 410.0f;
+    auto left = [](Node* n, glm::vec2 pos, glm::vec2 size) {
+        Kit::Landscape(n, Kit::kTop, {kLeft + pos.x, pos.y}, size);
+    };
     Kit::Panel(dialog, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 48);
-    Kit::AddIcon(dialog, "Trophy", Icon::Trophy, Kit::kGold, Kit::kTop, {0, -40}, {140, 140});
-    Kit::Label(dialog, "Title", 64, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -200}, {840, 90},
-               LangKeys::MenuLeaderboard);
+    left(Kit::AddIcon(dialog, "Trophy", Icon::Trophy, Kit::kGold, Kit::kTop, {0, -40}, {140, 140})
+             ->node(),
+         {0, -40}, {140, 140});
+    left(Kit::Label(dialog, "Title", 64, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -200},
+                    {840, 90}, LangKeys::MenuLeaderboard)
+             ->node(),
+         {0, -200}, {760, 90});
     Text* planet = Kit::Label(dialog, "Planet", 52, Kit::kGold, TextAlign::Center, Kit::kTop,
                               {0, -300}, {840, 76});
+    left(planet->node(), {0, -300}, {760, 76});
     planet->SetText(PlanetOfLeaderboard(view.leaderboardId));
 
     Text* yourBest = Kit::Label(dialog, "YourBest", 42, kDimText, TextAlign::Center, Kit::kTop,
@@ -127,9 +139,14 @@ LeaderboardScreen* LeaderboardScreen::Present(const engine::LeaderboardView& vie
     none->wrap = true;
     Text* reached = Kit::Label(dialog, "ReachedOn", 38, kDimText, TextAlign::Center, Kit::kTop,
                                {0, -660}, {800, 54});
+    left(yourBest->node(), {0, -440}, {760, 60});
+    left(best->node(), {0, -510}, {760, 150});
+    left(none->node(), {0, -520}, {720, 130});
+    left(reached->node(), {0, -680}, {760, 54});
 
     // The earlier bests the best beat, one row each: the score, the day it was reached.
     Node* earlier = Kit::Box(dialog, "EarlierBests", Kit::kTop, {0, -750}, {800, 330});
+    Kit::Landscape(earlier, Kit::kTop, {kRight, -60}, {800, 330});
     Kit::Label(earlier, "Title", 42, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, 0}, {800, 60},
                LangKeys::MenuEarlierBests);
     std::vector<engine::Ref<Text>> rows;
@@ -168,15 +185,19 @@ LeaderboardScreen* LeaderboardScreen::Present(const engine::LeaderboardView& vie
             reached->SetText(Fill(AutoLang::getText(LangKeys::MenuReachedOn), {day}));
     }
 
-    Kit::Label(dialog, "KeptOnDevice", 34, kDimText, TextAlign::Center, Kit::kBottom, {0, 200},
-               {800, 50}, LangKeys::MenuKeptOnDevice);
+    Kit::Landscape(Kit::Label(dialog, "KeptOnDevice", 34, kDimText, TextAlign::Center, Kit::kBottom,
+                              {0, 200}, {800, 50}, LangKeys::MenuKeptOnDevice)
+                       ->node(),
+                   Kit::kBottom, {kRight, 200}, {760, 50});
 
     auto* screen = root->AddComponent<LeaderboardScreen>();
-    Kit::TextButton(dialog, "CloseBtn", LangKeys::MenuClose, Kit::kButton, Kit::kBottom, {0, 50},
-                    {600, 130}, 52, [s = engine::Ref<LeaderboardScreen>(screen)] {
-                        if (s)
-                            s->Close();
-                    });
+    Node* close = Kit::TextButton(dialog, "CloseBtn", LangKeys::MenuClose, Kit::kButton,
+                                  Kit::kBottom, {0, 50}, {600, Kit::kTarget}, 52,
+                                  [s = engine::Ref<LeaderboardScreen>(screen)] {
+                                      if (s)
+                                          s->Close();
+                                  });
+    Kit::Landscape(close, Kit::kBottom, {kRight, 50}, {600, Kit::kTarget});
 
     ShowHideStyle style;
     style.duration = kFadeSeconds;

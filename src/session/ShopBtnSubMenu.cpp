@@ -2,6 +2,7 @@
 
 #include "core/CoreAudio.h"
 #include "platform/anim/Animator.h"
+#include "platform/ui/Canvas.h"
 #include "session/ElementUI.h"
 
 namespace game {
@@ -26,8 +27,10 @@ void ShopBtnSubMenu::ShopSubMenuBtn() {
             subElement->ShowWithAnim();
         subMenuShowed_ = true;
     }
+    // The game-over panel makes way for the sub-menu under it; in landscape the sub-menu opens
+    // beside the bottom bar, clear of the panel.
     if (gameOverMenu)
-        gameOverMenu->SetBool("ShopMenu", subMenuShowed_);
+        gameOverMenu->SetBool("ShopMenu", subMenuShowed_ && !engine::Canvas::landscape());
 }
 
 void ShopBtnSubMenu::HideIfParentHided(ElementUI* /*sender*/, bool visible) {

@@ -39,10 +39,12 @@ const std::vector<PageKind>& Kinds() {
     return kinds;
 }
 
-// Sizes in canvas units of the 1080 x 1920 reference screen. The panel sits over the well, above
-// the thumb controls, so the arrows below it stay in sight.
+// Sizes in canvas units of the reference screen. The panel sits over the well, above the thumb
+// controls in portrait and between the columns of the HUD in landscape, so the arrows that point
+// at the controls stay in sight.
 constexpr vec2 kPanelSize{960, 620};
 constexpr vec2 kPanelPos{0, 230};
+constexpr vec2 kWidePanelPos{0, 60};
 constexpr float kTextSize = 54;
 constexpr vec2 kArrowSize{110, 110};
 
@@ -55,6 +57,7 @@ void BuildPage(Node& root, const PageKind& kind) {
     Kit::Panel(dim, Kit::WithAlpha(Kit::kDimmer, 0.4f), engine::Image::Shape::Rect);
 
     Node* panel = Kit::Box(&root, "Panel", Kit::kCentre, kPanelPos, kPanelSize);
+    Kit::Landscape(panel, Kit::kCentre, kWidePanelPos, kPanelSize);
     Kit::Panel(panel, Kit::WithAlpha(Kit::kPanel, 0.96f), engine::Image::Shape::RoundedRect, 48);
     engine::Image* edge =
         Kit::Panel(Kit::Stretched(panel, "Edge"), Kit::WithAlpha(Kit::kCyan, 0.6f),
@@ -71,7 +74,8 @@ void BuildPage(Node& root, const PageKind& kind) {
     text->bold = false;
     page->mainText = text;
     Kit::TextButton(
-        panel, "OkBtn", LangKeys::TutorialOk, Kit::kGreen, Kit::kBottom, {0, 44}, {440, 130}, 54,
+        panel, "OkBtn", LangKeys::TutorialOk, Kit::kGreen, Kit::kBottom, {0, 44},
+        {440, Kit::kTarget}, 54,
         [p = engine::Ref<TutorialPage>(page)] {
             if (p)
                 p->OkBtn();

@@ -6,10 +6,11 @@
 // add boosts at the end and never reorder.
 //
 // The file is checked when it loads and a bad one stops start-up with the file, the entry and
-// the reason ("data/boosts.json: boosts[3].uniqName = "Bomb", position 3 must hold the
-// consumable "Magnet""). What the game relies on is checked: "Bomb" at position 0 and "Magnet"
-// at 3 (the in-game effects are chosen by position), every levelled name present as a levelled
-// boost (the game looks them up by name), each name once, prices and levels in range.
+// the reason ("data/boosts.json: boosts[1].kind = "consumable", "BombUpdate" is a levelled
+// boost"). What the game relies on is checked: every name one of the table of boosts the game
+// knows (BoostKinds) and of its kind there, every levelled boost of the table present (the game
+// looks them up by name), each name once, prices and levels in range. Effects in play are found
+// by name, so a boost may stand anywhere in the list.
 
 #include <memory>
 #include <string>

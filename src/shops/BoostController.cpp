@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/Block.h"
 #include "core/BlockController.h"
 #include "core/CoreAudio.h"
 #include "core/Generator.h"
@@ -18,10 +17,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "session/SceneNameConstants.h"
+#include "shops/BoostKinds.h"
 #include "shops/BoostNameConstants.h"
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
@@ -37,8 +36,6 @@ using Names = BoostNameConstants;
 
 constexpr float kSlotSize = 140.0f;
 constexpr float kSlotGap = 20.0f;
-constexpr std::int32_t kBombPosition = 0;
-constexpr std::int32_t kMagnetPosition = 3;
 
 }  // namespace
 
@@ -92,14 +89,9 @@ void BoostController::Load() {
 }
 
 void BoostController::Start() {
-    const std::string key = PrefKeys::UseBoostCountInGameKey(SceneName());
-    if (engine::Prefs::HasKey(key)) {
-        UseBoostCountInGame =
-            PrefKeys::GetIntInRange(key, 0, std::numeric_limits<std::int32_t>::max());
-    } else {
-        UseBoostCountInGame = 0;
-        engine::Prefs::SetInt(key, 0);
-    }
+    const std::string scene = SceneName();
+    PrefKeys::UseBoostCountInGame.StoreFallbackIfMissing(scene);
+    UseBoostCountInGame = PrefKeys::UseBoostCountInGame.Get(scene);
     // The count belongs to the stored game it was spent in: when no stored game was resumed
     // (none, or one that could not be read), this is a new game and starts with every use.
     if (blockController && !blockController->resumedGame() && UseBoostCountInGame != 0) {
@@ -147,7 +139,7 @@ void BoostController::SaveBoosts() {
 }
 
 void BoostController::SaveUseCount() {
-    engine::Prefs::SetInt(PrefKeys::UseBoostCountInGameKey(SceneName()), UseBoostCountInGame);
+    PrefKeys::UseBoostCountInGame.Set(SceneName(), UseBoostCountInGame);
 }
 
 void BoostController::ResetUseCount() {
@@ -207,18 +199,12 @@ void BoostController::ShowActiveBoosts() {
         ShowSlot(s, false);
 }
 
-bool BoostController::CanApplyNow(std::int32_t position) const {
+bool BoostController::CanApplyNow(const BoostItem& item) const {
     if (!generator || !generator->tempNextBlock ||
         generator->tempNextBlock->blockType != BlockType::Block)
         return false;
-    if (position == kBombPosition) {
-        // A bomb over a bomb would spend a unit for nothing.
-        const Block* falling = blockController ? blockController->block.get() : nullptr;
-        return falling && blockController->blockTransform && falling->Type != BlockType::Bomb;
-    }
-    if (position == kMagnetPosition)
-        return static_cast<bool>(planeController);
-    return true;
+    const BoostKinds::Kind* kind = BoostKinds::Find(item.uniqName);
+    return !kind || !kind->ready || kind->ready(*this);
 }
 
 void BoostController::BtnBoost(int numBtn) {
@@ -245,7 +231,7 @@ void BoostController::BtnBoost(int numBtn) {
         Tooltips::Say(AutoLang::getText(LangKeys::TooltipsMaximumBoosts), 3.0f);
         return;
     }
-    if (!CanApplyNow(j)) {
+    if (!CanApplyNow(*item)) {
         CoreAudio::PlayAudio(SoundEffect::Refuse, false);
         return;
     }
@@ -263,25 +249,14 @@ void BoostController::BtnBoost(int numBtn) {
 void BoostController::EventBoost(int BtnNum) {
     if (BtnNum < 0 || BtnNum >= static_cast<int>(BtnRealtion.size()))
         return;
-    switch (BtnRealtion[static_cast<size_t>(BtnNum)]) {
-        case kBombPosition:
-            if (generator && blockController && blockController->block) {
-                Block* bomb = generator->CreateBombOnBlockPosition(blockController->block.get());
-                if (bomb)
-                    blockController->ChangeCurrentBlock(bomb);
-            }
-            break;
-        case kMagnetPosition:
-            if (const auto* magnet =
-                    BoostsDocument::Get<BoostWithLevels>(boostItems, Names::MagnetUpdate)) {
-                CoreAudio::PlayAudio(SoundEffect::Magnet, false);
-                if (planeController)
-                    planeController->DeleteUpperLayer(magnet->currentLevel);
-            }
-            break;
-        default:
-            break;  // no effect in play; the unit is still spent
-    }
+    const std::int32_t j = BtnRealtion[static_cast<size_t>(BtnNum)];
+    const BoostItem* item =
+        j >= 0 && j < static_cast<std::int32_t>(boostItems.size()) ? boostItems[j].get() : nullptr;
+    // Found by name, wherever the boost stands in the catalogue; a boost without an effect in
+    // play still spends its unit.
+    if (const BoostKinds::Kind* kind = item ? BoostKinds::Find(item->uniqName) : nullptr)
+        if (kind->apply)
+            kind->apply(*this);
 }
 
 std::string BoostController::SceneName() const {

@@ -63,7 +63,7 @@ class BoostController : public engine::Component, public InGameBoosts {
     std::int32_t SearchRelations(std::int32_t k) const;
     // The press of slot `numBtn`.
     void BtnBoost(int numBtn);
-    // The effect of the boost on slot `BtnNum`, chosen by its catalogue position.
+    // The effect of the boost on slot `BtnNum`, found by its name (BoostKinds).
     void EventBoost(int BtnNum);
     // The use count of this game goes back to 0 (restart, game over) and is stored.
     void ResetUseCount() override;
@@ -96,9 +96,9 @@ class BoostController : public engine::Component, public InGameBoosts {
     std::string SceneName() const;
     void ShowSlot(size_t slot, bool shown);
     void StoreAll();
-    // Whether the effect of the boost at `position` can be applied now; refusals say why in
-    // the log.
-    bool CanApplyNow(std::int32_t position) const;
+    // Whether the effect of `item` can be applied now: the next piece is an ordinary one and
+    // the boost's own condition holds (BoostKinds).
+    bool CanApplyNow(const BoostItem& item) const;
 
     bool loaded_ = false;
 };

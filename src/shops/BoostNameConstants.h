@@ -1,11 +1,11 @@
 #pragma once
 // The names of the boosts. They are stored in the player's boost document and looked up by the
-// game: never rename one.
+// game: never rename one. What each is and does is in the table of BoostKinds.
 
 namespace game {
 
 struct BoostNameConstants {
-    // Consumable at catalogue position 0: turns the falling piece into a bomb.
+    // Consumable: turns the falling piece into a bomb.
     static constexpr const char* Bomb = "Bomb";
     // Levelled: the bomb's blast radius in cells.
     static constexpr const char* BombUpdater = "BombUpdate";
@@ -13,7 +13,7 @@ struct BoostNameConstants {
     static constexpr const char* BoostCountInGame = "BoostCountInGame";
     // Levelled: consumables that may be selected at once (boost buttons in play).
     static constexpr const char* BoostsTypeInGame = "BoostsTypeInGame";
-    // Consumable at catalogue position 3: lifts the top cubes off every column.
+    // Consumable: lifts the top cubes off every column.
     static constexpr const char* Magnet = "Magnet";
     // Levelled: cubes the magnet lifts from each column.
     static constexpr const char* MagnetUpdate = "MagnetUpdate";

@@ -1,7 +1,6 @@
 #include "shops/BoostPurchases.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "core/PrefKeys.h"
@@ -11,15 +10,9 @@
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
 #include "shops/BuyableBoostItem.h"
+#include "shops/ShopScreen.h"
 
 namespace game {
-
-bool BoostPurchases::Affordable(float money, std::int32_t price) {
-    if (!std::isfinite(money))
-        return false;
-    // In double: the whole part of any float balance and any price are exact there.
-    return std::trunc(static_cast<double>(money)) - static_cast<double>(price) >= 0.0;
-}
 
 std::int32_t BoostPurchases::PriceAt(const BoostItemList& items, std::size_t index) {
     BoostItem* item = index < items.size() ? items[index].get() : nullptr;
@@ -39,7 +32,7 @@ BoostPurchases::Result BoostPurchases::Buy(BoostItemList& items, std::size_t ind
     const std::int32_t price = PriceAt(items, index);
     if (price < 0)
         return Result::MaxLevel;
-    if (!Affordable(money, price))
+    if (!ShopScreen::CanPay(money, price))
         return Result::NotEnoughMoney;
     Result result;
     if (auto* c = dynamic_cast<BuyableBoostItem*>(item)) {
@@ -53,11 +46,10 @@ BoostPurchases::Result BoostPurchases::Buy(BoostItemList& items, std::size_t ind
         l->currentLevel += 1;
         result = Result::Upgraded;
     }
-    // The purchase is stored before what it cost: an app killed between the two writes keeps
-    // the boost, and never a lower balance without it.
-    BoostsDocument::SaveBoosts(items);
+    // The boost and what it cost are one transaction: both are stored, or neither.
     money -= static_cast<float>(price);
-    engine::Prefs::SetFloat(PrefKeys::Money, money);
+    engine::Prefs::Commit(
+        {{PrefKeys::BoostsSave, BoostsDocument::Write(items)}, {PrefKeys::Money, money}});
     engine::Log::Info("Boost bought: {} for {}, balance {}", item->uniqName, price, money);
     return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the player can do with the boost catalogue's working copy, with the money checks: buy a
 // unit of a consumable, buy the next level of a levelled boost, select or deselect a consumable
-// for play. Every change is stored at once ("Money" and "BoostsSave"). The boost shop screen
+// for play. Every change is stored at once ("Money" and "BoostsSave", a purchase as one
+// transaction of both). The boost shop screen
 // calls these and adds its sounds and redrawing; the player bot buys through them too.
 
 #include <cstddef>
@@ -25,14 +26,10 @@ class BoostPurchases {
         NotEnoughMoney,  // the whole part of the balance is below the price
     };
 
-    // Whether a balance pays `price`: the whole part of the balance (truncated towards zero)
-    // minus the price is at least 0. A balance of 149.9 does not pay 150.
-    static bool Affordable(float money, std::int32_t price);
-
     // Buys one unit of the consumable, or the next level of the levelled boost, at `index` of
-    // `items`. On success `money` is lowered by the price and stored as "Money", a bought unit
-    // selects its consumable (CanEnable with onlyTrue), and `items` is stored as "BoostsSave".
-    // Otherwise nothing changes.
+    // `items` (when ShopScreen::CanPay). On success `money` is lowered by the price, a bought
+    // unit selects its consumable (CanEnable with onlyTrue), and `items` ("BoostsSave") and the
+    // balance ("Money") are stored as one transaction. Otherwise nothing changes.
     static Result Buy(BoostItemList& items, std::size_t index, float& money);
     // The price Buy would take at `index`: a unit's price, the next level's price, or -1 when
     // there is nothing to buy there.

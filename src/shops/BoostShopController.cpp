@@ -23,9 +23,7 @@ namespace game {
 void BoostShopController::Start() {
     if (fader)
         fader->fadeState = FadeState::Out;
-    Money = TargetMoney = ShopScreen::ReadBalance();
-    if (TextMoney)
-        TextMoney->SetText(ShopScreen::BalanceText(Money));
+    ShopScreen::StartBalance(Money, TargetMoney, TextMoney.get());
 
     boostsPanel.clear();
     items_.clear();
@@ -50,14 +48,11 @@ void BoostShopController::Start() {
 }
 
 void BoostShopController::Update() {
-    if (ShopScreen::BackKeyHeld())
-        ShopScreen::LoadNow(ShopScreen::LevelToGoBack());
+    ShopScreen::BackKeyGoesBack();
 }
 
 void BoostShopController::FixedUpdate() {
-    ShopScreen::ChaseBalance(Money, TargetMoney);
-    if (TextMoney)
-        TextMoney->SetText(ShopScreen::BalanceText(Money));
+    ShopScreen::ChaseBalance(Money, TargetMoney, TextMoney.get());
 }
 
 void BoostShopController::OnApplicationPause(bool paused) {
@@ -195,19 +190,11 @@ void BoostShopController::Save() {
 }
 
 void BoostShopController::BackToGame() {
-    if (leaving_)
-        return;
-    leaving_ = true;
-    CoreAudio::PlayAudio(SoundEffect::Click, false);
-    ScreenFader::FadeToScene(fader.get(), ShopScreen::LevelToGoBack());
+    ShopScreen::BackToGame(leaving_, fader.get(), true);
 }
 
 void BoostShopController::PlanetShop() {
-    if (leaving_)
-        return;
-    leaving_ = true;
-    CoreAudio::PlayAudio(SoundEffect::Click, false);
-    ShopScreen::LoadNow(SceneNameConstants::PlanetShop);
+    ShopScreen::ToShop(leaving_, SceneNameConstants::PlanetShop, true);
 }
 
 }  // namespace game

@@ -16,7 +16,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/SceneNameConstants.h"
@@ -24,8 +23,6 @@
 #include "shops/ShopScreen.h"
 
 namespace game {
-
-using engine::Prefs;
 
 std::string ShopBlockContr::GetStringFArrayBool(const std::vector<bool>& Array) {
     std::string out;
@@ -74,15 +71,11 @@ void ShopBlockContr::Load() {
 void ShopBlockContr::Start() {
     if (fader)
         fader->fadeState = FadeState::Out;
-    int n = 0;
-    if (Prefs::HasKey(PrefKeys::CurrentBlocks)) {
-        n = Prefs::GetInt(PrefKeys::CurrentBlocks, 0);
-        if (n < 0 || n >= setCount()) {
-            engine::Log::Warning("CurrentBlocks = {} names no skin set; showing skin set 0", n);
-            n = 0;
-        }
-    } else {
-        Prefs::SetInt(PrefKeys::CurrentBlocks, 0);
+    PrefKeys::CurrentBlocks.StoreFallbackIfMissing();
+    int n = PrefKeys::CurrentBlocks.Get();
+    if (n >= setCount()) {
+        engine::Log::Warning("CurrentBlocks = {} names no skin set; showing skin set 0", n);
+        n = 0;
     }
     CurrentBlocks = SelectBlockNum = n;
     if (BuyBtnIm)
@@ -91,16 +84,14 @@ void ShopBlockContr::Start() {
         BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSelected));
     SelectBlock = MakeModel(n);
 
-    if (const std::optional<std::string> stored = Prefs::GetString(PrefKeys::BuyBlocks)) {
+    if (const std::optional<std::string> stored = PrefKeys::BuyBlocks.Stored()) {
         const std::vector<bool> flags = GetArrayBoolFString(*stored);
         // Sets without a flag keep their authored value; flags without a set are ignored.
         for (size_t i = 0; i < flags.size() && i < blockSettings->blockSets.size(); ++i)
             blockSettings->blockSets[i]->isPurchased = flags[i];
     }
 
-    Money = TargetMoney = ShopScreen::ReadBalance();
-    if (TextMoney)
-        TextMoney->SetText(ShopScreen::BalanceText(Money));
+    ShopScreen::StartBalance(Money, TargetMoney, TextMoney.get());
     if (NameBlock && n < setCount())
         NameBlock->SetText(SetTitle(blockSettings->blockSets[static_cast<size_t>(n)]->name));
 }
@@ -126,24 +117,17 @@ engine::Node* ShopBlockContr::MakeModel(int set) {
 }
 
 void ShopBlockContr::Update() {
-    if (ShopScreen::BackKeyHeld()) {
-        ShopScreen::LoadNow(ShopScreen::LevelToGoBack());
+    if (ShopScreen::BackKeyGoesBack())
         return;
-    }
-    for (const engine::Touch& t : engine::Input::touches()) {
-        if (t.phase != engine::TouchPhase::Moved || !chestAnim || !chestAnim->GetBool("IsOpen"))
-            continue;
-        if (t.deltaPosition.x > TouchDeltaPosition)
-            MoveToPrevious();
-        else if (t.deltaPosition.x < -TouchDeltaPosition)
-            MoveToNext();
-    }
+    // Swipes count while the chest stands open.
+    ShopScreen::FollowSwipes(TouchDeltaPosition, [this](bool next) {
+        if (chestAnim && chestAnim->GetBool("IsOpen"))
+            StartSwap(next);
+    });
 }
 
 void ShopBlockContr::FixedUpdate() {
-    ShopScreen::ChaseBalance(Money, TargetMoney);
-    if (TextMoney)
-        TextMoney->SetText(ShopScreen::BalanceText(Money));
+    ShopScreen::ChaseBalance(Money, TargetMoney, TextMoney.get());
 }
 
 bool ShopBlockContr::CanSwap() const {
@@ -225,7 +209,7 @@ void ShopBlockContr::BuyBtn() {
     BlockSet& set = *blockSettings->blockSets[static_cast<size_t>(SelectBlockNum)];
     if (set.isPurchased) {
         CurrentBlocks = SelectBlockNum;
-        Prefs::SetInt(PrefKeys::CurrentBlocks, CurrentBlocks);
+        PrefKeys::CurrentBlocks.Set(CurrentBlocks);
         CoreAudio::PlayAudio(SoundEffect::Press, false);
         if (BuyBtnIm)
             BuyBtnIm->SetColor(glm::vec4(glm::vec3(selectedColor), BuyBtnIm->alpha()));
@@ -233,20 +217,17 @@ void ShopBlockContr::BuyBtn() {
             BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSelected));
         return;
     }
-    const float price = static_cast<float>(set.price);
-    if (!ShopScreen::CanPay(TargetMoney, price)) {
+    if (!ShopScreen::CanPay(TargetMoney, set.price)) {
         CoreAudio::PlayAudio(SoundEffect::NoMoney, false);
         ShopScreen::SayNotEnoughMoney();
         return;
     }
-    // Stored first: the purchase, then what it cost.
     set.isPurchased = true;
     std::vector<bool> flags;
     for (const auto& s : blockSettings->blockSets)
         flags.push_back(s && s->isPurchased);
-    Prefs::SetString(PrefKeys::BuyBlocks, GetStringFArrayBool(flags));
-    TargetMoney -= price;
-    ShopScreen::StoreBalance(TargetMoney);
+    TargetMoney -= static_cast<float>(set.price);
+    ShopScreen::StorePurchase(PrefKeys::BuyBlocks, GetStringFArrayBool(flags), TargetMoney);
     CoreAudio::PlayAudio(SoundEffect::Buy, false);
     ShopScreen::SpendCoins();
     engine::Log::Info("Bought the skin set {} for {}; money left {}", set.name, set.price,
@@ -256,17 +237,11 @@ void ShopBlockContr::BuyBtn() {
 }
 
 void ShopBlockContr::BackToGame() {
-    if (leaving_)
-        return;
-    leaving_ = true;
-    ScreenFader::FadeToScene(fader.get(), ShopScreen::LevelToGoBack());
+    ShopScreen::BackToGame(leaving_, fader.get(), false);
 }
 
 void ShopBlockContr::PlanetShop() {
-    if (leaving_)
-        return;
-    leaving_ = true;
-    ShopScreen::LoadNow(SceneNameConstants::PlanetShop);
+    ShopScreen::ToShop(leaving_, SceneNameConstants::PlanetShop, false);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "core/CoreAudio.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
 #include "platform/engine/Application.h"
@@ -10,10 +11,10 @@
 #include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "session/BackKey.h"
 #include "session/CoinBurst.h"
+#include "session/ScreenFader.h"
 #include "session/StartScene.h"
 #include "ui/IconImage.h"
 #include "ui/Tooltips.h"
@@ -22,6 +23,11 @@
 namespace game {
 
 using Kit = WidgetKit;
+
+namespace {
+// The bar of ways out: the portrait reference's width less the margins.
+constexpr float kNavWidth = 1080.0f - 2.0f * WidgetKit::kEdge;
+}  // namespace
 
 ShopScreen::Frame ShopScreen::Build(engine::Node* root) {
     Frame f;
@@ -36,15 +42,15 @@ ShopScreen::Frame ShopScreen::Build(engine::Node* root) {
     f.money = Kit::Label(money, "TextMoney", 56, Kit::kGold, engine::TextAlign::Center,
                          Kit::kCentre, {40, 0}, {400, 100});
     f.money->SetText("0");
-    f.navBar = Kit::Box(root, "NavBar", Kit::kBottom, {0, 30}, {1040, 190});
+    f.navBar = Kit::Box(root, "NavBar", Kit::kBottom, {0, Kit::kEdge}, {kNavWidth, 190});
     Kit::Panel(f.navBar, Kit::kPanel, engine::Image::Shape::RoundedRect, 44);
     return f;
 }
 
 engine::Node* ShopScreen::NavButton(const Frame& frame, const char* name, const LangKey& title,
                                     Icon icon, int slot, int slots, std::function<void()> onClick) {
-    const float width = 1040.0f / static_cast<float>(slots);
-    const float x = -520.0f + width * (static_cast<float>(slot) + 0.5f);
+    const float width = kNavWidth / static_cast<float>(slots);
+    const float x = -0.5f * kNavWidth + width * (static_cast<float>(slot) + 0.5f);
     return Kit::BarButton(frame.navBar, name, title, icon, {x, 0}, {width - 30.0f, 160},
                           std::move(onClick))
         .node;
@@ -55,32 +61,37 @@ void ShopScreen::SayNotEnoughMoney() {
 }
 
 void ShopScreen::SpendCoins() {
-    auto* burst = engine::FindObjectOfType<CoinBurst>();
-    const auto* rt = burst ? engine::RectTransform::Of(burst->node()) : nullptr;
-    if (!rt || engine::Input::screenWidth() <= 0 || engine::Input::screenHeight() <= 0)
-        return;
-    const glm::vec2 at = rt->ScreenRect().centre();
-    burst->origin = {at.x / static_cast<float>(engine::Input::screenWidth()),
-                     1.0f - at.y / static_cast<float>(engine::Input::screenHeight())};
-    burst->Play();
+    // The burst sits on the balance's coin and flies from it.
+    if (auto* burst = engine::FindObjectOfType<CoinBurst>())
+        burst->Play();
 }
 
 float ShopScreen::ReadBalance() {
-    if (!engine::Prefs::HasKey(PrefKeys::Money))
-        engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
-    return PrefKeys::GetMoney();  // logs a broken balance and reads it as 0
+    PrefKeys::Money.StoreFallbackIfMissing();
+    return PrefKeys::Money.Get();  // logs a broken balance and reads it as 0
 }
 
-bool ShopScreen::CanPay(float balance, float price) {
-    return std::isfinite(balance) && std::isfinite(price) && balance >= price;
+bool ShopScreen::CanPay(float balance, std::int32_t price) {
+    if (!std::isfinite(balance))
+        return false;
+    // In double: the whole part of any float balance and any price are exact there.
+    return std::trunc(static_cast<double>(balance)) - static_cast<double>(price) >= 0.0;
 }
 
-void ShopScreen::StoreBalance(float balance) {
-    engine::Prefs::SetFloat(PrefKeys::Money, balance);
+void ShopScreen::StorePurchase(std::string_view key, std::string value, float balance) {
+    engine::Prefs::Commit({{key, std::move(value)}, {PrefKeys::Money, balance}});
 }
 
-void ShopScreen::ChaseBalance(float& shown, float target) {
+void ShopScreen::StartBalance(float& shown, float& target, engine::Text* text) {
+    shown = target = ReadBalance();
+    if (text)
+        text->SetText(BalanceText(shown));
+}
+
+void ShopScreen::ChaseBalance(float& shown, float target, engine::Text* text) {
     shown += (target - shown) * 0.05f;
+    if (text)
+        text->SetText(BalanceText(shown));
 }
 
 std::string ShopScreen::BalanceText(float shown) {
@@ -96,8 +107,40 @@ void ShopScreen::LoadNow(const std::string& scene) {
         app->LoadScene(scene);
 }
 
-bool ShopScreen::BackKeyHeld() {
-    return BackKey::Held();
+bool ShopScreen::BackKeyGoesBack() {
+    if (!BackKey::Held())
+        return false;
+    LoadNow(LevelToGoBack());
+    return true;
+}
+
+void ShopScreen::FollowSwipes(float threshold, const std::function<void(bool next)>& move) {
+    for (const engine::Touch& t : engine::Input::touches()) {
+        if (t.phase != engine::TouchPhase::Moved)
+            continue;
+        if (t.deltaPosition.x > threshold)
+            move(false);
+        else if (t.deltaPosition.x < -threshold)
+            move(true);
+    }
+}
+
+void ShopScreen::BackToGame(bool& leaving, ScreenFader* fader, bool click) {
+    if (leaving)
+        return;
+    leaving = true;
+    if (click)
+        CoreAudio::PlayAudio(SoundEffect::Click, false);
+    ScreenFader::FadeToScene(fader, LevelToGoBack());
+}
+
+void ShopScreen::ToShop(bool& leaving, const char* shop, bool click) {
+    if (leaving)
+        return;
+    leaving = true;
+    if (click)
+        CoreAudio::PlayAudio(SoundEffect::Click, false);
+    LoadNow(shop);
 }
 
 }  // namespace game

@@ -3,14 +3,16 @@
 // top, the bar of buttons to the other screens at the bottom), the money rules every purchase
 // follows, the balance display that counts towards the real balance, and the ways out.
 //
-// A purchase is stored before anything shows it: the caller first writes what was bought, then
-// the new balance (StoreBalance), and only then plays the sound and changes the screen. Each
-// write is its own transaction, so an app killed between the two keeps the purchase and at worst
-// the money it cost; it never keeps a lower balance without the purchase.
+// A purchase is stored before anything shows it: the caller stores what was bought together
+// with the new balance (StorePurchase), and only then plays the sound and changes the screen.
+// The two are one transaction: an app killed or a disk failing at any moment keeps both or
+// neither, never the purchase with the money it cost, nor a lower balance without it.
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
 
 #include "lang/LangKeys.h"
 #include "ui/IconPainter.h"
@@ -21,6 +23,8 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class ScreenFader;
 
 class ShopScreen {
   public:
@@ -43,11 +47,18 @@ class ShopScreen {
     // The balance a shop starts with: "Money", written with 0 when absent. A stored balance that
     // is negative, not a number or infinite counts as 0 (logged), so nothing can be bought with it.
     static float ReadBalance();
-    // Whether `balance` pays `price`: both finite and the balance at least the price.
-    static bool CanPay(float balance, float price);
-    static void StoreBalance(float balance);
-    // One fixed step of the displayed balance towards the real one: 5 % of the gap.
-    static void ChaseBalance(float& shown, float target);
+    // Whether `balance` pays `price`, the one money check of every shop and of the bot: the
+    // whole part of the balance (truncated towards zero) minus the price is at least 0, exactly
+    // (in double), so a balance of 149.9 does not pay 150. A balance that is not finite pays
+    // nothing.
+    static bool CanPay(float balance, std::int32_t price);
+    // Stores `value` under `key` (what was bought) and `balance` as "Money" as one transaction.
+    static void StorePurchase(std::string_view key, std::string value, float balance);
+    // The start of a shop: the shown and the real balance are ReadBalance, and `text` shows it.
+    static void StartBalance(float& shown, float& target, engine::Text* text);
+    // One fixed step of the displayed balance towards the real one, 5 % of the gap, shown in
+    // `text` (when given).
+    static void ChaseBalance(float& shown, float target, engine::Text* text = nullptr);
     // The displayed balance as text: the whole part of the value + 0.7.
     static std::string BalanceText(float shown);
 
@@ -55,8 +66,18 @@ class ShopScreen {
     static std::string LevelToGoBack();
     // Loads `scene` at the end of this frame, without a fade.
     static void LoadNow(const std::string& scene);
-    // True while the device's back key (Escape) is held.
-    static bool BackKeyHeld();
+    // While the device's back key (Escape) is held, the level to go back to loads at once:
+    // true when it does.
+    static bool BackKeyGoesBack();
+    // Each touch that moves sideways more than `threshold` pixels in a frame: `move(true)` for a
+    // swipe to the left (the next item), `move(false)` for one to the right.
+    static void FollowSwipes(float threshold, const std::function<void(bool next)>& move);
+
+    // The ways out, once per shop visit (`leaving` says one was taken; later presses do nothing):
+    // back to the level through `fader`, or to another shop at once; with the click when
+    // `click`.
+    static void BackToGame(bool& leaving, ScreenFader* fader, bool click);
+    static void ToShop(bool& leaving, const char* shop, bool click);
 };
 
 }  // namespace game

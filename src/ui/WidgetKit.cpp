@@ -21,6 +21,15 @@ engine::Node* WidgetKit::Box(engine::Node* parent, const char* name, vec2 anchor
     return rt->node();
 }
 
+void WidgetKit::Landscape(engine::Node* node, vec2 anchor, vec2 pos, vec2 size) {
+    Landscape(node, engine::RectPlacement::At(anchor, pos, size));
+}
+
+void WidgetKit::Landscape(engine::Node* node, const engine::RectPlacement& place) {
+    if (RectTransform* rt = RectTransform::Of(node))
+        rt->landscape = place;
+}
+
 engine::Node* WidgetKit::Stretched(engine::Node* parent, const char* name, bool wholeScreen) {
     RectTransform* rt = RectTransform::Create(parent, name);
     rt->Stretch();
@@ -88,7 +97,8 @@ WidgetKit::BarButtonParts WidgetKit::BarButton(engine::Node* parent, const char*
     parts.icon =
         AddIcon(parts.node, "Icon", icon, kWhite, {0.5f, 0.66f}, {0, 0}, {iconSide, iconSide});
     parts.title = Label(parts.node, "Title", size.y * 0.21f, kWhite, engine::TextAlign::Center,
-                        {0.5f, 0.16f}, {0, 0}, {size.x, 44}, title);
+                        {0.5f, 0.16f}, {0, 0}, {size.x - 12.0f, 44}, title);
+    parts.title->caption = true;
     return parts;
 }
 

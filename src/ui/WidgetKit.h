@@ -17,6 +17,7 @@
 #include "lang/LangKeys.h"
 #include "platform/engine/Gui.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTypes.h"
 #include "ui/IconPainter.h"
 
@@ -55,11 +56,19 @@ class WidgetKit {
 
     // Corner radius of panels and wide buttons.
     static constexpr float kPanelRadius = 36.0f;
+    // What is read or touched keeps this far from the safe area's edges (the rules ask 24).
+    static constexpr float kEdge = 30.0f;
+    // The shorter side of a touch target, and the space between two (the rules ask 140 and 16).
+    static constexpr float kTarget = 140.0f;
+    static constexpr float kTargetGap = 20.0f;
 
     // --- layout ---
     // A new child of `parent` with a rectangle of `size`, placed by its `anchor` point.
     static engine::Node* Box(engine::Node* parent, const char* name, glm::vec2 anchor,
                              glm::vec2 pos, glm::vec2 size);
+    // `node`'s place on a landscape screen, as Box places it: by its `anchor` point.
+    static void Landscape(engine::Node* node, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size);
+    static void Landscape(engine::Node* node, const engine::RectPlacement& place);
     // A new child stretched over its parent's rectangle, or with `wholeScreen` over the whole
     // screen (backdrops, dimmers and full-screen buttons reach the sides of landscape windows).
     static engine::Node* Stretched(engine::Node* parent, const char* name,
@@ -86,7 +95,7 @@ class WidgetKit {
     static engine::Node* RoundButton(engine::Node* parent, const char* name, Icon icon,
                                      glm::vec2 anchor, glm::vec2 pos, float size,
                                      std::function<void()> onClick);
-    // A button with an icon above a localized title, centred at `pos` in its bar.
+    // A button with an icon above a localized title (a caption), centred at `pos` in its bar.
     struct BarButtonParts {
         engine::Node* node = nullptr;
         engine::Image* icon = nullptr;

@@ -177,8 +177,7 @@ TEST_F(BadData, StopsWithFileEntryAndReason) {
 
 TEST_F(BadData, ALevelWithoutAFigureSetStopsStartUp) {
     fs::remove(dir / "figures/Tower.json");
-    EXPECT_NE(LoadError().find(
-                  "data/figures/Tower.json: missing or unreadable, every level needs a figure set"),
+    EXPECT_NE(LoadError().find("data/figures/Tower.json: missing, every level needs a figure set"),
               std::string::npos);
 }
 

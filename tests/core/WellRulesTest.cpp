@@ -4,9 +4,9 @@
 // under an overhang.
 
 #include "CoreFixture.h"
+#include "bot/PlacementSearch.h"
 #include "core/WellModel.h"
 #include "core/WellRules.h"
-#include "input/PlacementSearch.h"
 
 namespace game::test {
 namespace {

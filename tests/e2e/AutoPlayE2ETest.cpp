@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bot/AutoPlayer.h"
 #include "core/AuthoredData.h"
 #include "core/CoreResources.h"
-#include "input/AutoPlayer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"

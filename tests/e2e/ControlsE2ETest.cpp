@@ -28,12 +28,12 @@ namespace fs = std::filesystem;
 // Widget centres on the reference layout.
 constexpr const char* kTouchToPlay = "0.5 0.55";
 constexpr const char* kSettingsButton = "0.616 0.06";
-constexpr const char* kBack = "0.5 0.107";
+constexpr const char* kBack = "0.5 0.1458";
 // The settings rows: control scheme, graphics, hand, camera shake, sound, music, keys.
-constexpr double kRowY[7] = {0.6536, 0.5755, 0.4974, 0.4193, 0.3411, 0.2630, 0.1849};
-constexpr double kDropdownX = 0.699, kSwitchX = 0.824;
-// An open dropdown lists its options under it, one row height (120 of 1920) apart.
-constexpr double kOptionStep = 0.0625;
+constexpr double kRowY[7] = {0.7760, 0.6927, 0.6094, 0.5260, 0.4427, 0.3594, 0.2760};
+constexpr double kDropdownX = 0.699, kSwitchX = 0.8148;
+// An open dropdown lists its options under it, one row height (140 of 1920) apart.
+constexpr double kOptionStep = 0.0729;
 
 std::string At(double x, double y) {
     std::ostringstream s;
@@ -134,7 +134,7 @@ TEST_F(ControlsE2E, TouchToPlayBackKeyAndSettingsTakingEffectOnResume) {
 }
 
 // The page of keys and gamepad: the quick drop's key plate.
-constexpr const char* kQuickDropKey = "0.2139 0.3958";
+constexpr const char* kQuickDropKey = "0.2083 0.4490";
 
 // A controller starts play, pauses with Start and resumes with it; a key bound in the key list
 // is stored and starts play as the drop key does.

@@ -162,7 +162,7 @@ TEST_F(PlanetsE2E, LevelFilesTheGameCannotBuildStopStartUpNamingTheFile) {
          },
          "data/levels: no level files"},
         {"a figure set that is not there", moonWith("figureSet", "Craters"),
-         "data/figures/Craters.json: missing or unreadable, every level needs a figure set "
+         "data/figures/Craters.json: missing, every level needs a figure set "
          "(data/levels/Moon.json names it as its figureSet)"},
         {"a scenery kind no builder makes", moonWith("scenery", "craters"),
          "data/levels/Moon.json: scenery = \"craters\", there is no scenery of that kind"},

@@ -37,6 +37,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/TutorialTemplates.h"
 #include "session/UIController.h"
 
@@ -148,14 +150,14 @@ class ReplayE2E : public ::testing::Test {
         RegisterLevelScenes();
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         auto endTheGame = [](UIController& ui) {
-            ui.TouchToPlayBtn();
+            ui.menus->TouchToPlayBtn();
             ui.GameOver();
         };
         spots.ok = WidgetAt("OkBtn", [](UIController& ui) {
             engine::Instantiate(*engine::Resources::Load("Tutorial/Page"), ui.node());
         });
         spots.video = WidgetAt("VideoAdsBtn", [endTheGame](UIController& ui) {
-            ui.AddMoney(40.0f);  // the offer is made: the panel has room for it
+            ui.counters->AddMoney(40.0f);  // the offer is made: the panel has room for it
             endTheGame(ui);
         });
         // Play again after the video: the offer is gone and the panel has closed up.
@@ -526,7 +528,10 @@ TEST_F(ReplayE2E, NewerDamagedAndTamperedReplaysAreRefusedOrReported) {
          2, "cannot play back " + temp.File("cut.replay") + ": line "},
         {"--replay " + variant("odd.replay", replace(text, "\"cmd\":\"move\"", "\"cmd\":\"fly\"")),
          2, "is not a command of this game's bot"},
-        {"--replay " + temp.File("missing.replay"), 2, "No such file or directory"},
+        {"--replay " + temp.File("missing.replay"), 2, "missing.replay: missing"},
+        // A few hundred bytes that would play on for ever.
+        {"--replay " CUBEWELL_FUZZ_DIR "/regressions/ReplayFile/ends-at-frame-1e12.replay", 2,
+         "ends-at-frame-1e12.replay: line 2: \"end\" must be a frame number from 0 to 100000000"},
         {"--replay " + file + " --seed 4", 2,
          "--seed cannot be used with --replay: a replay plays with the settings it recorded"},
         {"--replay " + file + " --player-data " + Dir("a"), 2,

@@ -32,6 +32,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/UIController.h"
 
 namespace game {
@@ -63,7 +65,7 @@ glm::vec2 WidgetAt(const char* name, const std::function<void(UIController&)>& p
 }
 
 void EndTheGame(UIController& ui) {
-    ui.TouchToPlayBtn();
+    ui.menus->TouchToPlayBtn();
     ui.GameOver();
 }
 
@@ -110,7 +112,7 @@ class SessionE2E : public ::testing::Test {
         shareGameOver = WidgetAt("ShareBtn", EndTheGame);
         again = WidgetAt("AgainBtn", EndTheGame);
         video = WidgetAt("VideoAdsBtn", [](UIController& ui) {
-            ui.AddMoney(40.0f);  // the offer is made: the panel has room for it
+            ui.counters->AddMoney(40.0f);  // the offer is made: the panel has room for it
             EndTheGame(ui);
         });
         restart = WidgetAt("ReloadButton");

@@ -34,7 +34,9 @@
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
+#include "session/CommandRelay.h"
 #include "session/DownMenuPanel.h"
+#include "session/SessionMenus.h"
 #include "session/SettingsMenu.h"
 #include "session/UIController.h"
 
@@ -180,7 +182,7 @@ class ControlsSessionTest : public ::testing::Test {
         Frames(30);  // the bottom bar slides in
         TapWidget("SettingsBtn");
         Frames(30);
-        ASSERT_TRUE(ui->settingsMenu->isOpen());
+        ASSERT_TRUE(ui->menus->settingsMenu->isOpen());
     }
 
     engine::ScriptedInput script;
@@ -207,7 +209,7 @@ TEST_F(ControlsSessionTest, TouchToPlayShowsTheSchemeAndTheBackKeyHidesIt) {
     EXPECT_TRUE(ui->Pause());
     EXPECT_FALSE(Active("SimpleControls"));
     EXPECT_FALSE(Active("LeftCam"));
-    EXPECT_TRUE(ui->downMenu->shown());
+    EXPECT_TRUE(ui->menus->downMenu->shown());
     // Pressed again while paused it changes nothing.
     Key(engine::Key::Escape);
     EXPECT_TRUE(ui->Pause());
@@ -249,7 +251,7 @@ TEST_F(ControlsSessionTest, SettingsTakeEffectWhenPlayResumes) {
     TapWidget("BackToMainMenu");
     Frames(40);
     EXPECT_FALSE(Active("SettingsPanel"));
-    EXPECT_TRUE(ui->downMenu->shown());
+    EXPECT_TRUE(ui->menus->downMenu->shown());
     TapWidget("TouchToPlay");
     ASSERT_FALSE(ui->Pause());
     EXPECT_TRUE(Active("DragControls"));
@@ -268,7 +270,7 @@ TEST_F(ControlsSessionTest, SettingsTakeEffectWhenPlayResumes) {
     ExpectADragMoves();
 
     // With shaking off a landing does not shake the camera.
-    ui->AcceleratedFall();
+    ui->commands->AcceleratedFall();
     const engine::Ref<engine::Node> falling = bc->blockTransform;
     for (int i = 0; i < 600 && falling && bc->blockTransform == falling; ++i)
         app.RunFrame();
@@ -298,7 +300,7 @@ TEST_F(ControlsSessionTest, TheWindowGoingAwayOpensThePauseMenuAndStopsTheClock)
     ASSERT_FALSE(ui->Pause());
     Event(InputEvent::Type::Pause);
     EXPECT_TRUE(ui->Pause());
-    EXPECT_TRUE(ui->downMenu->shown());
+    EXPECT_TRUE(ui->menus->downMenu->shown());
     EXPECT_FALSE(Active("SimpleControls"));
     auto* plane = app.scene()->FindObjectOfType<PlaneController>();
     const float clock = plane->timeToEnd;
@@ -313,12 +315,12 @@ TEST_F(ControlsSessionTest, TheBackKeyLeavesTheSettingsForTheMainMenu) {
     Open();
     TapWidget("SettingsBtn");  // from the waiting screen
     Frames(30);
-    ASSERT_TRUE(ui->settingsMenu->isOpen());
+    ASSERT_TRUE(ui->menus->settingsMenu->isOpen());
     Key(engine::Key::Escape);
-    EXPECT_FALSE(ui->settingsMenu->isOpen());
+    EXPECT_FALSE(ui->menus->settingsMenu->isOpen());
     Frames(40);
     EXPECT_FALSE(Active("SettingsPanel"));
-    EXPECT_TRUE(ui->downMenu->shown());
+    EXPECT_TRUE(ui->menus->downMenu->shown());
     EXPECT_TRUE(ui->Pause());
 }
 
@@ -382,7 +384,7 @@ TEST_F(ControlsSessionTest, AControllerPlaysTheLevel) {
     PadButtonAt(PadButton::Start, true, 1);
     Frames(1);
     EXPECT_TRUE(ui->Pause());
-    EXPECT_TRUE(ui->downMenu->shown());
+    EXPECT_TRUE(ui->menus->downMenu->shown());
     PadButtonAt(PadButton::Start, false, 5);
     Frames(30);
     EXPECT_TRUE(ui->Pause());
@@ -455,13 +457,13 @@ TEST_F(ControlsSessionTest, KeysBoundInTheSettingsPlayAndAreStored) {
     Key(K::Escape);  // ends the wait only
     EXPECT_FALSE(keys->capturing());
     EXPECT_TRUE(keys->isOpen());
-    EXPECT_TRUE(ui->settingsMenu->isOpen());
+    EXPECT_TRUE(ui->menus->settingsMenu->isOpen());
     Key(K::Escape);  // leaves the list for the settings' rows
     EXPECT_FALSE(Active("ControlsPanel"));
     EXPECT_TRUE(Active("SettingsRows"));
-    EXPECT_TRUE(ui->settingsMenu->isOpen());
+    EXPECT_TRUE(ui->menus->settingsMenu->isOpen());
     Key(K::Escape);  // and the settings for the main menu
-    EXPECT_FALSE(ui->settingsMenu->isOpen());
+    EXPECT_FALSE(ui->menus->settingsMenu->isOpen());
     Frames(40);
 
     // In play: L moves right, the arrow no longer does.

@@ -221,7 +221,7 @@ TEST_F(AutoLangTest, UnusableLanguageFileShowsIdsAndARepairRecovers) {
     {
         engine::LogCapture cap;
         EXPECT_FALSE(AutoLang::Initialize(Lang::English, ::testing::TempDir() + "no_such.xml"));
-        EXPECT_EQ(cap.Count(engine::LogLevel::Error, "cannot be opened"), 1);
+        EXPECT_EQ(cap.Count(engine::LogLevel::Error, "cannot be read: missing"), 1);
         EXPECT_EQ(AutoLang::getText("Menu", "Settings"), "Settings");
     }
     // A later load replaces the broken document.

@@ -30,6 +30,9 @@
 #include "platform/text/Json.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
+#include "session/GameOverScreen.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/UIController.h"
 
 namespace game {
@@ -134,7 +137,7 @@ class SceneRestorerTest : public ::testing::Test {
     // A game worth saving: a waiting piece moved and turned, a stack of cubes in several skins
     // and colours, counters and clock part-way, the camera turned and the rig raised.
     void PlayABit() {
-        ui->TouchToPlayBtn();
+        ui->menus->TouchToPlayBtn();
         for (int i = 0; i < 600 && !bc->stopPosPassed; ++i)
             app.RunFrame();
         ASSERT_TRUE(bc->stopPosPassed);
@@ -157,8 +160,8 @@ class SceneRestorerTest : public ::testing::Test {
         bc->RotateCam(true);
         Frames(3);  // the camera is on its way to 90
         ui->SetPause(true);
-        ui->TargetScore = 1234.5f;
-        ui->moneyReceived = 56.25f;
+        ui->counters->TargetScore = 1234.5f;
+        ui->counters->moneyReceived = 56.25f;
         plane->filledLayer = 3;
         plane->blocksLowered = 17;
         plane->timeToEnd = 61.37f;
@@ -197,8 +200,8 @@ class SceneRestorerTest : public ::testing::Test {
         s.targetRotate = bc->targetRotate;
         s.yaw = std::round(bc->roll->localEulerAngles().y * 1000.0f) / 1000.0f;
         s.rigHeight = rig->node()->position().y;
-        s.score = ui->TargetScore;
-        s.money = ui->moneyReceived;
+        s.score = ui->counters->TargetScore;
+        s.money = ui->counters->moneyReceived;
         s.timeToEnd = plane->timeToEnd;
         s.speedFall = bc->SpeedFall;
         s.filledLayer = plane->filledLayer;
@@ -246,7 +249,7 @@ TEST_F(SceneRestorerTest, SaveThenRestoreReproducesTheGame) {
     Open("Earth2");
     EXPECT_TRUE(ui->Pause()) << "a resumed game waits for the first touch";
     // The score counts up from 0: one frame has passed.
-    EXPECT_NEAR(ui->displayedScore(), 0.05f * ui->TargetScore, 1.0e-3f);
+    EXPECT_NEAR(ui->counters->displayedScore(), 0.05f * ui->counters->TargetScore, 1.0e-3f);
     const Snapshot restored = Take();
     EXPECT_EQ(restored.cubes, saved.cubes);
     EXPECT_EQ(restored.piece, saved.piece);
@@ -265,7 +268,7 @@ TEST_F(SceneRestorerTest, SaveThenRestoreReproducesTheGame) {
     EXPECT_EQ(Stored(), text);
 
     // And play goes on from there: the piece drops and lands into the restored stack.
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     bc->TurboDown();
     const int lowered = plane->blocksLowered;
     for (int i = 0; i < 600 && plane->blocksLowered == lowered; ++i)
@@ -275,7 +278,7 @@ TEST_F(SceneRestorerTest, SaveThenRestoreReproducesTheGame) {
 
 TEST_F(SceneRestorerTest, ABombFallsOnInItsOwnLook) {
     Open("Tower");
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     Frames(5);
     Block* bomb = generator->CreateBombOnBlockPosition(bc->block.get());
     ASSERT_TRUE(bomb);
@@ -296,7 +299,7 @@ TEST_F(SceneRestorerTest, ABombFallsOnInItsOwnLook) {
 
 TEST_F(SceneRestorerTest, AnEmptyWellComesBackEmptyWithThePieceAtItsHeight) {
     Open("Earth2");
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     Frames(20);  // the piece on its way down
     ui->SetPause(true);
     const glm::vec3 at = bc->blockTransform->position();
@@ -316,19 +319,19 @@ TEST_F(SceneRestorerTest, AnEmptyWellComesBackEmptyWithThePieceAtItsHeight) {
 TEST_F(SceneRestorerTest, EachLevelKeepsItsOwnGame) {
     Open("Tower");
     PlayABit();
-    ui->TargetScore = 11.0f;
+    ui->counters->TargetScore = 11.0f;
     restorer->SaveScene();
     Open("Earth2");
-    EXPECT_EQ(ui->TargetScore, 0.0f) << "Earth2 has no stored game";
+    EXPECT_EQ(ui->counters->TargetScore, 0.0f) << "Earth2 has no stored game";
     PlayABit();
-    ui->TargetScore = 22.0f;
+    ui->counters->TargetScore = 22.0f;
     restorer->SaveScene();
     Open("Tower");
-    EXPECT_EQ(ui->TargetScore, 11.0f);
+    EXPECT_EQ(ui->counters->TargetScore, 11.0f);
     EXPECT_EQ(plane->Matr.X(), 4);
     // Restarting one level deletes only its own game, and nothing stores it again before the
     // level reloads.
-    ui->ReloadBtn();
+    ui->menus->ReloadBtn();
     restorer->SaveScene();
     EXPECT_FALSE(Prefs::HasKey(PrefKeys::LevelSaveKey("Tower")));
     Frames(2);
@@ -338,7 +341,7 @@ TEST_F(SceneRestorerTest, EachLevelKeepsItsOwnGame) {
 
 TEST_F(SceneRestorerTest, EveryMomentOfLeavingSaves) {
     Open("Earth2");
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     Frames(10);
     auto storedTime = [&] { return Serializator::DeJson("Earth2").timeToEnd; };
 
@@ -351,7 +354,7 @@ TEST_F(SceneRestorerTest, EveryMomentOfLeavingSaves) {
     EXPECT_TRUE(ui->Pause());
     Frames(5);
     EXPECT_EQ(storedTime(), plane->timeToEnd);
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
 
     // Home held during play saves on every frame, with the clock as it runs.
     engine::InputEvent home;
@@ -368,7 +371,7 @@ TEST_F(SceneRestorerTest, EveryMomentOfLeavingSaves) {
     EXPECT_GT(storedTime(), plane->timeToEnd);
 
     // A shop button saves before the level fades out.
-    ui->ToBoostShop();
+    ui->menus->ToBoostShop();
     EXPECT_EQ(storedTime(), plane->timeToEnd);
 
     // The app closing saves.
@@ -393,7 +396,7 @@ TEST_F(SceneRestorerTest, PlayAgainDeletesTheGameAndTheNextStartIsNew) {
     Open("Earth2");
     PlayABit();
     restorer->SaveScene();
-    ui->AgainBtn();
+    ui->gameOverScreen->AgainBtn();
     EXPECT_FALSE(Prefs::HasKey(Key()));
     app.SendPause(true);
     EXPECT_FALSE(Prefs::HasKey(Key()));
@@ -422,7 +425,7 @@ TEST_F(SceneRestorerTest, ADamagedGameRestoresWhatIsValid) {
          "it is not a JSON object",
          [](T& t, const Snapshot&) {
              EXPECT_EQ(t.plane->Matr.Count(), 0) << "a new game";
-             EXPECT_EQ(t.ui->TargetScore, 0.0f);
+             EXPECT_EQ(t.ui->counters->TargetScore, 0.0f);
              EXPECT_TRUE(t.bc->block);
          }},
         {"cells outside the grid and taken twice",
@@ -491,7 +494,43 @@ TEST_F(SceneRestorerTest, ADamagedGameRestoresWhatIsValid) {
              EXPECT_EQ(t.plane->timeToEnd, 120.0f) << "the level's start time, not 0";
              EXPECT_EQ(t.bc->SpeedFall, 3.0f) << "the level's first speed, not 0";
              EXPECT_TRUE(t.generator->tempNextBlock);
-             EXPECT_EQ(t.ui->TargetScore, saved.score);
+             EXPECT_EQ(t.ui->counters->TargetScore, saved.score);
+         }},
+        // Numbers no game reaches: a clock that never runs out, a piece count that wraps at
+        // the next landing, layers and a score no count of pieces makes, a piece falling
+        // through the floor. Each comes back to the top of what the other counters allow.
+        {"numbers beyond what a game reaches",
+         [](engine::Json& d) {
+             d["timeToEnd"] = 1e38f;
+             d["blocksLowered"] = 2147483647;
+             d["Score"] = 3e38f;
+             d["SpeedFall"] = 1e30f;
+         },
+         "timeToEnd: 1e+38 is above ",
+         [](T& t, const Snapshot& saved) {
+             EXPECT_EQ(t.plane->blocksLowered, SceneRestorer::kMostPieces);
+             EXPECT_EQ(t.plane->filledLayer, saved.filledLayer);
+             const float bonus = t.plane->levelSetting->layerTimeBonus;
+             EXPECT_GT(t.plane->timeToEnd, saved.timeToEnd);
+             EXPECT_LE(t.plane->timeToEnd, 120.0f + 3.0f * 1.5f * bonus) << "3 layers cleared";
+             EXPECT_LT(t.ui->counters->TargetScore, 1e8f);
+             EXPECT_GT(t.ui->counters->TargetScore, saved.score);
+             EXPECT_EQ(t.bc->SpeedFall, t.bc->startSpeedFall) << "the quick drop, the fastest";
+             EXPECT_EQ(t.ui->counters->moneyReceived, saved.money);
+         }},
+        {"counters the others cannot have made, and a clock run out",
+         [](engine::Json& d) {
+             d["filledLayer"] = 2000000000;
+             d["timeToEnd"] = 0.0f;
+             d["moneyReceived"] = 1e30f;
+         },
+         "filledLayer: 2000000000 is above ",
+         [](T& t, const Snapshot& saved) {
+             const int cells = 6 * 15 * 6;
+             EXPECT_LE(t.plane->filledLayer, (saved.blocksLowered * 5 + cells) / 36 + 1);
+             EXPECT_GE(t.plane->filledLayer, saved.filledLayer);
+             EXPECT_EQ(t.plane->timeToEnd, 120.0f) << "the level's start time";
+             EXPECT_EQ(t.ui->counters->moneyReceived, SceneRestorer::kMostMoney);
          }},
         {"wrong types and a camera between quarters",
          [](engine::Json& d) {
@@ -502,7 +541,7 @@ TEST_F(SceneRestorerTest, ADamagedGameRestoresWhatIsValid) {
          },
          "Score: must be a number",
          [](T& t, const Snapshot& saved) {
-             EXPECT_EQ(t.ui->TargetScore, 0.0f);
+             EXPECT_EQ(t.ui->counters->TargetScore, 0.0f);
              EXPECT_EQ(t.bc->targetRotate, 90.0f);
              EXPECT_EQ(t.rig->node()->position().y, t.rig->startCameraHeight);
              EXPECT_EQ(Rounded(t.bc->blockTransform->rotation()), glm::mat3(1.0f));
@@ -525,7 +564,7 @@ TEST_F(SceneRestorerTest, ADamagedGameRestoresWhatIsValid) {
         EXPECT_EQ(log.Count(LogLevel::Warning, "Stored text: " + damaged), 1);
         c.check(*this, saved);
         // The game is live: it plays on and saves again.
-        ui->TouchToPlayBtn();
+        ui->menus->TouchToPlayBtn();
         Frames(3);
         restorer->SaveScene();
         EXPECT_TRUE(Serializator::FromJson(Stored(), *std::make_unique<GameState>()).whole());

@@ -28,9 +28,14 @@
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
+#include "session/CommandRelay.h"
+#include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/GameOverPanel.h"
+#include "session/GameOverScreen.h"
 #include "session/NextPiecePreview.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/ShopBtnSubMenu.h"
 #include "session/UIController.h"
 
@@ -71,9 +76,9 @@ class LevelSessionTest : public ::testing::Test {
     // Moves right or left, whichever the walls allow; true when the piece moved.
     bool TrySideMoves() {
         const glm::vec3 before = PiecePosition();
-        ui->MoveBlock(0);
+        ui->commands->MoveBlock(0);
         if (PiecePosition() == before)
-            ui->MoveBlock(1);
+            ui->commands->MoveBlock(1);
         return PiecePosition() != before;
     }
     void Key(long frame, engine::Key key) {
@@ -108,10 +113,10 @@ TEST_F(LevelSessionTest, CommandsReachThePieceOnlyWhilePlayRuns) {
     EXPECT_TRUE(ui->Pause());
     const glm::vec3 start = PiecePosition();
     const float startTarget = bc->targetRotate;
-    ui->MoveBlock(0);
-    ui->MoveBlock(1);
-    ui->RotateCamera(true);
-    ui->AcceleratedFall();
+    ui->commands->MoveBlock(0);
+    ui->commands->MoveBlock(1);
+    ui->commands->RotateCamera(true);
+    ui->commands->AcceleratedFall();
     EXPECT_EQ(PiecePosition(), start);
     EXPECT_EQ(bc->targetRotate, startTarget);
     EXPECT_EQ(moves, 0);
@@ -119,13 +124,13 @@ TEST_F(LevelSessionTest, CommandsReachThePieceOnlyWhilePlayRuns) {
         app.RunFrame();
     EXPECT_EQ(PiecePosition(), start);  // paused: the piece does not even fall
 
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     RunToWaitingPiece();
     EXPECT_TRUE(TrySideMoves());
     EXPECT_EQ(moves, 1);
-    ui->RotateCamera(true);
+    ui->commands->RotateCamera(true);
     EXPECT_EQ(bc->targetRotate, startTarget + 90.0f);
-    ui->AcceleratedFall();
+    ui->commands->AcceleratedFall();
     EXPECT_EQ(bc->SpeedFall, bc->startSpeedFall);
 
     ui->SetPause(true);
@@ -177,8 +182,8 @@ TEST_F(LevelSessionTest, BackKeyPausesAndTheShopMenuLeadsToAShopAndBackThroughTh
     Key(app.frame() + 1, engine::Key::Escape);  // the back key opens the pause menu
     app.RunFrame();
     EXPECT_TRUE(ui->Pause());
-    EXPECT_TRUE(ui->downMenu->shown());
-    EXPECT_TRUE(ui->reloadStartPlay());
+    EXPECT_TRUE(ui->menus->downMenu->shown());
+    EXPECT_TRUE(ui->menus->reloadStartPlay());
     app.RunFrame();
     for (int i = 0; i < 30; ++i)  // the bar slides in
         app.RunFrame();
@@ -209,7 +214,7 @@ TEST_F(LevelSessionTest, TheShareTextNamesThePlanetByItsTitle) {
     Open("TrappistH");
     engine::Prefs::SetInt(PrefKeys::RecordKey("TrappistH"), 120);
     engine::LogCapture log;
-    ui->ShareBtn();
+    app.scene()->FindObjectOfType<DownMenuButtons>()->ShareBtn();
     const std::string title = AutoLang::getText(LangGroupConstants::Planets, "TrappistH");
     EXPECT_NE(title, "TrappistH");
     EXPECT_EQ(log.Count(engine::LogLevel::Info, " " + title + ": 120!"), 1);
@@ -217,11 +222,11 @@ TEST_F(LevelSessionTest, TheShareTextNamesThePlanetByItsTitle) {
 
 TEST_F(LevelSessionTest, PlayAgainStartsTheReloadedLevelAtOnce) {
     Open("TrappistH");
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     ui->GameOver();
     EXPECT_TRUE(ui->Pause());
-    EXPECT_EQ(UIController::GetGamesPlayed(), 1);
-    ui->AgainBtn();
+    EXPECT_EQ(GameOverScreen::GetGamesPlayed(), 1);
+    ui->gameOverScreen->AgainBtn();
     const engine::Ref<UIController> old = ui;  // reads empty once the level has reloaded
     for (int i = 0; i < 240 && old; ++i)
         app.RunFrame();
@@ -237,12 +242,12 @@ TEST_F(LevelSessionTest, TheRatingPromptWaitsUntilTheResultHasBeenSeen) {
     engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
     engine::Prefs::SetInt(PrefKeys::RecordKey("Earth2"), 150);
     Open("Earth2");
-    ui->TouchToPlayBtn();
-    ui->TargetScore = 450.0f;  // a new record over 200, the first time: the prompt comes
+    ui->menus->TouchToPlayBtn();
+    ui->counters->TargetScore = 450.0f;  // a new record over 200, the first time: the prompt comes
     ui->GameOver();
     engine::Node* prompt = app.scene()->FindNode("DoYouLike");
     engine::Node* rate = app.scene()->FindNode("RateNow");
-    ASSERT_TRUE(prompt && rate && ui->gameOverPanel);
+    ASSERT_TRUE(prompt && rate && ui->gameOverScreen->gameOverPanel);
     ASSERT_TRUE(prompt->activeSelf());
     auto* fade = prompt->GetComponent<engine::CanvasGroup>();
     ASSERT_NE(fade, nullptr);
@@ -252,12 +257,14 @@ TEST_F(LevelSessionTest, TheRatingPromptWaitsUntilTheResultHasBeenSeen) {
     };
     // While the score counts and the stars pop in, the prompt is neither seen nor touched.
     int frames = 0;
-    for (; frames < 900 && std::nearbyint(ui->gameOverPanel->countedScore()) < 450.0f; ++frames) {
+    for (;
+         frames < 900 && std::nearbyint(ui->gameOverScreen->gameOverPanel->countedScore()) < 450.0f;
+         ++frames) {
         app.RunFrame();
         ASSERT_EQ(fade->alpha, 0.0f) << "frame " << frames;
         ASSERT_FALSE(promptTakesTouches()) << "frame " << frames;
     }
-    ASSERT_EQ(std::nearbyint(ui->gameOverPanel->countedScore()), 450.0f);
+    ASSERT_EQ(std::nearbyint(ui->gameOverScreen->gameOverPanel->countedScore()), 450.0f);
     EXPECT_GT(frames, 60);  // the count takes its time
     for (int i = 0; i < 90; ++i)
         app.RunFrame();
@@ -269,8 +276,8 @@ TEST_F(LevelSessionTest, TheRatingPromptWaitsUntilTheResultHasBeenSeen) {
 TEST_F(LevelSessionTest, TheGameOverPanelClosesUpWhenTheVideoOfferGoes) {
     engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
     Open("Earth2");
-    ui->TouchToPlayBtn();
-    ui->AddMoney(40.0f);  // a bonus to offer
+    ui->menus->TouchToPlayBtn();
+    ui->counters->AddMoney(40.0f);  // a bonus to offer
     ui->GameOver();
     for (int i = 0; i < 30; ++i)
         app.RunFrame();
@@ -280,14 +287,14 @@ TEST_F(LevelSessionTest, TheGameOverPanelClosesUpWhenTheVideoOfferGoes) {
         return n ? engine::RectTransform::Of(n)->ScreenRect() : engine::UiRect{};
     };
     const auto top = [](const engine::UiRect& r) { return r.y + r.height; };
-    ASSERT_TRUE(ui->gameOverPanel->videoOffered());
+    ASSERT_TRUE(ui->gameOverScreen->gameOverPanel->videoOffered());
     const engine::UiRect panel = rect("GameOverMenu"), rows = rect("CoinsEarned"),
                          video = rect("VideoAdsBtn"), again = rect("AgainBtn");
     const float gap = rows.y - top(video);  // between the last row and what follows it
     ASSERT_GT(gap, 0.0f);
     EXPECT_GT(video.y, top(again));
 
-    ui->gameOverPanel->HideVideoOffer();
+    ui->gameOverScreen->gameOverPanel->HideVideoOffer();
     app.RunFrame();
     const engine::UiRect shortPanel = rect("GameOverMenu"), againNow = rect("AgainBtn");
     EXPECT_FLOAT_EQ(top(shortPanel), top(panel));  // the title and score stay put
@@ -315,11 +322,11 @@ TEST_F(LevelSessionTest, PreviewShowsOneInertCopyOfTheNextPiece) {
     expectOneInertCopy();
     const engine::Ref<engine::Node> shown = preview->node()->child(0);
 
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     RunToWaitingPiece();
     // The landed piece's node is gone or no longer the falling one once the next piece comes.
     const engine::Ref<engine::Node> falling = bc->blockTransform;
-    ui->AcceleratedFall();
+    ui->commands->AcceleratedFall();
     for (int i = 0; i < 600 && falling && bc->blockTransform == falling; ++i)
         app.RunFrame();
     ASSERT_TRUE(bc->blockTransform && bc->blockTransform != falling);

@@ -178,21 +178,21 @@ TEST_F(SettingsMenuTest, StoredSettingsOutOfRangeReadAsTheDefaultWithAWarning) {
 
 TEST_F(SettingsMenuTest, TheHandMirrorsTheThumbControlsAndIsStored) {
     Open();
-    auto* rt = thumb->node()->GetComponent<engine::RectTransform>();
-    EXPECT_EQ(rt->anchorMin, glm::vec2(1, 0));
+    auto placed = [&] {
+        return thumb->node()->GetComponent<engine::RectTransform>()->Placement(false);
+    };
+    EXPECT_EQ(placed().anchorMin, glm::vec2(1, 0));
     menu->SetHand(SettingsMenu::kLeftHand);
     EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::Hand), 1);
-    EXPECT_EQ(rt->anchorMin, glm::vec2(0, 0));
-    EXPECT_EQ(rt->pivot, glm::vec2(0, 0));
-    EXPECT_EQ(rt->anchoredPosition, glm::vec2(30, 30));
+    EXPECT_EQ(placed().anchorMin, glm::vec2(0, 0));
+    EXPECT_EQ(placed().pivot, glm::vec2(0, 0));
+    EXPECT_EQ(placed().anchoredPosition, glm::vec2(30, 30));
     // The next level starts with the stored hand.
     Open();
     EXPECT_TRUE(thumb->leftHanded());
-    EXPECT_EQ(thumb->node()->GetComponent<engine::RectTransform>()->anchoredPosition,
-              glm::vec2(30, 30));
+    EXPECT_EQ(placed().anchoredPosition, glm::vec2(30, 30));
     menu->SetHand(SettingsMenu::kRightHand);
-    EXPECT_EQ(thumb->node()->GetComponent<engine::RectTransform>()->anchoredPosition,
-              glm::vec2(-30, 30));
+    EXPECT_EQ(placed().anchoredPosition, glm::vec2(-30, 30));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
+#include "session/GameOverScreen.h"
+#include "session/SessionCounters.h"
 #include "session/UIController.h"
 
 namespace game {
@@ -28,8 +30,9 @@ class StoredValueEdges : public testing::Test {
             engine::Node* level = s.CreateNode("SceneBinder");
             level->AddComponent<SceneBinder>()->_levelSetting = level->AddComponent<LevelSetting>();
             engine::Node* n = s.CreateNode("UIController");
-            auto* ui = n->AddComponent<UIController>();
-            ui->TextMoney = n->AddChild("TextMoney")->AddComponent<engine::Text>();
+            n->AddComponent<UIController>();
+            n->AddComponent<SessionCounters>()->TextMoney =
+                n->AddChild("TextMoney")->AddComponent<engine::Text>();
         });
     }
     void TearDown() override { Prefs::SetStore(nullptr); }
@@ -47,13 +50,13 @@ TEST_F(StoredValueEdges, GamesPlayedStopsAtTheLargestCount) {
         Prefs::SetInt(PrefKeys::GamesPlayed, stored);
         UIController* ui = Open();
         ui->GameOver();
-        EXPECT_EQ(UIController::GetGamesPlayed(), kMax) << stored;
+        EXPECT_EQ(GameOverScreen::GetGamesPlayed(), kMax) << stored;
     }
 }
 
 TEST_F(StoredValueEdges, ScoreBeyondTheRecordRangeIsKeptAsTheLargestRecord) {
     UIController* ui = Open();
-    ui->TargetScore = 1e10f;
+    ui->counters->TargetScore = 1e10f;
     ui->GameOver();
     EXPECT_EQ(Prefs::GetInt(PrefKeys::RecordKey("EdgeTest")), std::numeric_limits<int>::max());
 }
@@ -87,12 +90,12 @@ TEST_F(StoredValueEdges, StoredBalanceThatIsNoBalanceCountsAsZero) {
             stored);
         engine::LogCapture cap;
         UIController* ui = Open();
-        EXPECT_EQ(ui->TargetMoney, 0.0f);
-        EXPECT_EQ(ui->TextMoney->text(), "0");
+        EXPECT_EQ(ui->counters->TargetMoney, 0.0f);
+        EXPECT_EQ(ui->counters->TextMoney->text(), "0");
         EXPECT_EQ(
             cap.Count(engine::LogLevel::Warning, std::string("The stored value was: ") + shown), 1);
         // Money earned replaces the bad value with a good one.
-        ui->AddMoney(3.0f);
+        ui->counters->AddMoney(3.0f);
         EXPECT_EQ(Prefs::GetFloat(PrefKeys::Money), 3.0f);
     }
 }
@@ -101,11 +104,11 @@ TEST_F(StoredValueEdges, HugeBalanceStaysFiniteAndItsLabelClamps) {
     const float huge = std::numeric_limits<float>::max();
     Prefs::SetFloat(PrefKeys::Money, huge);
     UIController* ui = Open();
-    EXPECT_EQ(ui->TargetMoney, huge);
-    ui->AddMoney(huge);
+    EXPECT_EQ(ui->counters->TargetMoney, huge);
+    ui->counters->AddMoney(huge);
     EXPECT_EQ(Prefs::GetFloat(PrefKeys::Money), huge) << "not infinity";
     app.RunFrame();
-    EXPECT_EQ(ui->TextMoney->text(), "9223372036854775807");
+    EXPECT_EQ(ui->counters->TextMoney->text(), "9223372036854775807");
 }
 
 TEST_F(StoredValueEdges, DisplayValueClampsAtTheEndsOfItsType) {
@@ -117,7 +120,7 @@ TEST_F(StoredValueEdges, DisplayValueClampsAtTheEndsOfItsType) {
         {-kInf, kMin}, {-1e30f, kMin}, {std::nanf(""), 0},
         {-0.5f, 0},    {-1.5f, 0}};
     for (auto [value, shown] : cases)
-        EXPECT_EQ(UIController::DisplayValue(value), shown) << value;
+        EXPECT_EQ(SessionCounters::DisplayValue(value), shown) << value;
 }
 
 }  // namespace

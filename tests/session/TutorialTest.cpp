@@ -3,6 +3,7 @@
 // falling piece do, and step a fixed clock whose frames are longer than the game's longest
 // step, so real seconds and game seconds part: a page's delay runs on the first.
 
+#include "session/SessionMenus.h"
 #include "session/Tutorial.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ class TutorialTest : public ::testing::Test {
         app.LoadSceneNow("TutorialTest");
         ui = app.scene()->FindObjectOfType<UIController>();
         app.RunFrame();  // the level starts paused
-        ui->TouchToPlayBtn();
+        ui->menus->TouchToPlayBtn();
     }
 
     // Makes the tutorial object under the controller, as the session controller does, and

@@ -1,6 +1,9 @@
 // The session controller on a small scene: registry, level setting, event bus and the
 // controller with its texts; no well, so only the controller's own behaviour is seen.
 
+#include "session/GameOverScreen.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/UIController.h"
 
 #include <gtest/gtest.h>
@@ -48,18 +51,19 @@ struct Fixture {
         level->AddComponent<SceneBinder>()->_levelSetting = setting;
         s.CreateNode("EventManager")->AddComponent<EventManager>();
         engine::Node* n = s.CreateNode("UIController");
-        auto* ui = n->AddComponent<UIController>();
-        ui->TextScore = n->AddChild("TextScore")->AddComponent<engine::Text>();
-        ui->TextScore->fontSize = 72.0f;
-        ui->TextMoney = n->AddChild("TextMoney")->AddComponent<engine::Text>();
+        n->AddComponent<UIController>();
+        auto* counters = n->AddComponent<SessionCounters>();
+        counters->TextScore = n->AddChild("TextScore")->AddComponent<engine::Text>();
+        counters->TextScore->fontSize = 72.0f;
+        counters->TextMoney = n->AddChild("TextMoney")->AddComponent<engine::Text>();
         engine::Node* time = n->AddChild("TimeToEnd");
-        ui->timeToEndText = time->AddComponent<engine::Text>();
+        counters->timeToEndText = time->AddComponent<engine::Text>();
         time->AddComponent<engine::Animator>(
             game::AnimPresets::Pulse("Alert", glm::vec4(1.0f), glm::vec4(1, 0, 0, 1)));
-        ui->downMenuButtons = n->AddComponent<DownMenuButtons>();
+        n->AddComponent<DownMenuButtons>();  // records, share and the store page
         n->AddComponent<TutorialLauncher>();
         n->AddChild("SettingsMenu")->AddComponent<SettingsMenu>();  // the scheme in use
-        ui->adsControllerPrefab = AdsController::Template();
+        n->AddComponent<GameOverScreen>()->adsControllerPrefab = AdsController::Template();
     }
 };
 
@@ -94,6 +98,7 @@ class UIControllerTest : public ::testing::Test {
         Fixture::levelMultiplier = 1.0f;
         engine::Application::RegisterScene("UiTest", &Fixture::Build);
     }
+    DownMenuButtons* Buttons() const { return ui->GetComponent<DownMenuButtons>(); }
     UIController* Open() {
         app.LoadSceneNow("UiTest");
         ui = app.scene()->FindObjectOfType<UIController>();
@@ -114,7 +119,7 @@ class UIControllerTest : public ::testing::Test {
         panel->VideoAdsBtn->SetActive(false);
         panel->rewardedBonus = panel->VideoAdsBtn->AddComponent<engine::Text>();
         panel->moneyReceivedText = n->AddChild("Money")->AddComponent<engine::Text>();
-        ui->gameOverPanel = panel;
+        ui->gameOverScreen->gameOverPanel = panel;
         return panel;
     }
     void ListenToPause() {
@@ -135,8 +140,8 @@ class UIControllerTest : public ::testing::Test {
         Open();
         app.RunFrame();
         GameOverPanel* panel = AddPanel();
-        ui->TouchToPlayBtn();
-        ui->AddMoney(money);
+        ui->menus->TouchToPlayBtn();
+        ui->counters->AddMoney(money);
         ui->GameOver();
         return panel;
     }
@@ -156,7 +161,7 @@ TEST_F(UIControllerTest, PauseIsAnnouncedOnEveryWrite) {
     // Nothing in play: fewer frames.
     EXPECT_EQ(app.framePace(), engine::FramePace::Idle);
     ui->SetPause(true);  // the same value is announced again
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     ui->SetPause(false);
     EXPECT_EQ(pauses, (std::vector<bool>{true, true, false, false}));
     EXPECT_FALSE(ui->Pause());
@@ -169,30 +174,30 @@ TEST_F(UIControllerTest, ScoreTextChasesTheTargetAndSwellsWhileClimbing) {
     app.RunFrame();
     ui->AddScore(100.0f);
     app.RunFrame();
-    EXPECT_FLOAT_EQ(ui->displayedScore(), 5.0f);  // 5 % of the gap per frame
-    EXPECT_EQ(ui->TextScore->text(), "5");
-    EXPECT_FLOAT_EQ(ui->TextScore->fontSize, 82.0f);
+    EXPECT_FLOAT_EQ(ui->counters->displayedScore(), 5.0f);  // 5 % of the gap per frame
+    EXPECT_EQ(ui->counters->TextScore->text(), "5");
+    EXPECT_FLOAT_EQ(ui->counters->TextScore->fontSize, 82.0f);
     app.RunFrame();  // 5 + 95 * 0.05 = 9.75, shown as 10 (within 0.3 of it)
-    EXPECT_EQ(ui->TextScore->text(), "10");
+    EXPECT_EQ(ui->counters->TextScore->text(), "10");
     for (int i = 0; i < 400; ++i)
         app.RunFrame();
-    EXPECT_FLOAT_EQ(ui->TextScore->fontSize, 72.0f);
-    EXPECT_EQ(ui->TextScore->text(), "100");
-    EXPECT_LE(100.0f - ui->displayedScore(), 0.1f);
+    EXPECT_FLOAT_EQ(ui->counters->TextScore->fontSize, 72.0f);
+    EXPECT_EQ(ui->counters->TextScore->text(), "100");
+    EXPECT_LE(100.0f - ui->counters->displayedScore(), 0.1f);
 
     // A gap of 0.1 or less is not animated: the text stays.
-    const float shown = ui->displayedScore();
-    ui->TargetScore = shown + 0.1f;
+    const float shown = ui->counters->displayedScore();
+    ui->counters->TargetScore = shown + 0.1f;
     app.RunFrame();
-    EXPECT_FLOAT_EQ(ui->displayedScore(), shown);
-    EXPECT_FLOAT_EQ(ui->TextScore->fontSize, 72.0f);
+    EXPECT_FLOAT_EQ(ui->counters->displayedScore(), shown);
+    EXPECT_FLOAT_EQ(ui->counters->TextScore->fontSize, 72.0f);
 }
 
 TEST_F(UIControllerTest, DisplayedValueShowsTheNextIntegerWithinPointThree) {
     const std::pair<float, long long> cases[] = {{0.0f, 0},  {4.29f, 4},    {4.3f, 5},
                                                  {4.99f, 5}, {99.95f, 100}, {12345.2f, 12345}};
     for (auto [value, shown] : cases)
-        EXPECT_EQ(UIController::DisplayValue(value), shown) << value;
+        EXPECT_EQ(SessionCounters::DisplayValue(value), shown) << value;
 }
 
 TEST_F(UIControllerTest, RemainingTimeTextAndAlert) {
@@ -203,12 +208,12 @@ TEST_F(UIControllerTest, RemainingTimeTextAndAlert) {
         {-0.01f, "00:00"}, {3599.5f, "59:59"}, {-65.0f, "-01:-05"}};
     for (auto [time, text] : cases) {
         ui->SetTimeToEnd(time);
-        EXPECT_EQ(ui->timeToEndText->text(), text) << time;
+        EXPECT_EQ(ui->counters->timeToEndText->text(), text) << time;
     }
     ui->SetTimeToEnd(10.0f);
-    EXPECT_TRUE(ui->timeToEndAnim->GetBool("Alert"));
+    EXPECT_TRUE(ui->counters->timeToEndAnim->GetBool("Alert"));
     ui->SetTimeToEnd(10.01f);
-    EXPECT_FALSE(ui->timeToEndAnim->GetBool("Alert"));
+    EXPECT_FALSE(ui->counters->timeToEndAnim->GetBool("Alert"));
 }
 
 TEST_F(UIControllerTest, MoneyIsStoredAtOnceWithBothMultipliers) {
@@ -219,15 +224,15 @@ TEST_F(UIControllerTest, MoneyIsStoredAtOnceWithBothMultipliers) {
     ASSERT_TRUE(engine::Prefs::GetFloat(PrefKeys::Money).has_value());
     EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 0.0f);
 
-    ui->AddMoney(0.0f);
-    ui->AddMoney(-5.0f);
-    EXPECT_FLOAT_EQ(ui->TargetMoney, 0.0f);
-    EXPECT_FLOAT_EQ(ui->moneyReceived, 0.0f);
+    ui->counters->AddMoney(0.0f);
+    ui->counters->AddMoney(-5.0f);
+    EXPECT_FLOAT_EQ(ui->counters->TargetMoney, 0.0f);
+    EXPECT_FLOAT_EQ(ui->counters->moneyReceived, 0.0f);
 
-    ui->MoneyMultiplier = 1.3f;
+    ui->counters->MoneyMultiplier = 1.3f;
     ui->AddMoneyWithBonuses(10.0f);  // 1.3 x 10 x 2
-    EXPECT_FLOAT_EQ(ui->TargetMoney, 26.0f);
-    EXPECT_FLOAT_EQ(ui->moneyReceived, 26.0f);
+    EXPECT_FLOAT_EQ(ui->counters->TargetMoney, 26.0f);
+    EXPECT_FLOAT_EQ(ui->counters->moneyReceived, 26.0f);
     EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 26.0f);  // before any frame
 }
 
@@ -235,12 +240,12 @@ TEST_F(UIControllerTest, StoredBalanceIsReadAtStartAndDisplayChasesIt) {
     engine::Prefs::SetFloat(PrefKeys::Money, 40.0f);
     Open();
     app.RunFrame();
-    EXPECT_FLOAT_EQ(ui->TargetMoney, 40.0f);
-    ui->AddMoney(20.0f);
+    EXPECT_FLOAT_EQ(ui->counters->TargetMoney, 40.0f);
+    ui->counters->AddMoney(20.0f);
     EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 60.0f);
     app.RunFrame();
-    EXPECT_FLOAT_EQ(ui->displayedMoney(), 41.0f);
-    EXPECT_EQ(ui->TextMoney->text(), "41");
+    EXPECT_FLOAT_EQ(ui->counters->displayedMoney(), 41.0f);
+    EXPECT_EQ(ui->counters->TextMoney->text(), "41");
 }
 
 TEST_F(UIControllerTest, ShareTextFillsItsPlacesLiterally) {
@@ -269,13 +274,13 @@ TEST_F(UIControllerTest, GameOverKeepsTheRecordOncePerGame) {
         Open();
         app.RunFrame();
         GameOverPanel* panel = AddPanel();
-        ui->TouchToPlayBtn();
-        ui->TargetScore = c.score;
+        ui->menus->TouchToPlayBtn();
+        ui->counters->TargetScore = c.score;
         ui->GameOver();
         EXPECT_TRUE(ui->Pause());
         EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::RecordKey("UiTest"), -1), c.record);
         EXPECT_EQ(panel->newRecord->activeSelf(), c.badge) << c.score;
-        EXPECT_EQ(UIController::GetGamesPlayed(), 1);
+        EXPECT_EQ(GameOverScreen::GetGamesPlayed(), 1);
     }
 }
 
@@ -301,13 +306,13 @@ TEST_F(UIControllerTest, RatingPromptComesOnceAfterANewRecordOverTwoHundred) {
         Open();
         app.RunFrame();
         GameOverPanel* panel = AddPanel();
-        ui->TouchToPlayBtn();
-        ui->TargetScore = c.score;
+        ui->menus->TouchToPlayBtn();
+        ui->counters->TargetScore = c.score;
         ui->GameOver();
         EXPECT_TRUE(panel->node()->activeSelf());
         EXPECT_EQ(panel->doYouLike->activeSelf(), c.prompt) << c.score;
         EXPECT_EQ(engine::Prefs::HasKey(PrefKeys::DoYouLike), c.prompt || c.askedBefore);
-        ui->NoThanks();
+        ui->gameOverScreen->NoThanks();
         EXPECT_FALSE(panel->doYouLike->activeSelf());
     }
 }
@@ -323,8 +328,8 @@ TEST_F(UIControllerTest, GameOverPanelCountsTheScoreUpFromZero) {
         Open();
         app.RunFrame();
         GameOverPanel* panel = AddPanel();
-        ui->TouchToPlayBtn();
-        ui->TargetScore = score;
+        ui->menus->TouchToPlayBtn();
+        ui->counters->TargetScore = score;
         ui->GameOver();
         EXPECT_EQ(panel->highScore->text(), "1000000");  // the record stands
         const int first = std::stoi(panel->bigScore->text());
@@ -362,14 +367,15 @@ TEST_F(UIControllerTest, VideoBonusIsOfferedWhenReadyAndPaidForAWatchedVideo) {
         }
     }
     // The last game offers +15: the video pays 15 once it has been watched.
-    ASSERT_NE(ui->adsController, nullptr);
-    EXPECT_EQ(ui->adsController.get(), AdsController::instance());  // the process's one
-    ui->ShowRewardedAds();
-    GameOverPanel* panel = ui->gameOverPanel.get();
+    ASSERT_NE(ui->gameOverScreen->adsController, nullptr);
+    EXPECT_EQ(ui->gameOverScreen->adsController.get(),
+              AdsController::instance());  // the process's one
+    ui->gameOverScreen->ShowRewardedAds();
+    GameOverPanel* panel = ui->gameOverScreen->gameOverPanel.get();
     EXPECT_FALSE(panel->videoOffered());  // at most once per game over
-    EXPECT_FLOAT_EQ(ui->moneyReceived, 20.0f);
+    EXPECT_FLOAT_EQ(ui->counters->moneyReceived, 20.0f);
     Run(3);
-    EXPECT_FLOAT_EQ(ui->moneyReceived, 35.0f);
+    EXPECT_FLOAT_EQ(ui->counters->moneyReceived, 35.0f);
     EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 35.0f);
     EXPECT_EQ(panel->moneyReceivedText->text(), "35");
     EXPECT_EQ(services.video->shows(), 1);
@@ -385,9 +391,9 @@ TEST_F(UIControllerTest, SkippedOrFailedVideosPayNothing) {
         services.video->SetOutcome(outcome);
         EndGameWithMoney(20.0f);
         engine::LogCapture log;
-        ui->ShowRewardedAds();
+        ui->gameOverScreen->ShowRewardedAds();
         Run(3);
-        EXPECT_FLOAT_EQ(ui->moneyReceived, 20.0f) << message;
+        EXPECT_FLOAT_EQ(ui->counters->moneyReceived, 20.0f) << message;
         EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 20.0f);
         const auto level = outcome == engine::LocalRewardedVideo::Outcome::Skip
                                ? engine::LogLevel::Warning
@@ -402,8 +408,8 @@ TEST_F(UIControllerTest, GameOverReportsOneAnalyticsEvent) {
     engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 120);
     Open();
     Run(30);
-    ui->TouchToPlayBtn();
-    ui->TargetScore = 142.25f;
+    ui->menus->TouchToPlayBtn();
+    ui->counters->TargetScore = 142.25f;
     ui->GameOver();
     ui->GameOver();  // a second call ends nothing more
     ASSERT_EQ(services.analytics->events().size(), 1u);
@@ -421,13 +427,13 @@ TEST_F(UIControllerTest, ShareSendsTheRecordOrRefusesWithATooltip) {
     Open();
     app.RunFrame();
     engine::LogCapture log;
-    ui->ShareBtn();
+    Buttons()->ShareBtn();
     EXPECT_TRUE(services.share->shared().empty());
     EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Refuse));
     EXPECT_EQ(log.Count(engine::LogLevel::Info, AutoLang::getText("Tooltips", "NoRecords")), 1);
 
     engine::Prefs::SetInt(PrefKeys::RecordKey("UiTest"), 321);
-    ui->ShareBtn();
+    Buttons()->ShareBtn();
     EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Click));
     ASSERT_EQ(services.share->shared().size(), 1u);
     const std::string& text = services.share->shared()[0];
@@ -447,7 +453,7 @@ TEST_F(UIControllerTest, ShareThatReachesNothingSaysSo) {
     Open();
     app.RunFrame();
     engine::LogCapture log;
-    ui->ShareBtn();
+    Buttons()->ShareBtn();
     app.RunFrame();
     const std::string failed = AutoLang::getText(LangKeys::TooltipsShareFailed);
     EXPECT_NE(failed, "");
@@ -462,7 +468,7 @@ TEST_F(UIControllerTest, ShareThatReachesNothingSaysSo) {
 TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddressOrSaysItCannot) {
     Open();
     app.RunFrame();
-    ui->ApplicationPageBtn();
+    Buttons()->ApplicationPageBtn();
     EXPECT_EQ(services.web->opened(), std::vector<std::string>{GameConstants::ApplicationURL});
     EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Click));
 
@@ -472,7 +478,7 @@ TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddressOrSaysItCannot) {
     };
     engine::WebOpener::Set(std::make_unique<BrokenBrowser>());
     engine::LogCapture log;
-    ui->ApplicationPageBtn();
+    Buttons()->ApplicationPageBtn();
     EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Refuse));
     EXPECT_EQ(
         log.Count(engine::LogLevel::Info, AutoLang::getText(LangKeys::TooltipsStorePageFailed)), 1);
@@ -494,13 +500,13 @@ TEST_F(UIControllerTest, SimpleTutorialIsOfferedOnceWhenPlayRunsAgain) {
     engine::Prefs::SetInt(PrefKeys::ControlMode, 1);  // not the simple scheme: no offer
     Open();
     app.RunFrame();
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::SimpleTutorial));
 
     engine::Prefs::SetInt(PrefKeys::ControlMode, 0);
     Open();
     app.RunFrame();
-    ui->TouchToPlayBtn();
+    ui->menus->TouchToPlayBtn();
     EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::SimpleTutorial, 0), 1);
     Run(60);
     ui->SetPause(true);  // paused when the 4 s are up: waits for play, then one second more
@@ -513,7 +519,7 @@ TEST_F(UIControllerTest, SimpleTutorialIsOfferedOnceWhenPlayRunsAgain) {
     EXPECT_EQ(CountingTutorial::started, 1);
 
     ui->SetPause(true);
-    ui->TouchToPlayBtn();  // offered already
+    ui->menus->TouchToPlayBtn();  // offered already
     Run(6 * 60);
     EXPECT_EQ(CountingTutorial::started, 1);
     engine::Resources::Unregister(TutorialLauncher::kTemplate);

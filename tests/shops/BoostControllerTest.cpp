@@ -23,6 +23,9 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
+#include "session/CommandRelay.h"
+#include "session/SessionCounters.h"
+#include "session/SessionMenus.h"
 #include "session/UIController.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostController.h"
@@ -85,7 +88,7 @@ class BoostControllerTest : public ::testing::Test {
         ASSERT_TRUE(ui && boosts && bc);
     }
     void Play() {
-        ui->TouchToPlayBtn();
+        ui->menus->TouchToPlayBtn();
         for (int i = 0; i < 600 && !(bc->stopPosPassed && bc->SpeedFall == 0.0f); ++i)
             app.RunFrame();
         ASSERT_TRUE(bc->stopPosPassed);
@@ -121,7 +124,7 @@ TEST_F(BoostControllerTest, FirstStartHasNoButtonsNoBonusAndStoresTheCatalogueOn
     EXPECT_TRUE(boosts->BtnRealtion.empty());
     for (size_t s = 0; s < boosts->BoostBtns.size(); ++s)
         EXPECT_FALSE(SlotShown(s));
-    EXPECT_FLOAT_EQ(ui->MoneyMultiplier, 1.0f);
+    EXPECT_FLOAT_EQ(ui->counters->MoneyMultiplier, 1.0f);
     EXPECT_EQ(StoredUses(), 0);  // created at the start
     EXPECT_EQ(ui->planeController->BombRadius(), 1);
     EXPECT_FALSE(Prefs::HasKey(PrefKeys::BoostsSave));
@@ -142,7 +145,7 @@ TEST_F(BoostControllerTest, SelectedBoostsShowInCatalogueOrderAndPressesApplyThe
            .radius = 2,
            .money = 3});
     Open();
-    EXPECT_FLOAT_EQ(ui->MoneyMultiplier, 1.6f);
+    EXPECT_FLOAT_EQ(ui->counters->MoneyMultiplier, 1.6f);
     EXPECT_EQ(ui->planeController->BombRadius(), 2);
     ASSERT_EQ(boosts->BtnRealtion, (std::vector<std::int32_t>{0, 3}));
     EXPECT_TRUE(SlotShown(0));
@@ -184,6 +187,62 @@ TEST_F(BoostControllerTest, SelectedBoostsShowInCatalogueOrderAndPressesApplyThe
     EXPECT_EQ(BoostsDocument::Get<BuyableBoostItem>(stored, Names::Magnet)->count, 0);
 }
 
+TEST_F(BoostControllerTest, EffectsFollowTheBoostsNameWhereverItStandsInTheCatalogue) {
+    // The magnet first, a consumable without an effect second, the bomb after them.
+    const BoostAssetList shipped = BoostCatalogue::Assets();
+    struct Restore {
+        BoostAssetList assets;
+        ~Restore() { BoostCatalogue::SetAssets(assets); }
+    } restore{shipped};
+    BoostAssetList reordered;
+    std::string error;
+    ASSERT_TRUE(BoostCatalogue::Parse(
+        R"({"boosts":[
+            {"uniqName":"Magnet","kind":"consumable","icon":"Magnet","price":80},
+            {"uniqName":"Phantom","kind":"consumable","icon":"Cube","price":5},
+            {"uniqName":"Bomb","kind":"consumable","icon":"Bomb","price":50},
+            {"uniqName":"BombUpdate","kind":"levelled","icon":"Bomb","levels":[0,300]},
+            {"uniqName":"BoostCountInGame","kind":"levelled","icon":"Plus","levels":[0,1,2,3]},
+            {"uniqName":"MagnetUpdate","kind":"levelled","icon":"Magnet","levels":[0,1]},
+            {"uniqName":"BoostsTypeInGame","kind":"levelled","icon":"Layers","levels":[0,1,2]},
+            {"uniqName":"MoneyMultiplier","kind":"levelled","icon":"Multiplier","levels":[1]}]})",
+        "reordered.json", reordered, &error))
+        << error;
+    BoostCatalogue::SetAssets(reordered);
+    Store({.bombs = 1,
+           .magnets = 1,
+           .bombSelected = true,
+           .magnetSelected = true,
+           .uses = 3,
+           .kinds = 3,
+           .magnet = 1});
+    BoostItemList items = BoostCatalogue::MakeWorkingCopy();
+    BoostsDocument::LoadInto(items);
+    auto& phantom = *BoostsDocument::Get<BuyableBoostItem>(items, Names::Phantom);
+    phantom.count = 1;
+    phantom.isSelected = true;
+    BoostsDocument::SaveBoosts(items);
+    Open();
+    ASSERT_EQ(boosts->BtnRealtion, (std::vector<std::int32_t>{0, 1, 2}));
+    Play();
+
+    FillBottom();
+    boosts->BoostBtns[0]->Click();
+    EXPECT_EQ(ui->planeController->Matr.Count(), 0) << "the magnet, at position 0";
+    EXPECT_EQ(Count(Names::Magnet), 0);
+
+    engine::Ref<Block> piece(bc->block.get());
+    boosts->BoostBtns[1]->Click();
+    EXPECT_EQ(Count(Names::Phantom), 0) << "spent, with nothing else";
+    EXPECT_EQ(bc->block.get(), piece.get());
+    EXPECT_EQ(boosts->UseBoostCountInGame, 2);
+
+    boosts->BoostBtns[2]->Click();
+    ASSERT_TRUE(bc->block);
+    EXPECT_EQ(bc->block->Type, BlockType::Bomb) << "the bomb, at position 2";
+    EXPECT_EQ(Count(Names::Bomb), 0);
+}
+
 TEST_F(BoostControllerTest, TheLimitHoldsAcrossLeavingAndResumingAndEndsWithTheGame) {
     Store({.bombs = 9, .bombSelected = true, .uses = 2});
     Open();
@@ -202,7 +261,7 @@ TEST_F(BoostControllerTest, TheLimitHoldsAcrossLeavingAndResumingAndEndsWithTheG
     Play();
     // The piece resumed may be the bomb itself: land it first.
     for (int i = 0; i < 900 && bc->block && bc->block->Type == BlockType::Bomb; ++i) {
-        ui->AcceleratedFall();
+        ui->commands->AcceleratedFall();
         app.RunFrame();
     }
     Play();
@@ -212,7 +271,7 @@ TEST_F(BoostControllerTest, TheLimitHoldsAcrossLeavingAndResumingAndEndsWithTheG
     engine::LogCapture log;
     const int left = Count(Names::Bomb);
     for (int i = 0; i < 900 && bc->block && bc->block->Type == BlockType::Bomb; ++i) {
-        ui->AcceleratedFall();
+        ui->commands->AcceleratedFall();
         app.RunFrame();
     }
     Play();
@@ -236,7 +295,7 @@ TEST_F(BoostControllerTest, TheLimitHoldsAcrossLeavingAndResumingAndEndsWithTheG
     Play();
     boosts->BoostBtns[0]->Click();
     ASSERT_EQ(boosts->UseBoostCountInGame, 1);
-    ui->ReloadBtn();
+    ui->menus->ReloadBtn();
     app.RunFrame();
     EXPECT_EQ(StoredUses(), 0);
     boosts = app.scene()->FindObjectOfType<BoostController>();

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "core/PrefKeys.h"
+#include "platform/storage/KilledChild.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/TempDir.h"
 #include "shops/BoostPurchases.h"
 #include "shops/BoostWithLevels.h"
 #include "shops/BoostsDocument.h"
 #include "shops/BuyableBoostItem.h"
+#include "shops/ShopScreen.h"
 
 namespace game {
 namespace {
@@ -43,12 +46,14 @@ BuyableBoostItem& C(const BoostItemList& items, size_t i) {
 }
 
 TEST(BoostPurchasesTest, TheWholePartOfTheBalanceMustPay) {
-    EXPECT_FALSE(BoostPurchases::Affordable(149.9f, 150));
-    EXPECT_TRUE(BoostPurchases::Affordable(150.0f, 150));
-    EXPECT_TRUE(BoostPurchases::Affordable(0.0f, 0));
-    EXPECT_FALSE(BoostPurchases::Affordable(-0.5f, 1));
-    EXPECT_FALSE(BoostPurchases::Affordable(std::numeric_limits<float>::quiet_NaN(), 0));
-    EXPECT_TRUE(BoostPurchases::Affordable(3.0e38f, 2147483647));
+    EXPECT_FALSE(ShopScreen::CanPay(149.9f, 150));
+    EXPECT_TRUE(ShopScreen::CanPay(150.0f, 150));
+    EXPECT_TRUE(ShopScreen::CanPay(0.0f, 0));
+    EXPECT_FALSE(ShopScreen::CanPay(-0.5f, 1));
+    EXPECT_FALSE(ShopScreen::CanPay(std::numeric_limits<float>::quiet_NaN(), 0));
+    EXPECT_TRUE(ShopScreen::CanPay(3.0e38f, 2147483647));
+    // The price is not rounded to a float: one short of a price above 2^24 does not pay it.
+    EXPECT_FALSE(ShopScreen::CanPay(16777216.0f, 16777217));
 
     BoostItemList items = Items(2);
     float money = 149.9f;
@@ -58,7 +63,7 @@ TEST(BoostPurchasesTest, TheWholePartOfTheBalanceMustPay) {
     money = 150.0f;
     EXPECT_EQ(BoostPurchases::Buy(items, 0, money), R::Bought);
     EXPECT_FLOAT_EQ(money, 0.0f);
-    EXPECT_FLOAT_EQ(PrefKeys::GetMoney(), 0.0f);
+    EXPECT_FLOAT_EQ(PrefKeys::Money.Get(), 0.0f);
     EXPECT_EQ(C(items, 0).count, 1);
     EXPECT_TRUE(C(items, 0).isSelected);
     // Stored at once, as the document of the whole list.
@@ -135,6 +140,43 @@ TEST(BoostPurchasesTest, SelectionGivesWayFirstInCatalogueOrder) {
     EXPECT_TRUE(C(items, 3).isSelected);
     EXPECT_FALSE(C(items, 0).isSelected);
     EXPECT_EQ(BoostPurchases::KindsAllowed(items), 1);
+}
+
+// A purchase is the boost and its price together: a player killed at any moment of a run of
+// purchases finds the balance and the boosts owned agreeing, never a boost bought for nothing
+// (nor money gone without the boost). Each round kills the buyer at another moment.
+TEST(BoostPurchasesTest, AKillAtAnyMomentKeepsTheBoostAndItsPriceTogether) {
+    constexpr float kStart = 100000.0f;
+    constexpr int kPrice = 5;  // "Phantom", position 2
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        // Some purchases in, then the kill lands wherever the buyer is.
+        const long bought = KillWhileItWorks(
+            [&](const std::function<void(long)>& report) {
+                if (!Prefs::OpenDataDir(dir.path()))
+                    _exit(2);
+                Prefs::SetFloat(PrefKeys::Money, kStart);
+                BoostItemList items = Items(1);
+                float money = kStart;
+                for (long n = 1;; ++n) {
+                    if (BoostPurchases::Buy(items, 2, money) != R::Bought)
+                        _exit(3);
+                    report(n);
+                }
+            },
+            20 + round * 7, std::chrono::microseconds(round * 37));
+        ASSERT_GE(bought, 20);
+
+        ASSERT_TRUE(Prefs::OpenDataDir(dir.path()));
+        BoostItemList stored = Items(1);
+        ASSERT_TRUE(BoostsDocument::LoadInto(stored));
+        const int count = C(stored, 2).count;
+        EXPECT_GE(count, bought);
+        EXPECT_EQ(PrefKeys::Money.Get() + static_cast<float>(count * kPrice), kStart)
+            << count << " bought";
+        Prefs::SetStore(nullptr);
+    }
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ src="${1:-$(cd "$(dirname "$0")/../.." && pwd)/src}"
 
 declare -A floor=(
     [platform]=0 [core]=1 [lang]=2 [persistence]=2 [ui]=3 [audio]=4 [services]=4
-    [session]=5 [shops]=6 [scenery]=6 [input]=7 [scenes]=8 [main.cpp]=9
+    [session]=5 [shops]=6 [scenery]=6 [diagnostics]=6 [input]=7 [bot]=7 [scenes]=8
+    [layoutcheck]=9 [app]=10
 )
 
 bad=0

@@ -89,14 +89,14 @@ TEST_F(AnimPresetsTest, ShowHideByIntFadesSlidesAndSwitchesTouches) {
     a->Step(0.2f);
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);
     EXPECT_FALSE(group->interactable);
-    EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 140.0f);
+    EXPECT_FLOAT_EQ(rt->Placement(false).anchoredPosition.y, 140.0f);
 
     a->SetInteger("StartPlay", -1);
     a->Step(0.3f);
     EXPECT_TRUE(a->IsPlaying("Show"));
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
     EXPECT_TRUE(group->interactable);
-    EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 200.0f);
+    EXPECT_FLOAT_EQ(rt->Placement(false).anchoredPosition.y, 200.0f);
 
     // The bool form: a panel that starts shown hides on the first false.
     Node* m = MakeNode("Reload");

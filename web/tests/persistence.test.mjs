@@ -1,6 +1,7 @@
 // The player's progress in a real browser: kept when the tab is hidden, resumed after a reload,
 // intact after the browser is closed and reopened on the same profile; the game still starts
-// offline after the first visit; storage the browser refuses is told to the player.
+// offline after the first visit; storage the browser refuses, storage that is full and site data
+// cleared while the game runs are told to the player, and play goes on.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
@@ -30,9 +31,8 @@ async function waitStored(page, timeout = 30000) {
   }, {timeout, polling: 100});
 }
 
-// The preference store the page holds, as the native build reads it.
-async function storedPrefs(page) {
-  const bytes = await page.evaluate(() => Array.from(Module.FS.readFile('/player/prefs.sqlite')));
+// A preference store's bytes as the native build reads them.
+function prefsOf(bytes) {
   const dir = mkdtempSync(join(tmpdir(), 'cubewell-prefs-'));
   try {
     writeFileSync(join(dir, 'prefs.sqlite'), Buffer.from(bytes));
@@ -42,6 +42,30 @@ async function storedPrefs(page) {
   } finally {
     rmSync(dir, {recursive: true, force: true});
   }
+}
+
+// The preference store the page holds.
+async function storedPrefs(page) {
+  return prefsOf(await page.evaluate(() => Array.from(Module.FS.readFile('/player/prefs.sqlite'))));
+}
+
+// The preference store IndexedDB holds, read by the page through a connection of its own.
+async function prefsInIndexedDB(page) {
+  const bytes = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('cubewell-player');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const get = db.transaction('files').objectStore('files').get('/player/prefs.sqlite');
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result ? Array.from(get.result.contents) : null);
+      };
+    };
+  }));
+  assert.ok(bytes, 'IndexedDB holds the preference store');
+  return prefsOf(bytes);
 }
 
 async function playShoppingGame(browser) {
@@ -92,8 +116,12 @@ test('a tab hidden mid-game stores the game; a reload resumes it as stored', asy
 
     const game = await openGame(browser, url, {args: ['--autoplay', '--seed', '8']});
     await waitForLog(game, /Control scheme \w+ in play/, 120000);
-    // A few pieces down.
-    await new Promise((r) => setTimeout(r, 6000));
+    // The bot's second quick drop, in the run's replay: the bot drops a piece only once the one
+    // before has landed. (A wait of fixed length sees no piece land on a loaded machine.)
+    await game.page.waitForFunction(() => {
+      const replay = new TextDecoder().decode(Module.FS.readFile('/tmp/run.replay'));
+      return (replay.match(/"cmd":"drop"/g) || []).length >= 2;
+    }, {timeout: 120000, polling: 250});
 
     const session = await game.page.createCDPSession();
     const {windowId} = await session.send('Browser.getWindowForTarget');
@@ -155,6 +183,57 @@ test('storage the browser denies is told on screen and play goes on', async () =
     const game = await openGame(browser, url, {args: ['--autoplay', '--seed', '7'], prepare: deny});
     await waitForLog(game, /Told the player that progress cannot be saved \(storage denied\)/, 120000);
     await waitForLog(game, /Tutorial page \w+ confirmed/, 120000);
+  } finally {
+    await browser.close();
+    removeProfile(profile);
+  }
+});
+
+test('browser storage that is full is told on screen, play goes on, and all is stored once there is room', async () => {
+  const profile = newProfile();
+  const browser = await launch(profile);
+  try {
+    const origin = new URL(url).origin;
+    let session;
+    // Room for the empty database and nothing more.
+    const fill = async (page) => {
+      session = await page.createCDPSession();
+      await session.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1000});
+    };
+    const game = await openGame(browser, url, {args: ['--autoplay', '--seed', '7'], prepare: fill});
+    await waitForLog(game, /Told the player that progress cannot be saved \(browser storage full\)/, 120000);
+    await waitForLog(game, /Tutorial page \w+ confirmed/, 120000);
+
+    const held = await storedPrefs(game.page);
+    await session.send('Storage.overrideQuotaForOrigin', {origin});
+    await waitForLog(game, /Told the player that progress is saved again/, 30000);
+    await waitStored(game.page);
+    const stored = await prefsInIndexedDB(game.page);
+    for (const key of Object.keys(held)) assert.ok(key in stored, `${key} is stored`);
+  } finally {
+    await browser.close();
+    removeProfile(profile);
+  }
+});
+
+test('site data cleared while the game runs is told on screen and stored again from the page', async () => {
+  const profile = newProfile();
+  const browser = await launch(profile);
+  try {
+    const game = await openGame(browser, url, {args: ['--autoplay', '--seed', '7']});
+    await waitForLog(game, /Tutorial page \w+ confirmed/, 120000);
+    await waitStored(game.page);
+    const before = await prefsInIndexedDB(game.page);
+
+    // What the browser's "clear site data" does to the open page.
+    const session = await game.page.createCDPSession();
+    game.log.length = 0;
+    await session.send('Storage.clearDataForOrigin',
+                       {origin: new URL(url).origin, storageTypes: 'indexeddb'});
+    await waitForLog(game, /Told the player that stored data was lost and is stored again \(stored data cleared\)/, 30000);
+    await waitForLog(game, /Tutorial page \w+ completed/, 60000);
+    const after = await prefsInIndexedDB(game.page);
+    for (const key of Object.keys(before)) assert.ok(key in after, `${key} is stored again`);
   } finally {
     await browser.close();
     removeProfile(profile);

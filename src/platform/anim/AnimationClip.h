@@ -43,8 +43,9 @@ struct AnimTrack {
     // The first key takes the property's value at the moment the state is entered, so a fade
     // continues from wherever an interrupted one left off.
     bool fromCurrent = false;
-    // Key values are offsets from the property's value when the animator first touched it
-    // (slides relative to the authored layout).
+    // Key values are offsets from the property's value when the animator first touched it. On
+    // the anchored position they move the widget's slide, an offset from wherever its layout
+    // places it (panels sliding in and out, in any arrangement of the screen).
     bool relative = false;
 
     // Value at clip time `t`; `first` replaces the first key's value when fromCurrent.

@@ -26,6 +26,12 @@ std::string TrackKey(const AnimTrack& t) {
     return t.path + "|" + AnimPropertyName(t.property);
 }
 
+// A relative track on the anchored position moves the widget's slide, an offset whose zero is
+// the laid-out place: it needs no base, and the layout may change under it.
+bool MovesSlide(const AnimTrack& t) {
+    return t.relative && t.property == AnimProperty::AnchoredPosition;
+}
+
 float GroupAlphaAbove(const Node* n) {
     float a = 1.0f;
     for (; n; n = n->parent())
@@ -300,7 +306,7 @@ void Animator::CaptureEntry() {
             entryValues_[i] = t.keys.empty() ? glm::vec4(0.0f) : t.keys.front().value;
             continue;
         }
-        if (t.relative) {
+        if (t.relative && !MovesSlide(t)) {
             auto base = bases_.find(TrackKey(t));
             if (base != bases_.end()) {
                 v -= base->second;
@@ -338,7 +344,7 @@ void Animator::ApplyPose() {
         const glm::vec4* first =
             (track.fromCurrent && i < entryValues_.size()) ? &entryValues_[i] : nullptr;
         glm::vec4 v = track.Evaluate(t, first);
-        if (track.relative) {
+        if (track.relative && !MovesSlide(track)) {
             std::string key = TrackKey(track);
             auto base = bases_.find(key);
             if (base == bases_.end()) {
@@ -421,7 +427,7 @@ bool Animator::Read(Node* n, const AnimTrack& track, glm::vec4& out) {
             break;
         case AnimProperty::AnchoredPosition:
             if (auto* rt = n->GetComponent<RectTransform>()) {
-                out = glm::vec4(rt->anchoredPosition, 0, 0);
+                out = glm::vec4(MovesSlide(track) ? rt->slide : rt->anchoredPosition, 0, 0);
                 return true;
             }
             break;
@@ -497,7 +503,7 @@ void Animator::Write(Node* n, const AnimTrack& track, const glm::vec4& v) {
             break;
         case AnimProperty::AnchoredPosition:
             if (auto* rt = n->GetComponent<RectTransform>())
-                rt->anchoredPosition = {v.x, v.y};
+                (MovesSlide(track) ? rt->slide : rt->anchoredPosition) = {v.x, v.y};
             else
                 done = false;
             break;

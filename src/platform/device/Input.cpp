@@ -18,6 +18,10 @@ const GlobalState kScreen(GlobalScope::Process, [] {
     Input::SetSafeArea({});
 });
 
+float Inset(float v) {
+    return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
+}
+
 // In Key order; a name is a stored binding's value, never change one.
 using KeyNames = std::array<const char*, static_cast<size_t>(Key::Count)>;
 // clang-format off
@@ -233,21 +237,25 @@ void Input::SetScreenSize(int width, int height) {
     height_ = std::max(1, height);
 }
 
-void Input::SetSafeArea(const ScreenInsets& insets) {
-    auto edge = [](float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; };
-    ScreenInsets in{edge(insets.top), edge(insets.bottom), edge(insets.left), edge(insets.right)};
-    // Whatever the device says, a pixel of the screen is left to lay out in.
-    auto fit = [](float& a, float& b, float size) {
+void Input::SetSafeArea(ScreenInsets insets) {
+    insets_ = {Inset(insets.top), Inset(insets.bottom), Inset(insets.left), Inset(insets.right)};
+}
+
+ScreenInsets Input::safeArea() {
+    // Insets larger than the screen (a smaller window than the one they were given for) are
+    // cut in proportion, leaving a pixel.
+    ScreenInsets s = insets_;
+    const auto fit = [](float& a, float& b, float size) {
         const float room = std::max(0.0f, size - 1.0f);
-        if (a + b > room) {
+        if (a + b > room && a + b > 0.0f) {
             const float k = room / (a + b);
             a *= k;
             b *= k;
         }
     };
-    fit(in.top, in.bottom, static_cast<float>(height_));
-    fit(in.left, in.right, static_cast<float>(width_));
-    safeArea_ = in;
+    fit(s.left, s.right, static_cast<float>(width_));
+    fit(s.top, s.bottom, static_cast<float>(height_));
+    return s;
 }
 
 void Input::Reset() {
@@ -292,7 +300,9 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         };
         switch (e.type) {
             case InputEvent::Type::Down:
-                if (!find(e.finger))
+                if (!find(e.finger) && std::count_if(fingers_.begin(), fingers_.end(),
+                                                     [](const Finger& f) { return !f.ended; }) <
+                                           static_cast<std::ptrdiff_t>(kMaxFingers))
                     fingers_.push_back({e.finger, e.position, e.position, true, false, false});
                 break;
             case InputEvent::Type::Move:

@@ -188,13 +188,6 @@ struct StickReading {
     static Direction Read(Direction previous, glm::vec2 v);
 };
 
-// The edges of the screen that the system keeps for itself (a notch, a camera hole, rounded
-// corners, a gesture bar), in pixels; the layout keeps what must be read or touched inside.
-struct ScreenInsets {
-    float top = 0.0f, bottom = 0.0f, left = 0.0f, right = 0.0f;
-    bool operator==(const ScreenInsets&) const = default;
-};
-
 // One raw event from a device or a script.
 struct InputEvent {
     // New types go at the end: recordings may keep their numbers.
@@ -227,6 +220,13 @@ struct InputEvent {
     float value = 0.0f;  // PadAxis: -1..1 for sticks, 0..1 for triggers
 };
 
+// The parts of the screen along its edges that the system keeps for itself (a notch, a camera
+// hole, rounded corners, a gesture bar), in pixels. What must be read or touched stays inside.
+struct ScreenInsets {
+    float top = 0.0f, bottom = 0.0f, left = 0.0f, right = 0.0f;
+    friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 // Where a frame's events come from (SDL, a script, a test).
 class InputSource {
   public:
@@ -237,6 +237,11 @@ class InputSource {
 
 class Input {
   public:
+    // The most fingers held at once, as a touch screen reports them: a finger going down while
+    // this many are held is not seen, nor are its moves and its end, whatever a recording or
+    // a script says.
+    static constexpr int kMaxFingers = 10;
+
     static int touchCount() { return static_cast<int>(touches_.size()); }
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches() { return touches_; }
@@ -265,10 +270,11 @@ class Input {
     // Builds this frame's state from the raw events (called by the Application).
     static void BeginFrame(const std::vector<InputEvent>& events);
     static void SetScreenSize(int width, int height);
-    // The safe area of the screen: what the device reports (a browser's env(safe-area-inset-*))
-    // or a run's setting. Insets that leave less than a pixel are cut back.
-    static const ScreenInsets& safeArea() { return safeArea_; }
-    static void SetSafeArea(const ScreenInsets& insets);
+    // The insets the host reports (a phone's system, the browser's safe-area insets, the
+    // command line); negative or non-finite values count as 0. They keep their pixels when the
+    // screen is resized, and never leave less than a pixel of the screen.
+    static void SetSafeArea(ScreenInsets insets);
+    static ScreenInsets safeArea();
     // No finger down and no key held (a new run).
     static void Reset();
 
@@ -313,7 +319,7 @@ class Input {
     static inline std::vector<Pad> pads_;
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
-    static inline ScreenInsets safeArea_;
+    static inline ScreenInsets insets_;
 };
 
 }  // namespace engine

@@ -7,11 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
-#include <sstream>
 
+#include "platform/storage/ReadableFile.h"
 #include "platform/text/JsonNumbers.h"
 
 namespace engine {
@@ -186,8 +185,8 @@ std::optional<long> FrameNumber(const Line& value, std::string& why, const char*
     else if (value.is_number_integer())
         n = value.get<std::int64_t>();
     if (n < 0 || n > ReplayFile::kMaxFrame) {
-        why =
-            fmt::format("\"{}\" must be a frame number from 0 to {}", field, ReplayFile::kMaxFrame);
+        why = fmt::format("\"{}\" must be a frame number from 0 to {}, the most a run records",
+                          field, ReplayFile::kMaxFrame);
         return std::nullopt;
     }
     return static_cast<long>(n);
@@ -592,13 +591,20 @@ std::optional<ReplayFile> ReplayFile::Parse(std::string_view text, std::string* 
             *error = lineNo > 0 ? fmt::format("line {}: {}", lineNo, why) : why;
         return std::nullopt;
     };
-    if (text.size() > kMaxFileBytes)
-        return fail(
-            fmt::format("larger than {} MB, more than any run records", kMaxFileBytes >> 20));
+    if (text.size() > ReadableFile::MaxBytes(FileKind::Replay))
+        return fail(fmt::format("larger than {} MB, more than any run records",
+                                ReadableFile::MaxBytes(FileKind::Replay) >> 20));
     size_t pos = 0;
     while (pos < text.size()) {
         ++lineNo;
         const size_t nl = text.find('\n', pos);
+        const size_t length = (nl == std::string_view::npos ? text.size() : nl) - pos;
+        const size_t longest = header ? kMaxLineBytes : kMaxHeaderBytes;
+        if (length > longest)
+            return fail(
+                fmt::format("{} bytes long, more than a recording writes on one line "
+                            "(at most {} MB{})",
+                            length, longest >> 20, header ? "" : " for the header"));
         if (nl == std::string_view::npos)
             return fail("cut off: the file ends inside the line");
         std::string_view line = text.substr(pos, nl - pos);
@@ -704,22 +710,10 @@ std::optional<ReplayFile> ReplayFile::Load(const std::string& path, std::string*
             *error = fmt::format("{}: {}", path, why);
         return std::nullopt;
     };
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return fail("it is a folder");
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxFileBytes)
-        return fail(
-            fmt::format("larger than {} MB, more than any run records", kMaxFileBytes >> 20));
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail(std::strerror(errno));
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return fail("a read failed");
-    std::string why;
-    std::optional<ReplayFile> replay = Parse(text.str(), &why);
+    std::string text, why;
+    if (!ReadableFile::ReadAll(path, FileKind::Replay, text, &why))
+        return fail(why);
+    std::optional<ReplayFile> replay = Parse(text, &why);
     if (!replay)
         return fail(why);
     return replay;

@@ -32,9 +32,7 @@
 // kFormatVersion goes up by one. A game refuses a file of a newer format than it knows, with a
 // message, before it could meet a name it has never heard of; older formats stay readable.
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,11 +84,15 @@ class ReplayFile {
     // 1: touches, keys, app events and resizes; 2: game controllers too.
     static constexpr int kFormatVersion = 2;
     static constexpr std::size_t kMaxCommandName = 32;
-    // Larger files are refused before they are read (hours of play are a few tens of MB).
-    static constexpr std::uintmax_t kMaxFileBytes = 512u << 20;
-    // The largest frame number a file may name.
-    static constexpr long kMaxFrame =
-        static_cast<long>(std::min<long long>(1000000000000LL, std::numeric_limits<long>::max()));
+    // The most frames a run records (over 19 days at 60 frames a second; a replay of them plays
+    // back headless in minutes): the recorder ends its file there, and a file naming a later
+    // frame is refused rather than played on for ever.
+    static constexpr long kMaxFrame = 100'000'000L;
+    // The longest lines a recording writes. The header carries the preference store, saved
+    // games of the largest wells included; any other line holds one frame's input or one
+    // result. Longer lines are refused before they are parsed.
+    static constexpr std::size_t kMaxHeaderBytes = 32u << 20;
+    static constexpr std::size_t kMaxLineBytes = 1u << 20;
 
     ReplayHeader header;
     std::vector<ReplayFrame> frames;  // lines of frames, in frame order

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <iterator>
 
+#include <fmt/format.h>
+
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -153,7 +155,18 @@ bool ReplayRecorder::Open(const std::string& path, const ReplayHeader& header, s
     frame_ = 0;
     lastDt_ = dt_ = header.dt;
     lastNow_ = now_ = 0.0;
-    Write(ReplayFile::HeaderLine(header));
+    const std::string headerLine = ReplayFile::HeaderLine(header);
+    if (headerLine.size() > ReplayFile::kMaxHeaderBytes) {
+        Close();
+        ::unlink(path.c_str());
+        if (error)
+            *error = fmt::format(
+                "cannot write the replay {}: the preferences it starts from are {} MB, more than "
+                "a replay holds",
+                path, headerLine.size() >> 20);
+        return false;
+    }
+    Write(headerLine);
     if (fd_ < 0) {
         // Without its header the file is no replay at all.
         ::unlink(path.c_str());
@@ -182,6 +195,12 @@ void ReplayRecorder::Poll(long frame, std::vector<InputEvent>& out) {
     g_crashFrame = frame;
     if (fd_ < 0)
         return;
+    // A replay holds no more than a reader takes: past its last frame it ends, and the run
+    // plays on unrecorded.
+    if (frame > ReplayFile::kMaxFrame) {
+        Stop(frame - 1, fmt::format("a replay holds at most {} frames", ReplayFile::kMaxFrame));
+        return;
+    }
     // Only what a reader could not work out from the frame before.
     ReplayFrame line;
     line.frame = frame;
@@ -193,8 +212,21 @@ void ReplayRecorder::Poll(long frame, std::vector<InputEvent>& out) {
     line.events.assign(out.begin() + static_cast<long>(first), out.end());
     lastDt_ = dt_;
     lastNow_ = now_;
-    if (line.dt || line.now || !line.events.empty())
-        Write(ReplayFile::FrameLine(line));
+    if (!line.dt && !line.now && line.events.empty())
+        return;
+    const std::string text = ReplayFile::FrameLine(line);
+    if (text.size() > ReplayFile::kMaxLineBytes) {
+        Stop(frame - 1,
+             fmt::format("the input of frame {} is more than a replay's line holds", frame));
+        return;
+    }
+    Write(text);
+}
+
+void ReplayRecorder::Stop(long lastFrame, const std::string& why) {
+    Log::Warning("The replay {} ends at frame {}: {}", path_, lastFrame, why);
+    Write(ReplayFile::EndLine(lastFrame));
+    Close();
 }
 
 void ReplayRecorder::RecordCommand(std::string_view name, std::int32_t arg) {

@@ -63,6 +63,8 @@ class ReplayRecorder : public InputSource {
     class RecordingClock;
 
     void Write(const std::string& line);
+    // Ends the file after `lastFrame` (a run longer than a replay holds), saying why.
+    void Stop(long lastFrame, const std::string& why);
     void Close();
 
     int fd_ = -1;

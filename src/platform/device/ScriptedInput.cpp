@@ -6,11 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
+
+#include "platform/storage/ReadableFile.h"
 
 namespace engine {
 namespace {
@@ -150,18 +151,11 @@ bool ScriptedInput::LoadFile(const std::string& path, std::string* error) {
         return false;
     };
     // A folder opens like a file but reads as nothing; it must not pass as an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return fail("it is a folder");
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return fail(std::strerror(errno));
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (f.bad())
-        return fail("a read failed");
+    std::string text, why;
+    if (!ReadableFile::ReadAll(path, FileKind::InputScript, text, &why))
+        return fail(why);
     std::string inner;
-    if (!Parse(ss.str(), &inner)) {
+    if (!Parse(text, &inner)) {
         if (error)
             *error = fmt::format("{}: {}", path, inner);
         return false;
@@ -174,6 +168,30 @@ void ScriptedInput::Add(long frame, InputEvent event, bool fractional) {
     auto at = std::upper_bound(events_.begin() + static_cast<long>(next_), events_.end(), frame,
                                [](long f, const Scheduled& e) { return f < e.frame; });
     events_.insert(at, {frame, event, fractional});
+}
+
+void ScriptedInput::Tap(long frame, glm::vec2 pixels, int finger) {
+    Add(frame, {InputEvent::Type::Down, finger, pixels}, false);
+    Add(frame + 1, {InputEvent::Type::Up, finger, pixels}, false);
+}
+
+void ScriptedInput::Drag(long frame, glm::vec2 from, glm::vec2 delta, int frames, int finger) {
+    frames = std::max(1, frames);
+    Add(frame, {InputEvent::Type::Down, finger, from}, false);
+    for (int i = 1; i <= frames; ++i) {
+        const glm::vec2 at = from + delta * (static_cast<float>(i) / static_cast<float>(frames));
+        Add(frame + i, {InputEvent::Type::Move, finger, at}, false);
+    }
+    Add(frame + frames + 1, {InputEvent::Type::Up, finger, from + delta}, false);
+}
+
+void ScriptedInput::Press(long frame, Key key) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = key;
+    Add(frame, e, false);
+    e.type = InputEvent::Type::KeyUp;
+    Add(frame + 1, e, false);
 }
 
 void ScriptedInput::Sort() {

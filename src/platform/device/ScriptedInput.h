@@ -36,6 +36,12 @@ class ScriptedInput : public InputSource {
 
     // Adds one event for a frame (positions in fractions of the screen).
     void Add(long frame, InputEvent event, bool fractional = true);
+    // A finger down at `frame` and up in the next, at a point in pixels (origin bottom left).
+    void Tap(long frame, glm::vec2 pixels, int finger = 0);
+    // A finger down at `from` (pixels), moved by `delta` over `frames` frames, then lifted.
+    void Drag(long frame, glm::vec2 from, glm::vec2 delta, int frames, int finger = 0);
+    // A key down at `frame` and up in the next.
+    void Press(long frame, Key key);
 
     void Poll(long frame, std::vector<InputEvent>& out) override;
     bool finished() const { return next_ >= events_.size(); }

@@ -1,5 +1,9 @@
 #include "platform/engine/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 
@@ -54,9 +58,30 @@ void Log::SetFile(const std::string& path) {
     LogState& s = State();
     if (s.file)
         std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
-    if (!path.empty() && !s.file)
+    s.file = nullptr;
+    if (path.empty())
+        return;
+    // Only a regular file is written to, and it is opened without blocking: a FIFO in the log's
+    // place would otherwise wait for a reader and hang the start.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Log::Warning("The log file {} is not a regular file; the log is not kept there", path);
+        return;
+    }
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        Log::Warning("The log file {} is not a regular file; the log is not kept there", path);
+        return;
+    }
+    if (fd >= 0)
+        s.file = ::fdopen(fd, "a");
+    if (!s.file) {
+        if (fd >= 0)
+            ::close(fd);
         Log::Warning("Could not open the log file {}", path);
+    }
 }
 
 void Log::SetStderrLevel(LogLevel level) {

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Node.h"
+#include "platform/render/RenderFrame.h"
 
 namespace engine {
 
@@ -15,11 +16,14 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    if (orthographic) {
-        float h = orthographicSize, w = h * aspect;
-        return glm::ortho(-w, w, -h, h, nearClip, farClip);
-    }
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    RenderCamera rc;
+    rc.fieldOfView = fieldOfView;
+    rc.nearClip = nearClip;
+    rc.farClip = farClip;
+    rc.orthographic = orthographic;
+    rc.orthographicSize = orthographicSize;
+    rc.lensShift = lensShift;
+    return rc.ProjectionFor(aspect);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, float screenWidth,

@@ -3,6 +3,7 @@
 // and +y up (the game's world is left-handed: x right, y up, z away from the viewer).
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Component.h"
@@ -17,7 +18,10 @@ class Camera : public Component {
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     bool orthographic = false;
-    float orthographicSize = 5.0f;               // half the view height in world units
+    float orthographicSize = 5.0f;  // half the view height in world units
+    // Moves the view's centre off the camera's axis, as a shifting lens does, in half-sizes of
+    // the view: (0.2, 0) shows what lay a tenth of the width further left.
+    glm::vec2 lensShift{0.0f};
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as screen fractions
     Clear clear = Clear::Sky;
     glm::vec4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};

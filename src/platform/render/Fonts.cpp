@@ -3,13 +3,12 @@
 #include <imgui.h>
 
 #include <cfloat>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "platform/engine/Globals.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Log.h"
+#include "platform/storage/ReadableFile.h"
 
 namespace engine {
 namespace {
@@ -32,12 +31,16 @@ std::vector<Face>& Faces() {
     return faces;
 }
 
-bool ReadFile(const std::string& path, std::vector<char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+// A font file's bytes; false with the reason when it is refused, unreadable or too short to
+// be a font.
+bool ReadFontFile(const std::string& path, std::string& out, std::string& why) {
+    if (!ReadableFile::ReadAll(path, FileKind::Font, out, &why))
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return out.size() > 4;
+    if (out.size() <= 4) {
+        why = "too short to be a font";
+        return false;
+    }
+    return true;
 }
 
 glm::vec2 MeasureForGui(const std::string& utf8, float pixelSize, bool bold) {
@@ -84,15 +87,17 @@ namespace {
 
 bool BuildAtlas(ImFontAtlas& atlas, const std::string& regularPath, const std::string& boldPath,
                 std::string* error, std::vector<Face>& faces) {
-    std::vector<char> files[2];
+    std::string files[2];
     const std::string* paths[2] = {&regularPath, &boldPath};
-    for (int i = 0; i < 2; ++i)
-        if (!ReadFile(*paths[i], files[i])) {
+    for (int i = 0; i < 2; ++i) {
+        std::string why;
+        if (!ReadFontFile(*paths[i], files[i], why)) {
             if (error)
-                *error = fmt::format(
-                    "font file missing or unreadable: {} (install fonts-dejavu-core)", *paths[i]);
+                *error =
+                    fmt::format("font file {}: {} (install fonts-dejavu-core)", *paths[i], why);
             return false;
         }
+    }
     atlas.Clear();
     atlas.TexDesiredWidth = 4096;
     faces.clear();

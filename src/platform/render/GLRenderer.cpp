@@ -850,6 +850,7 @@ uint64_t GLRenderer::LayerKey(const RenderFrame& frame, const RenderCamera& came
     h.Float(camera.farClip);
     h.Word(camera.orthographic ? 1 : 0);
     h.Float(camera.orthographicSize);
+    h.Vec(&camera.lensShift[0], 2);
     if (camera.projection)
         h.Vec(&(*camera.projection)[0][0], 16);
     h.Word(static_cast<uint64_t>(camera.clear));

@@ -48,11 +48,23 @@ uint64_t LookOf(const MeshInstance& m, bool withMeshVersion) {
 glm::mat4 RenderCamera::ProjectionFor(float aspect) const {
     if (projection)
         return *projection;
+    glm::mat4 p;
     if (orthographic) {
         float h = orthographicSize, w = h * aspect;
-        return glm::ortho(-w, w, -h, h, nearClip, farClip);
+        p = glm::ortho(-w, w, -h, h, nearClip, farClip);
+    } else {
+        p = glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
     }
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    // The shift is in normalised device units, added after the divide by w: w is 1 for an
+    // orthographic view and the distance -z for a perspective one.
+    if (orthographic) {
+        p[3][0] += lensShift.x;
+        p[3][1] += lensShift.y;
+    } else {
+        p[2][0] -= lensShift.x;
+        p[2][1] -= lensShift.y;
+    }
+    return p;
 }
 
 }  // namespace engine

@@ -102,7 +102,8 @@ struct RenderCamera {
     float farClip = 1000.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;               // half the view height
-    std::optional<glm::mat4> projection;         // replaces the four values above when set
+    glm::vec2 lensShift{0.0f};                   // the view's centre off the axis (Camera)
+    std::optional<glm::mat4> projection;         // replaces the five values above when set
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as screen fractions
     Clear clear = Clear::Sky;
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};

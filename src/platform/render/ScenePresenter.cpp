@@ -118,6 +118,7 @@ void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& 
         rc.farClip = c->farClip;
         rc.orthographic = c->orthographic;
         rc.orthographicSize = c->orthographicSize;
+        rc.lensShift = c->lensShift;
         rc.viewport = c->viewport;
         switch (c->clear) {
             case Camera::Clear::Sky:

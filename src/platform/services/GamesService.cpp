@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/DataPaths.h"
+#include "platform/storage/ReadableFile.h"
 #include "platform/storage/SaveHealth.h"
 #include "platform/text/Json.h"
 
@@ -182,18 +182,15 @@ LocalGamesService::~LocalGamesService() {
 void LocalGamesService::LoadFile() {
     if (file_.empty())
         return;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in)
-        return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        Log::Error("Leaderboard file {} cannot be read; starting with empty leaderboards", file_);
-        return;
+    std::string text, error;
+    bool missing = false;
+    if (ReadableFile::ReadAll(file_, FileKind::Leaderboards, text, &error, &missing)) {
+        if (ParseFile(text, file_, boards_, &error))
+            return;
+    } else if (missing) {
+        return;  // no game has been reported yet
     }
-    std::string error;
-    if (ParseFile(ss.str(), file_, boards_, &error))
-        return;
+    // A file refused unread (not a regular one, or too large) goes aside like a damaged one.
     boards_.clear();
     // The next save must not destroy what may still be recovered by hand.
     const std::string aside = DataPaths::AsideName(file_);

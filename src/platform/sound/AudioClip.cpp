@@ -4,18 +4,17 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <limits>
+#include <optional>
 
 #include "platform/engine/Log.h"
 #include "platform/sound/SoundSystem.h"
+#include "platform/storage/ReadableFile.h"
 
 namespace engine {
 namespace {
 
 std::atomic<std::uint64_t> g_nextClipId{1};
-
-// WAV files larger than this are refused rather than read into memory.
-constexpr std::size_t kMaxWavBytes = 256u * 1024u * 1024u;
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
@@ -269,33 +268,21 @@ std::shared_ptr<AudioClip> AudioClip::ReadWav(const std::string& path, bool shap
     // The chunks before the samples are small: a header read of this size finds them. A header
     // read that fails says nothing: the whole read that follows reports the trouble.
     constexpr std::size_t kHeadBytes = 64 * 1024;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::string why;
+    std::optional<ReadableFile> file = ReadableFile::Open(path, FileKind::Sound, &why);
+    std::string raw;
+    const std::uintmax_t wanted =
+        shapeOnly ? kHeadBytes : std::numeric_limits<std::uintmax_t>::max();
+    if (!file || !file->Read(raw, &why, wanted)) {
         if (shapeOnly)
             return nullptr;
-        Log::Warning("Sound file {} could not be opened; it plays as silence", path);
+        Log::Warning("Sound file {} cannot be read ({}); it plays as silence", path, why);
         return Silent(path);
     }
-    std::streamoff end = in.tellg();
-    if (end < 0 || static_cast<std::size_t>(end) > kMaxWavBytes) {
-        if (shapeOnly)
-            return nullptr;
-        Log::Warning("Sound file {} is too large or unreadable; it plays as silence", path);
-        return Silent(path);
-    }
-    const auto fileSize = static_cast<std::size_t>(end);
-    const std::size_t readSize = shapeOnly ? std::min(fileSize, kHeadBytes) : fileSize;
-    std::vector<std::uint8_t> bytes(readSize);
-    in.seekg(0);
-    if (!bytes.empty() &&
-        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(readSize))) {
-        if (shapeOnly)
-            return nullptr;
-        Log::Warning("Sound file {} could not be read; it plays as silence", path);
-        return Silent(path);
-    }
+    const auto fileSize = static_cast<std::size_t>(file->size());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(raw.data());
     std::string error, warning;
-    auto clip = Parse(path, bytes.data(), bytes.size(), fileSize, error, &warning);
+    auto clip = Parse(path, bytes, raw.size(), fileSize, error, &warning);
     if (shapeOnly)
         return clip && warning.empty() ? clip : nullptr;
     if (!clip) {

@@ -51,11 +51,19 @@ SaveFault BrowserStorage::fault() {
     return g_fault;
 }
 
-void BrowserStorage::Synced(std::uint64_t generation, SaveFault fault, const std::string& detail) {
+void BrowserStorage::Synced(std::uint64_t generation, SaveFault fault, const std::string& detail,
+                            bool restored) {
     g_inFlight = 0;
     if (fault == SaveFault::None) {
         g_stored = std::max(g_stored, generation);
-        if (g_fault != SaveFault::None) {
+        if (restored) {
+            Log::Warning(
+                "The browser deleted the game's stored data while it ran ({}); all the "
+                "page holds is stored again",
+                detail);
+            g_fault = SaveFault::None;
+            SaveHealth::Restored(kSource, SaveFault::Cleared, detail);
+        } else if (g_fault != SaveFault::None) {
             Log::Info("The browser stores the game's data again");
             g_fault = SaveFault::None;
             SaveHealth::Saved(kSource);
@@ -81,11 +89,18 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void cubewell_storage_start() {
     engine::BrowserStorage::SyncNow();
 }
-// `fault` is a SaveFault's number.
-EMSCRIPTEN_KEEPALIVE void cubewell_storage_synced(double generation, int fault,
-                                                  const char* detail) {
+// The browser closed the page's database: a change, so a sync runs even when everything had
+// been stored.
+EMSCRIPTEN_KEEPALIVE void cubewell_storage_lost() {
+    engine::BrowserStorage::Changed();
+}
+// `fault` is a SaveFault's number; `restored` is 1 when the sync stored everything anew after
+// the stored copy was deleted.
+EMSCRIPTEN_KEEPALIVE void cubewell_storage_synced(double generation, int fault, const char* detail,
+                                                  int restored) {
     engine::BrowserStorage::Synced(static_cast<std::uint64_t>(generation),
-                                   static_cast<engine::SaveFault>(fault), detail ? detail : "");
+                                   static_cast<engine::SaveFault>(fault), detail ? detail : "",
+                                   restored != 0);
 }
 EMSCRIPTEN_KEEPALIVE double cubewell_storage_changes() {
     return static_cast<double>(engine::BrowserStorage::changes());

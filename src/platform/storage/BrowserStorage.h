@@ -5,11 +5,10 @@
 // written leaderboard file) asks for a sync, which runs as soon as the current frame is over,
 // or at once when the page is being hidden or closed. Data counts as stored once IndexedDB
 // says its transaction is complete: until then a sync is pending, and a sync that fails (the
-// browser's storage full, storage denied to the page, the database deleted while the game
-// runs) is reported to SaveHealth, so the player is told, play goes on with the data in the
-// page, and the sync is tried again. A database that was deleted under the game (the player
-// cleared the site's data) is made anew from what the page holds, so nothing is lost that the
-// page still has.
+// browser's storage full, storage denied to the page) is reported to SaveHealth, so the player
+// is told, play goes on with the data in the page, and the sync is tried again. A database
+// deleted under the game (the player cleared the site's data) is made anew at once from what
+// the page holds, so nothing is lost that the page still has, and the player is told that too.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +24,8 @@ class BrowserStorage {
     // The source name SaveHealth knows its problems by.
     static constexpr const char* kSource = "browser storage";
 
-    // Something under kFolder changed: a sync follows the current frame.
+    // Something under kFolder changed, or the stored copy is gone (the page's database was
+    // closed under it): a sync follows the current frame.
     static void Changed();
     // Starts a sync now when one is wanted and none runs (a page being hidden).
     static void SyncNow();
@@ -34,8 +34,10 @@ class BrowserStorage {
     static std::uint64_t stored();
     // Why storing fails, or None.
     static SaveFault fault();
-    // The outcome of a sync, from the page (called by the JavaScript side).
-    static void Synced(std::uint64_t generation, SaveFault fault, const std::string& detail);
+    // The outcome of a sync, from the page (called by the JavaScript side). `restored`: the
+    // stored copy had been deleted and this sync stored everything anew.
+    static void Synced(std::uint64_t generation, SaveFault fault, const std::string& detail,
+                       bool restored = false);
 };
 
 }  // namespace engine

@@ -35,6 +35,16 @@ bool MemoryPrefsStore::DeleteAll() {
     return Changed();
 }
 
+bool MemoryPrefsStore::Commit(const std::vector<PrefChange>& changes) {
+    for (const PrefChange& c : changes) {
+        if (c.value)
+            values_.insert_or_assign(c.key, *c.value);
+        else
+            values_.erase(c.key);
+    }
+    return Changed();
+}
+
 void MemoryPrefsStore::ForEach(const std::function<void(const PrefEntry&)>& visit) const {
     // Snapshot first: `visit` may write to or delete from the store.
     std::vector<PrefEntry> entries;

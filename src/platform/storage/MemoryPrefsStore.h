@@ -23,6 +23,7 @@ class MemoryPrefsStore final : public PrefsStore {
     bool HasKey(std::string_view key) const override;
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
+    bool Commit(const std::vector<PrefChange>& changes) override;
     void ForEach(const std::function<void(const PrefEntry&)>& visit) const override;
     bool Flush() override { return fault_ == SaveFault::None; }
     std::size_t unsavedChanges() const override { return unsaved_; }

@@ -46,6 +46,8 @@ class Prefs {
         return Store().SetString(key, value);
     }
     static bool DeleteKey(std::string_view key) { return Store().DeleteKey(key); }
+    // Every change stored together or none (see PrefsStore::Commit).
+    static bool Commit(const std::vector<PrefChange>& changes) { return Store().Commit(changes); }
     static bool DeleteAll() { return Store().DeleteAll(); }
     static void ForEach(const std::function<void(const PrefEntry&)>& visit) {
         Store().ForEach(visit);

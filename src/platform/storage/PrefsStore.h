@@ -35,6 +35,14 @@ struct PrefEntry {
     PrefType type() const { return TypeOf(value); }
 };
 
+// One change of a transaction: the key's new value, or none to delete the key.
+struct PrefChange {
+    PrefChange(std::string_view key, PrefValue value) : key(key), value(std::move(value)) {}
+    explicit PrefChange(std::string_view key) : key(key) {}
+    std::string key;
+    std::optional<PrefValue> value;
+};
+
 class PrefsStore {
   public:
     virtual ~PrefsStore() = default;
@@ -46,6 +54,11 @@ class PrefsStore {
     virtual bool DeleteKey(std::string_view key) = 0;
     // Removes every key.
     virtual bool DeleteAll() = 0;
+    // Makes every change of `changes` as one transaction: whatever ends the program (a kill, a
+    // power cut) or fails on the way, either all of them are stored or none is; later reads
+    // see them all. A key changed twice ends with its last change. Like the setters, returns
+    // false when the changes are kept for this run only because they could not be stored.
+    virtual bool Commit(const std::vector<PrefChange>& changes) = 0;
     // Tries at once to store every change kept for this run only; true when none is left.
     virtual bool Flush() { return true; }
     // Number of changes kept for this run only, waiting to be stored.

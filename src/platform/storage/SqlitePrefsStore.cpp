@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -18,6 +19,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/storage/DataPaths.h"
+#include "platform/storage/ReadableFile.h"
 
 namespace engine {
 namespace {
@@ -91,6 +93,9 @@ struct Attempt {
     Verdict verdict = Verdict::Ok;
     SaveFault fault = SaveFault::None;
     std::string reason;
+    // The file is a database whose integrity check failed: its indexes may be all that is
+    // damaged, and rebuilding them from the table may recover every value.
+    bool checkFailed = false;
 };
 
 Attempt Fail(sqlite3* db, int rc, std::string reason) {
@@ -154,11 +159,27 @@ std::string ImmutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+// A connection reading a file without the prefs table reads an empty one of its own.
+int MakeEmptyTable(sqlite3* db) {
+    int rc = sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, kCreateTempTable, nullptr, nullptr, nullptr);
+    return rc;
+}
+
 // Opens the file and checks it is a sound preference database. For writing, the table is
 // made when missing; for reading, a missing table reads as an empty one (a table of the
 // connection's own, in memory). Other tables are left alone, so other local data may share
 // the file.
 Attempt TryOpen(const std::string& path, Access access) {
+    // A FIFO in the place of the database or its log would block the open for ever, and a
+    // device such as /dev/zero would read as an endless database.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string why;
+        bool missing = false;
+        if (!ReadableFile::IsRegular(path + suffix, &why, &missing) && !missing)
+            return Fail(nullptr, SQLITE_CANTOPEN, fmt::format("{}{} is {}", path, suffix, why));
+    }
     sqlite3* db = nullptr;
     int rc;
     if (access == Access::Immutable)
@@ -178,12 +199,23 @@ Attempt TryOpen(const std::string& path, Access access) {
     if (access == Access::ReadWrite && sqlite3_db_readonly(db, "main") == 1)
         return Fail(db, SQLITE_READONLY, "the file may only be read");
 
+    // The whole check, which also compares every index with its table: a damaged key index
+    // passes the quick one, and its keys then read as missing. On a played store it costs what
+    // the quick one does, a quarter of a millisecond.
     std::vector<std::string> problems;
-    rc = Query(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) { problems.push_back(Text(s, 0)); });
+    rc = Query(db, "PRAGMA integrity_check(20)",
+               [&](sqlite3_stmt* s) { problems.push_back(Text(s, 0)); });
+    // A plain error here comes from the file itself (a header of a file format SQLite does not
+    // know, a schema it cannot use): no state of the system mends it, so it counts as damage.
+    if ((rc & 0xff) == SQLITE_ERROR)
+        return Fail(db, SQLITE_CORRUPT, Reason(db, rc));
     if (rc != SQLITE_OK)
         return Fail(db, rc, Reason(db, rc));
-    if (problems.size() != 1 || problems[0] != "ok")
-        return Fail(db, SQLITE_CORRUPT, "integrity check failed: " + Joined(problems));
+    if (problems.size() != 1 || problems[0] != "ok") {
+        Attempt a = Fail(db, SQLITE_CORRUPT, "integrity check failed: " + Joined(problems));
+        a.checkFailed = true;
+        return a;
+    }
 
     std::vector<std::string> columns;
     bool keyIsPrimary = false;
@@ -203,13 +235,8 @@ Attempt TryOpen(const std::string& path, Access access) {
         return Fail(db, SQLITE_FORMAT, "the key column of its prefs table is not the primary key");
 
     if (access != Access::ReadWrite) {
-        if (columns.empty()) {
-            rc = sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK)
-                rc = sqlite3_exec(db, kCreateTempTable, nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK)
-                return Fail(db, rc, Reason(db, rc));
-        }
+        if (columns.empty() && (rc = MakeEmptyTable(db)) != SQLITE_OK)
+            return Fail(db, rc, Reason(db, rc));
         Attempt ok;
         ok.db = db;
         return ok;
@@ -253,26 +280,154 @@ Attempt TryOpen(const std::string& path, Access access) {
     return ok;
 }
 
+// Rebuilds every index of the database at `path` from its table. Returns the SQLite result
+// code; `why` says what failed.
+int RebuildIndexes(const std::string& path, std::string& why) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        why = Reason(db, rc);
+    sqlite3_close_v2(db);
+    return rc;
+}
+
+// Copies `from` and, when there is one, its -wal file to `to`; false with `error` set.
+bool CopyWithLog(const std::string& from, const std::string& to, std::string& error) {
+    for (const char* suffix : {"", "-wal"}) {
+        if (*suffix && !Exists(from + suffix))
+            continue;
+        std::error_code ec;
+        fs::copy_file(from + suffix, to + suffix, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "could not copy " + from + suffix + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The database, its log and its -shm file, removed.
+void RemoveWithLog(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::error_code ec;
+        fs::remove(path + suffix, ec);
+    }
+}
+
+// A database larger than this is not copied to be read (a player's store is a few hundred kB).
+constexpr std::uintmax_t kMaxCopiedBytes = 64u << 20;
+
+// Reads the database at `path` through a private copy, for what cannot be read in place: a log
+// whose -shm index is missing and cannot be made (SQLite reads such a log only where it may make
+// the index, and an unchanging read ignores the log), or indexes that fail the check (the copy's
+// are rebuilt from its table). The copy, with its log, goes to a folder of its own, where SQLite
+// reads the log as usual; what it holds is copied into memory and the folder removed, so the
+// player's folder is never written. Fails as Unavailable when no copy can be made.
+Attempt TryReadCopy(const std::string& path) {
+    std::error_code ec;
+    std::uintmax_t bytes = fs::file_size(path, ec);
+    if (!ec && Exists(path + "-wal"))
+        bytes += fs::file_size(path + "-wal", ec);
+    if (ec)
+        return Fail(nullptr, SQLITE_CANTOPEN, "its size cannot be read: " + ec.message());
+    if (bytes > kMaxCopiedBytes)
+        return Fail(nullptr, SQLITE_CANTOPEN,
+                    fmt::format("it is {} MB, too large to be copied", bytes >> 20));
+    std::string folder = (fs::temp_directory_path(ec) / "cubewell-prefs-XXXXXX").string();
+    if (ec || !mkdtemp(folder.data()))
+        return Fail(nullptr, SQLITE_CANTOPEN,
+                    std::string("no folder for a copy: ") + std::strerror(errno));
+    struct Remove {
+        std::string folder;
+        ~Remove() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } removeAtEnd{folder};
+    const std::string copy = folder + "/" + fs::path(path).filename().string();
+    std::string error;
+    if (!CopyWithLog(path, copy, error))
+        return Fail(nullptr, SQLITE_CANTOPEN, error);
+    Attempt a = TryOpen(copy, Access::ReadOnly);
+    std::string rebuilt;
+    if (a.verdict == Verdict::Damaged && a.checkFailed) {
+        if (RebuildIndexes(copy, error) != SQLITE_OK)
+            return a;
+        rebuilt = a.reason;
+        a = TryOpen(copy, Access::ReadOnly);
+        if (a.verdict == Verdict::Ok)
+            Log::Warning(
+                "Preference database {}: its index is damaged ({}); read it with the "
+                "index rebuilt, every value is there",
+                path, rebuilt);
+    }
+    if (a.verdict != Verdict::Ok)
+        return a;
+    // Into memory: every page, the log's newest included.
+    sqlite3* memory = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(memory, "main", a.db, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
+        if (backup)
+            sqlite3_backup_finish(backup);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_close_v2(a.db);
+    if (rc != SQLITE_OK)
+        return Fail(memory, SQLITE_CANTOPEN, "its copy cannot be read: " + Reason(memory, rc));
+    sqlite3_extended_result_codes(memory, 1);
+    bool table = false;
+    rc = Query(memory, "PRAGMA table_info(prefs)", [&](sqlite3_stmt*) { table = true; });
+    if (rc == SQLITE_OK && !table)
+        rc = MakeEmptyTable(memory);
+    if (rc != SQLITE_OK)
+        return Fail(memory, rc, Reason(memory, rc));
+    Attempt ok;
+    ok.db = memory;
+    return ok;
+}
+
 // Opens an existing file for reading. With a -wal file that holds commits and its -shm index
 // beside it (a writer runs, or ran and was killed) the usual locked read sees the latest
-// commits. Otherwise the file is read as unchanging: the locked read would have to make the
-// -shm file, and reading must make nothing.
+// commits. A log without its index is read through a private copy, and so is a file whose
+// indexes fail the check. Otherwise the file is read as unchanging: the locked read would have
+// to make the -shm file, and reading must make nothing.
 Attempt TryOpenForReading(const std::string& path) {
     std::error_code ec;
     const bool log = Exists(path + "-wal") && fs::file_size(path + "-wal", ec) > 0 && !ec;
+    Attempt a;
     if (log && Exists(path + "-shm")) {
-        Attempt a = TryOpen(path, Access::ReadOnly);
-        if (a.verdict != Verdict::Unavailable)
-            return a;
-        Log::Warning("Preference database {}: its log cannot be read ({}); reading the file alone",
-                     path, a.reason);
+        a = TryOpen(path, Access::ReadOnly);
+        if (a.verdict == Verdict::Unavailable) {
+            Log::Warning(
+                "Preference database {}: its log cannot be read ({}); reading the file alone", path,
+                a.reason);
+            a = TryOpen(path, Access::Immutable);
+        }
     } else if (log) {
-        Log::Warning(
-            "Preference database {}: its log has no -shm index beside it and is not read; "
-            "reading the file alone",
-            path);
+        a = TryReadCopy(path);
+        if (a.verdict == Verdict::Unavailable) {
+            // The newest progress is in the log alone; what the file holds is the best there is.
+            Log::Error(
+                "Preference database {}: its log cannot be read without a -shm index beside it, "
+                "and no copy of it can be read ({}); the progress shown is older than the newest",
+                path, a.reason);
+            a = TryOpen(path, Access::Immutable);
+        }
+    } else {
+        a = TryOpen(path, Access::Immutable);
     }
-    return TryOpen(path, Access::Immutable);
+    if (a.verdict == Verdict::Damaged && a.checkFailed) {
+        Attempt copy = TryReadCopy(path);
+        if (copy.verdict == Verdict::Ok) {
+            sqlite3_close_v2(a.db);
+            return copy;
+        }
+    }
+    return a;
 }
 
 // Moves the database and its -wal and -shm files aside, keeping the suffixes so the copy
@@ -290,6 +445,32 @@ bool MoveAside(const std::string& path, const std::string& target, std::string& 
         }
     }
     return true;
+}
+
+// A database that failed its integrity check, moved aside to `aside`: copied back to `path` with
+// its indexes rebuilt from its table. When that passes the check, every value is there and the
+// store opens as usual; otherwise the copy goes again and the attempt says why (`reason`, the
+// first check's finding, stays the reason given).
+Attempt TryRebuilt(const std::string& path, const std::string& aside, std::string& reason) {
+    std::string error;
+    Attempt failed;
+    failed.verdict = Verdict::Damaged;
+    if (!CopyWithLog(aside, path, error) || RebuildIndexes(path, error) != SQLITE_OK) {
+        RemoveWithLog(path);
+        Log::Warning("Preference database {}: its indexes could not be rebuilt ({})", path, error);
+        return failed;
+    }
+    Attempt a = TryOpen(path, Access::ReadWrite);
+    if (a.verdict != Verdict::Ok) {
+        RemoveWithLog(path);
+        reason += "; rebuilding its indexes did not mend it: " + a.reason;
+        return failed;
+    }
+    Log::Warning(
+        "The preference database {} had a damaged index ({}); rebuilt it from the stored "
+        "values, every one of which is kept",
+        path, reason);
+    return a;
 }
 
 }  // namespace
@@ -310,11 +491,18 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
                        path, a.reason, error);
             return fail(SaveFault::Unavailable, "the file is damaged and " + error);
         }
-        Log::Error(
-            "The preference database {} is damaged ({}); moved it aside to {} and started "
-            "with fresh preferences",
-            path, a.reason, target);
-        a = TryOpen(path, Access::ReadWrite);
+        std::string reason = a.reason;
+        a = a.checkFailed ? TryRebuilt(path, target, reason) : Attempt{};
+        if (a.db) {
+            // Every value is back: the damaged copy is not needed.
+            RemoveWithLog(target);
+        } else {
+            Log::Error(
+                "The preference database {} is damaged ({}); moved it aside to {} and started "
+                "with fresh preferences",
+                path, reason, target);
+            a = TryOpen(path, Access::ReadWrite);
+        }
     }
     if (a.verdict == Verdict::Ok) {
         auto store =
@@ -596,6 +784,32 @@ bool SqlitePrefsStore::DeleteAll() {
     return RetryIfDue();
 }
 
+bool SqlitePrefsStore::Commit(const std::vector<PrefChange>& changes) {
+    auto keepAll = [&] {
+        for (const PrefChange& c : changes)
+            Keep(c.key, c.value);
+    };
+    if (mode_ != Mode::ReadWrite || unsaved()) {
+        // Kept changes are stored together by Flush, in one transaction.
+        keepAll();
+        return RetryIfDue();
+    }
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it) {
+        const int step = it->value ? Upsert(it->key, *it->value) : Remove(it->key);
+        rc = step == SQLITE_DONE ? SQLITE_OK : step;
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    Failing(rc, fmt::format("store {} changes together", changes.size()));
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    keepAll();
+    return false;
+}
+
 void SqlitePrefsStore::Keep(std::string_view key, std::optional<PrefValue> value) {
     auto it = kept_.find(key);
     if (it != kept_.end())
@@ -702,6 +916,13 @@ void SqlitePrefsStore::ForEach(const std::function<void(const PrefEntry&)>& visi
         StmtReset reset{selectAll_};
         int rc;
         while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
+            // A key that is not a text (a damaged or foreign row) is found by no reader, which
+            // asks by text; listed, it would be a key the store says it does not have.
+            if (const int type = sqlite3_column_type(selectAll_, 0); type != SQLITE_TEXT) {
+                Log::Warning("Preference database {}: a row's key is {}, not a text; left out",
+                             path_, ColumnTypeName(type));
+                continue;
+            }
             std::string key = Text(selectAll_, 0);
             if (std::optional<PrefValue> value = RowValue(selectAll_, 1, key))
                 entries.push_back({std::move(key), std::move(*value)});

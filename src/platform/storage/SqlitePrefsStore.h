@@ -1,7 +1,8 @@
 #pragma once
 // The preference store on one SQLite file. Every write is its own transaction in WAL
-// mode, so a killed process or a power cut never leaves a torn value, and a write that
-// returned true is still there after the process is killed.
+// mode, and Commit makes one of many writes, so a killed process or a power cut never leaves a
+// torn value or half a purchase, and a write that returned true is still there after the
+// process is killed.
 //
 // A write that fails (full disk, read-only file or folder, a lock another program holds, a
 // database that refuses it) is kept in memory for the run: later reads see it, the setter
@@ -67,6 +68,7 @@ class SqlitePrefsStore final : public PrefsStore {
     bool HasKey(std::string_view key) const override;
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
+    bool Commit(const std::vector<PrefChange>& changes) override;
     void ForEach(const std::function<void(const PrefEntry&)>& visit) const override;
     bool Flush() override;
     std::size_t unsavedChanges() const override;

@@ -1,18 +1,11 @@
 #include "platform/text/TextFile.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/storage/ReadableFile.h"
 
 namespace engine {
 
-bool ReadTextFile(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return static_cast<bool>(in) || in.eof();
+bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::string* error) {
+    return ReadableFile::ReadAll(path, FileKind::Authored, text, error);
 }
 
 }  // namespace engine

@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/engine/Log.h"
 
@@ -102,20 +100,14 @@ std::string XmlNode::innerText() const {
     return out;
 }
 
-bool XmlDocument::LoadFile(const std::string& path) {
+bool XmlDocument::LoadFile(const std::string& path, FileKind kind) {
     Clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error_ = XmlParseError{path, -1, 0, 0, "the file cannot be opened"};
+    std::string text, why;
+    if (!ReadableFile::ReadAll(path, kind, text, &why)) {
+        error_ = XmlParseError{path, -1, 0, 0, why};
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error_ = XmlParseError{path, -1, 0, 0, "the file cannot be read"};
-        return false;
-    }
-    return LoadString(buffer.str(), path);
+    return LoadString(text, path);
 }
 
 bool XmlDocument::LoadString(std::string_view text, const std::string& sourceName) {

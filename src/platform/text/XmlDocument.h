@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/storage/ReadableFile.h"
+
 namespace engine {
 
 struct XmlParseError {
@@ -56,8 +58,9 @@ class XmlDocument {
     // a deeper one is refused as malformed.
     static constexpr int kMaxDepth = 64;
 
-    // Replaces the content. On failure the document is left empty and error() tells why.
-    bool LoadFile(const std::string& path);
+    // Replaces the content. On failure the document is left empty and error() tells why. The
+    // file is checked and capped as a file of `kind` (see ReadableFile).
+    bool LoadFile(const std::string& path, FileKind kind = FileKind::Language);
     bool LoadString(std::string_view text, const std::string& sourceName = "<string>");
     void Clear();
 

@@ -37,50 +37,52 @@ Canvas::Canvas() : serial_(++g_canvasSerial) {}
 
 // --- Scaling -----------------------------------------------------------------------------
 
-UiRect Canvas::columnRect() const {
-    // The layout lies inside the screen's safe area; backgrounds that fill the screen reach
-    // past it through screenRectInUnits.
-    const ScreenInsets& safe = Input::safeArea();
-    const float x = safe.left, y = safe.bottom;
-    const float w = static_cast<float>(Input::screenWidth()) - safe.left - safe.right;
-    const float h = static_cast<float>(Input::screenHeight()) - safe.top - safe.bottom;
-    if (h > 0 && w / h > columnAboveAspect && referenceResolution.y > 0) {
-        float cw = h * referenceResolution.x / referenceResolution.y;
-        return {x + (w - cw) * 0.5f, y, cw, h};
-    }
-    return {x, y, w, h};
+UiRect Canvas::safeRect() {
+    const float w = static_cast<float>(Input::screenWidth());
+    const float h = static_cast<float>(Input::screenHeight());
+    const ScreenInsets in = Input::safeArea();
+    return {in.left, in.bottom, std::max(1.0f, w - in.left - in.right),
+            std::max(1.0f, h - in.top - in.bottom)};
+}
+
+bool Canvas::landscape() {
+    const UiRect safe = safeRect();
+    return safe.width > safe.height;
+}
+
+glm::vec2 Canvas::orientedReference() const {
+    const glm::vec2 portrait{std::min(referenceResolution.x, referenceResolution.y),
+                             std::max(referenceResolution.x, referenceResolution.y)};
+    return landscape() ? glm::vec2(portrait.y, portrait.x) : portrait;
 }
 
 float Canvas::scaleFactor() const {
-    UiRect col = columnRect();
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || col.width <= 0 ||
-        col.height <= 0)
+    const UiRect safe = safeRect();
+    const glm::vec2 ref = orientedReference();
+    if (ref.x <= 0 || ref.y <= 0)
         return 1.0f;
-    float lw = std::log2(col.width / referenceResolution.x);
-    float lh = std::log2(col.height / referenceResolution.y);
-    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(lw + (lh - lw) * m);
+    return std::min(safe.width / ref.x, safe.height / ref.y);
 }
 
 UiRect Canvas::rect() const {
-    UiRect col = columnRect();
-    float s = scaleFactor();
-    return {0.0f, 0.0f, col.width / s, col.height / s};
+    const UiRect safe = safeRect();
+    const float s = scaleFactor();
+    return {0.0f, 0.0f, safe.width / s, safe.height / s};
 }
 
 UiRect Canvas::screenRectInUnits() const {
-    UiRect col = columnRect();
-    float s = scaleFactor();
-    return {-col.x / s, -col.y / s, static_cast<float>(Input::screenWidth()) / s,
+    const UiRect safe = safeRect();
+    const float s = scaleFactor();
+    return {-safe.x / s, -safe.y / s, static_cast<float>(Input::screenWidth()) / s,
             static_cast<float>(Input::screenHeight()) / s};
 }
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 units) const {
-    return units * scaleFactor() + columnRect().min();
+    return units * scaleFactor() + safeRect().min();
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {
-    return (pixels - columnRect().min()) / scaleFactor();
+    return (pixels - safeRect().min()) / scaleFactor();
 }
 
 // --- Walking the tree --------------------------------------------------------------------
@@ -90,7 +92,8 @@ UiVisit Canvas::RootVisit() const {
     v.node = node();
     v.layout = rect();
     float s = scaleFactor();
-    v.toScreen = {glm::vec2(s), columnRect().min()};
+    v.toScreen = {glm::vec2(s), safeRect().min()};
+    v.landscape = landscape();
     v.screen = v.toScreen.Apply(v.layout);
     v.screenHeight = static_cast<float>(Input::screenHeight());
     v.clipsChildren = HasEnabled(node(), [](const Widget* w) { return w->ClipsChildren(); });
@@ -109,8 +112,8 @@ UiVisit Canvas::ChildVisit(const UiVisit& parent, Node* child) const {
     v.node = child;
     RectTransform* rt = child->GetComponent<RectTransform>();
     UiRect parentRect = (rt && rt->fillScreen) ? screenRectInUnits() : parent.layout;
-    v.layout = rt ? rt->Layout(parentRect) : parentRect;
-    glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
+    v.layout = rt ? rt->Layout(parentRect, parent.landscape) : parentRect;
+    glm::vec2 pivot = rt ? rt->Placement(parent.landscape).pivot : glm::vec2(0.5f);
     glm::vec2 pivotPoint = v.layout.min() + v.layout.size() * pivot;
     glm::vec3 s = child->localScale();
     v.toScreen = parent.toScreen.ScaledAbout(pivotPoint, glm::vec2(s.x, s.y));
@@ -421,8 +424,10 @@ void Canvas::ProcessInput() {
             case TouchPhase::Began:
                 HandleBegan(t);
                 break;
-            case TouchPhase::Moved:
+            // A finger that stayed where it was changes nothing: only a change is hit-tested.
             case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Moved:
                 if (Pointer* p = FindPointer(t.fingerId))
                     HandleMoved(*p, t);
                 break;

@@ -1,9 +1,14 @@
 #pragma once
-// The root of a screen's widgets. A canvas lays its subtree out in reference units
-// (1080 × 1920 portrait by default) scaled to the screen with a width/height match blend; on
-// a landscape screen the reference-shaped portrait column is centred. Every frame the
-// canvases, in sorting order, route touches to their widgets (Update) and draw them through
-// the overlay in the canvas layer (OnGui), in hierarchy order.
+// The root of a screen's widgets. A canvas lays its subtree out in reference units: the
+// 1080 x 1920 portrait reference, turned to 1920 x 1080 on a landscape screen, scaled by the
+// largest factor at which the whole reference fits inside the safe area (the screen without the
+// insets the system keeps). The canvas' rectangle is the safe area: a screen longer or wider
+// than the reference has more units along that side, never fewer, so widgets tied to the edges
+// and corners spread out and what lies between them (the well, the scenery) gets the room.
+// Nodes that fill the whole screen (backdrops) reach into the insets.
+//
+// Every frame the canvases, in sorting order, route touches to their widgets (Update) and draw
+// them through the overlay in the canvas layer (OnGui), in hierarchy order.
 //
 // Touches: a Began goes to the front-most raycast target under the finger; the nearest
 // selectable (button, toggle, dropdown) on it or above it is pressed, if interactable. A press
@@ -28,23 +33,24 @@ class ScrollRect;
 
 class Canvas : public Component {
   public:
+    // The portrait reference; a landscape canvas uses it turned on its side.
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
-    // 0: scale by width, 1: scale by height, between: a logarithmic blend of the two.
-    float matchWidthOrHeight = 0.5f;
-    // Screens wider than this (width / height) show a centred column of the reference aspect.
-    float columnAboveAspect = 1.0f;
     // Canvases draw in increasing order (later ones in front) and are hit-tested front first.
     int sortingOrder = 0;
 
     Canvas();
 
-    // Pixels per canvas unit for the current screen.
+    // Pixels per canvas unit for the current screen and safe area.
     float scaleFactor() const;
-    // The portrait column (or the whole screen) in pixels, origin bottom left.
-    UiRect columnRect() const;
-    // The canvas' own rectangle in canvas units: (0, 0, width, height) of the column.
+    // Whether the safe area is wider than it is tall: screens take their landscape arrangement.
+    static bool landscape();
+    // The reference turned to the screen's orientation, in canvas units.
+    glm::vec2 orientedReference() const;
+    // The screen without the safe-area insets, in pixels, origin bottom left.
+    static UiRect safeRect();
+    // The canvas' own rectangle in canvas units: (0, 0, width, height) of the safe area.
     UiRect rect() const;
-    // The whole screen in canvas units, relative to the column's origin.
+    // The whole screen in canvas units, relative to the safe area's origin.
     UiRect screenRectInUnits() const;
     // Screen pixels (y up) of a node below this canvas; empty when it is not below it.
     UiRect ScreenRectOf(const Node* node) const;

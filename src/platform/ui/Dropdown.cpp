@@ -94,7 +94,7 @@ UiRect Dropdown::RowRect(int row) const {
     float h = own.height;
     int n = static_cast<int>(options.size());
     float below = own.y - h * static_cast<float>(n);
-    bool fitsBelow = below >= 0.0f;
+    bool fitsBelow = below >= Canvas::safeRect().y;
     float top = fitsBelow ? own.y : own.y + own.height + h * static_cast<float>(n);
     return {own.x, top - h * static_cast<float>(row + 1), own.width, h};
 }

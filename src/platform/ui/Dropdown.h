@@ -1,8 +1,8 @@
 #pragma once
 // A choice among text options. A press opens the list of options under it (above it when
-// there is no room below), drawn over every canvas; a press on an option selects it and
-// closes the list, a press anywhere else only closes it. The selected option's text shows
-// in `captionText` when set, otherwise the dropdown draws it with an arrow.
+// there is no room below in the safe area), drawn over every canvas; a press on an option
+// selects it and closes the list, a press anywhere else only closes it. The selected option's text
+// shows in `captionText` when set, otherwise the dropdown draws it with an arrow.
 
 #include <string>
 #include <vector>

@@ -5,24 +5,27 @@
 
 namespace engine {
 
-void RectTransform::Place(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    anchorMin = anchorMax = pivot = anchor;
-    anchoredPosition = position;
-    sizeDelta = size;
+RectPlacement RectPlacement::At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    return {anchor, anchor, anchor, position, size};
 }
 
-void RectTransform::Stretch(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 insetMin,
-                            glm::vec2 insetMax) {
-    anchorMin = aMin;
-    anchorMax = aMax;
-    pivot = {0.5f, 0.5f};
+RectPlacement RectPlacement::Stretched(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 insetMin,
+                                       glm::vec2 insetMax) {
     // Edges at anchor + insetMin and anchor - insetMax; with the pivot centred the offset is
     // half the difference of the insets.
-    sizeDelta = -(insetMin + insetMax);
-    anchoredPosition = (insetMin - insetMax) * 0.5f;
+    return {aMin, aMax, {0.5f, 0.5f}, (insetMin - insetMax) * 0.5f, -(insetMin + insetMax)};
 }
 
-UiRect RectTransform::Layout(const UiRect& parent) const {
+RectPlacement RectPlacement::Mirrored() const {
+    RectPlacement m = *this;
+    m.anchorMin = {1.0f - anchorMax.x, anchorMin.y};
+    m.anchorMax = {1.0f - anchorMin.x, anchorMax.y};
+    m.pivot = {1.0f - pivot.x, pivot.y};
+    m.anchoredPosition = {-anchoredPosition.x, anchoredPosition.y};
+    return m;
+}
+
+UiRect RectPlacement::Layout(const UiRect& parent) const {
     glm::vec2 pmin = parent.min();
     glm::vec2 psize = parent.size();
     glm::vec2 a0 = pmin + psize * anchorMin;
@@ -32,6 +35,35 @@ UiRect RectTransform::Layout(const UiRect& parent) const {
     glm::vec2 pivotPoint = anchorRef + anchoredPosition;
     glm::vec2 origin = pivotPoint - size * pivot;
     return {origin.x, origin.y, size.x, size.y};
+}
+
+void RectTransform::Place(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    SetPlacement(RectPlacement::At(anchor, position, size));
+}
+
+void RectTransform::Stretch(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 insetMin,
+                            glm::vec2 insetMax) {
+    SetPlacement(RectPlacement::Stretched(aMin, aMax, insetMin, insetMax));
+}
+
+void RectTransform::SetPlacement(const RectPlacement& p) {
+    anchorMin = p.anchorMin;
+    anchorMax = p.anchorMax;
+    pivot = p.pivot;
+    anchoredPosition = p.anchoredPosition;
+    sizeDelta = p.sizeDelta;
+}
+
+RectPlacement RectTransform::Placement(bool onLandscape) const {
+    RectPlacement p = onLandscape && landscape
+                          ? *landscape
+                          : RectPlacement{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+    p.anchoredPosition += slide;
+    return mirrored ? p.Mirrored() : p;
+}
+
+UiRect RectTransform::Layout(const UiRect& parent, bool onLandscape) const {
+    return Placement(onLandscape).Layout(parent);
 }
 
 Canvas* RectTransform::canvas() const {

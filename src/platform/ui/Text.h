@@ -24,6 +24,9 @@ class Text : public Graphic {
     float lineSpacing = 1.0f;
     bool bestFit = false;
     float minFontSize = 12.0f;
+    // A short label of an icon or a figure (a button's title under its icon, "Next"), which a
+    // screen's rules may let be smaller than running text.
+    bool caption = false;
 
     const std::string& text() const { return text_; }
     void SetText(std::string t) { text_ = std::move(t); }

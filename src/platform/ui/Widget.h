@@ -25,6 +25,7 @@ struct UiVisit {
     bool clipped = false;        // a clipping ancestor (scroll view) limits drawing and hits
     UiRect clip;                 // screen pixels, y up
     float screenHeight = 0;      // for conversion to the overlay's top-left origin
+    bool landscape = false;      // the canvas lays out its landscape arrangement
 
     GuiRect gui() const { return ToGuiRect(screen, screenHeight); }
     GuiRect Gui(const UiRect& screenRect) const { return ToGuiRect(screenRect, screenHeight); }

@@ -199,11 +199,12 @@ TEST_F(AnimatorTest, TracksContinueFromCurrentValuesAndLeaveFinishedPosesToCode)
 
     a->Step(0.5f);
     EXPECT_FLOAT_EQ(img->alpha(), 0.75f);  // halfway from the 0.5 it found to 1
-    EXPECT_FLOAT_EQ(rt->anchoredPosition.x, 100.0f);
-    EXPECT_FLOAT_EQ(rt->anchoredPosition.y, -50.0f);
+    // A relative slide moves the node from its laid-out place, which stays as it was.
+    EXPECT_EQ(rt->slide, glm::vec2(0, -50));
+    EXPECT_EQ(rt->anchoredPosition, glm::vec2(100, 0));
     a->Step(0.6f);
     EXPECT_FLOAT_EQ(img->alpha(), 1.0f);
-    EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 0.0f);
+    EXPECT_EQ(rt->slide, glm::vec2(0));
     img->SetAlpha(0.2f);  // code changes a finished clip's property: it stays
     a->Step(0.1f);
     EXPECT_FLOAT_EQ(img->alpha(), 0.2f);

@@ -71,6 +71,41 @@ TEST(InputTest, DownAndUpInOneFrameStillReportsBothPhases) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// However many fingers a recording or a script puts down, no more are held than a touch screen
+// reports; the ones beyond are not seen at all, moves and ends included, and a finger lifted
+// makes room for the next.
+TEST(InputTest, AtMostTenFingersAreHeld) {
+    Input::Reset();
+    auto event = [](InputEvent::Type type, int finger) {
+        InputEvent e;
+        e.type = type;
+        e.finger = finger;
+        e.position = {float(finger), 1.0f};
+        return e;
+    };
+    std::vector<InputEvent> downs;
+    for (int f = 0; f < 1000; ++f)
+        downs.push_back(event(InputEvent::Type::Down, f));
+    Input::BeginFrame(downs);
+    ASSERT_EQ(Input::touchCount(), Input::kMaxFingers);
+    EXPECT_EQ(Input::touches().back().fingerId, Input::kMaxFingers - 1);
+
+    Input::BeginFrame({event(InputEvent::Type::Move, 500), event(InputEvent::Type::Up, 600)});
+    EXPECT_EQ(Input::touchCount(), Input::kMaxFingers);
+    for (const engine::Touch& t : Input::touches())
+        EXPECT_EQ(t.phase, TouchPhase::Stationary) << t.fingerId;
+
+    // Finger 3 lifts: it ends in this frame, and the next finger down is seen.
+    Input::BeginFrame({event(InputEvent::Type::Up, 3), event(InputEvent::Type::Down, 700),
+                       event(InputEvent::Type::Down, 701)});
+    ASSERT_EQ(Input::touchCount(), Input::kMaxFingers + 1);
+    EXPECT_EQ(Input::touches()[3].phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::touches().back().fingerId, 700);
+    EXPECT_EQ(Input::touches().back().phase, TouchPhase::Began);
+    Input::BeginFrame({});
+    EXPECT_EQ(Input::touchCount(), Input::kMaxFingers);
+}
+
 TEST(InputTest, KeysDownHeldUp) {
     Input::Reset();
     InputEvent kd, ku;

@@ -310,9 +310,18 @@ TEST(ReplayFile, DamagedOrNewerFilesAreRefusedWithTheLineAndTheReason) {
         {header + "{\"end\":10,\"crash\":7}\n", "line 2: \"crash\" must be the name of a signal"},
         {header + "[1,2]\n", "line 2: a line must be a JSON object"},
         {header + std::string(100, '[') + "\n", "line 2: not a line of JSON: nested deeper"},
+        // Beyond what a recording can hold: it would play on for ever, or take gigabytes.
+        {header + "{\"end\":1000000000000}\n",
+         "line 2: \"end\" must be a frame number from 0 to 100000000, the most a run records"},
+        {header + "{\"f\":100000001}\n", "line 2: \"f\" must be a frame number from 0 to"},
+        {header + "{\"f\":1,\"ev\":[" + std::string(ReplayFile::kMaxLineBytes, ' ') + "]}\n",
+         "line 2: 1048591 bytes long, more than a recording writes on one line (at most 1 MB)"},
+        {std::string(ReplayFile::kMaxHeaderBytes + 1, ' '),
+         "line 1: 33554433 bytes long, more than a recording writes on one line (at most 32 MB "
+         "for the header)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 400));
         std::string error;
         EXPECT_FALSE(ReplayFile::Parse(c.text, &error));
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;

@@ -263,6 +263,51 @@ TEST_F(ReplayRecorderTest, AFatalSignalEndsTheReplayAndNamesIt) {
     EXPECT_EQ(replay->crash, "SIGABRT");
 }
 
+// A run the reader would refuse is never written: the file ends before a frame whose input is
+// more than a line holds, or past the last frame a replay may name, and it reads back.
+TEST_F(ReplayRecorderTest, ARunBeyondWhatAReplayHoldsEndsItsFileWhereItStillReads) {
+    struct Flood : engine::InputSource {
+        long at = 0;
+        void Poll(long frame, std::vector<engine::InputEvent>& out) override {
+            engine::InputEvent down;
+            if (frame == 2)
+                out.push_back(down);
+            for (int i = 0; frame == at && i < 40000; ++i)
+                out.push_back(down);
+        }
+    };
+    const struct {
+        const char* name;
+        long floodAt;
+        long lastPolled;
+        long end;
+    } cases[] = {
+        {"a flood of events", 3, 4, 2},
+        {"the last frame", 0, ReplayFile::kMaxFrame + 1, ReplayFile::kMaxFrame},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = temp.File(std::string(c.name) + ".replay");
+        Flood flood;
+        flood.at = c.floodAt;
+        engine::ReplayRecorder recorder;
+        ASSERT_TRUE(recorder.Open(path, Header(), nullptr));
+        recorder.AddSource(&flood);
+        std::vector<engine::InputEvent> events;
+        for (long f : {1L, 2L, 3L, c.lastPolled})
+            recorder.Poll(f, events);
+        EXPECT_FALSE(recorder.recording());
+        std::string error;
+        std::optional<ReplayFile> replay = ReplayFile::Parse(Read(path), &error);
+        ASSERT_TRUE(replay) << error;
+        EXPECT_TRUE(replay->finished);
+        EXPECT_EQ(replay->endFrame, c.end);
+        ASSERT_FALSE(replay->frames.empty());
+        EXPECT_LE(replay->frames.back().frame, c.end);
+        EXPECT_EQ(replay->frames[1].events.size(), 1u) << "frame 2 is kept";
+    }
+}
+
 TEST_F(ReplayRecorderTest, PruningKeepsTheNewestReplaysOnly) {
     namespace fs = std::filesystem;
     const auto now = fs::file_time_type::clock::now();

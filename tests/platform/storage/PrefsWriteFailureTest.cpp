@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -51,6 +53,23 @@ class PrefsWriteFailure : public testing::Test {
   protected:
     void SetUp() override { SaveHealth::Reset(); }
     void TearDown() override { SaveHealth::Reset(); }
+};
+
+// The store at `path` on a small disk of its own, which a test may make read-only.
+class PrefsOnADiskOfTheirOwn : public PrefsWriteFailure {
+  protected:
+    void SetUp() override {
+        PrefsWriteFailure::SetUp();
+        std::string why;
+        if (!PrivateMounts::Available(&why))
+            GTEST_SKIP() << "no private mounts: " << why;
+        disk = std::make_unique<Tmpfs>(dir.File("disk"), 512 * 1024);
+        ASSERT_TRUE(disk->mounted()) << disk->error();
+        path = disk->File("prefs.sqlite");
+    }
+    TempDir dir;
+    std::unique_ptr<Tmpfs> disk;
+    std::string path;
 };
 
 struct FaultContext {
@@ -186,22 +205,15 @@ TEST_F(PrefsWriteFailure, RetriesWaitForTheirInterval) {
 // A data folder that cannot be written: the stored progress is read, so it is shown and kept;
 // the run's changes stay in memory; nothing in the folder changes; and once the folder can be
 // written again the kept changes are stored.
-TEST_F(PrefsWriteFailure, ReadOnlyFolderIsReadAndItsProgressKept) {
-    std::string why;
-    if (!PrivateMounts::Available(&why))
-        GTEST_SKIP() << "no private mounts: " << why;
-    TempDir dir;
-    Tmpfs disk(dir.File("disk"), 512 * 1024);
-    ASSERT_TRUE(disk.mounted()) << disk.error();
-    const std::string path = disk.File("prefs.sqlite");
+TEST_F(PrefsOnADiskOfTheirOwn, ReadOnlyFolderIsReadAndItsProgressKept) {
     {
         auto store = SqlitePrefsStore::Open(path);
         ASSERT_NE(store, nullptr);
         store->SetFloat("Money", 1234.5f);
         store->SetInt("RecordTowerScore", 900);
     }
-    ASSERT_TRUE(disk.SetReadOnly(true));
-    const std::vector<std::string> before = FolderListing(disk.path());
+    ASSERT_TRUE(disk->SetReadOnly(true));
+    const std::vector<std::string> before = FolderListing(disk->path());
 
     LogCapture cap;
     auto store = SqlitePrefsStore::Open(path);
@@ -216,14 +228,53 @@ TEST_F(PrefsWriteFailure, ReadOnlyFolderIsReadAndItsProgressKept) {
     store->SetRetryInterval(0.0);
     EXPECT_FALSE(store->SetFloat("Money", 1300.0f));
     EXPECT_EQ(store->GetFloat("Money"), 1300.0f);
-    EXPECT_EQ(FolderListing(disk.path()), before);
+    EXPECT_EQ(FolderListing(disk->path()), before);
 
-    ASSERT_TRUE(disk.SetReadOnly(false));
+    ASSERT_TRUE(disk->SetReadOnly(false));
     EXPECT_TRUE(store->Flush());
     EXPECT_FALSE(store->readOnly());
     EXPECT_TRUE(SaveHealth::ok());
     store.reset();
     EXPECT_EQ(SqlitePrefsStore::Open(path)->GetFloat("Money"), 1300.0f);
+}
+
+// A game killed after its last commits leaves them in the log; when its -shm index is gone too
+// and the folder is read-only, SQLite cannot read that log in place (it would have to make the
+// index). The store reads it through a private copy: the newest progress is shown, by the game
+// and by a tool's read alike, and nothing in the folder changes.
+TEST_F(PrefsOnADiskOfTheirOwn, ReadOnlyFolderWithALogAndNoIndexShowsTheNewestProgress) {
+    {
+        auto store = SqlitePrefsStore::Open(path);
+        store->SetInt("GamesPlayed", 2);
+        store->SetInt("RecordEarth2Score", 487);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SqlitePrefsStore::Open(path);
+        store->SetInt("GamesPlayed", 9);
+        store->SetInt("RecordEarth2Score", 499);
+        _exit(0);  // no close: the commits stay in the log
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+    fs::remove(path + "-shm");
+    ASSERT_TRUE(disk->SetReadOnly(true));
+    const std::vector<std::string> before = FolderListing(disk->path());
+
+    LogCapture cap;
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->readOnly());
+    EXPECT_EQ(store->GetInt("GamesPlayed"), 9);
+    EXPECT_EQ(store->GetInt("RecordEarth2Score"), 499);
+    std::string error;
+    auto view = SqlitePrefsStore::OpenReadOnly(path, &error);
+    ASSERT_NE(view, nullptr) << error;
+    EXPECT_EQ(view->GetInt("GamesPlayed"), 9);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "older than the newest"), 0);
+    EXPECT_EQ(FolderListing(disk->path()), before);
 }
 
 // No database at all (here: a path longer than SQLite opens): the game runs on a memory store

@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include <regex>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/KilledChild.h"
 #include "platform/storage/SqlitePrefsStore.h"
 #include "platform/storage/TempDir.h"
 
@@ -223,6 +221,19 @@ INSTANTIATE_TEST_SUITE_P(
                                           "CREATE TABLE prefs (name TEXT, value TEXT);"
                                           "INSERT INTO prefs VALUES ('Money', '5')");
                                }},
+                    // Fails the integrity check in its table, which rebuilding the index
+                    // does not mend: the copy as it was is kept.
+                    DamageCase{"NullInANotNullColumn",
+                               [](const std::string& p) {
+                                   RawSql(p,
+                                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+                                          "type INTEGER, ival INTEGER, fval REAL, sval TEXT);"
+                                          "INSERT INTO prefs VALUES ('Money', NULL, 1, NULL, "
+                                          "NULL); PRAGMA writable_schema=ON;"
+                                          "UPDATE sqlite_master SET sql = replace(sql, 'type "
+                                          "INTEGER', 'type INTEGER NOT NULL') WHERE name = "
+                                          "'prefs'");
+                               }},
                     DamageCase{"KeyNotUnique",
                                [](const std::string& p) {
                                    RawSql(
@@ -231,6 +242,52 @@ INSTANTIATE_TEST_SUITE_P(
                                        "fval REAL, sval TEXT)");
                                }}),
     [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A store whose key index lost three of its entries: the quick check passes it, and the three
+// would read as missing and be overwritten by the next game. The whole check finds it, the index
+// is rebuilt from the table and every value is there, whether the store is opened to play on or
+// only read (which rebuilds a private copy and leaves the folder as it was).
+TEST(SqlitePrefsStore, ADamagedKeyIndexIsRebuiltAndEveryValueKept) {
+    const std::string damaged =
+        std::string(CUBEWELL_FUZZ_DIR) + "/corpus/PrefsFile/damaged-key-index.sqlite";
+    auto expectValues = [](engine::PrefsStore& store) {
+        EXPECT_EQ(store.GetFloat("Money"), 108.0f);
+        EXPECT_EQ(store.GetInt("GamesPlayed"), 2);
+        EXPECT_EQ(store.GetInt("RecordEarth2Score"), 429);
+        EXPECT_EQ(store.GetString("LastLoadedLevel"), "Earth2");
+    };
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    fs::copy_file(damaged, path);
+    {
+        LogCapture cap;
+        std::string error;
+        auto view = SqlitePrefsStore::OpenReadOnly(path, &error);
+        ASSERT_NE(view, nullptr) << error;
+        expectValues(*view);
+        EXPECT_EQ(cap.Count(LogLevel::Warning, "read it with the index rebuilt"), 1);
+        EXPECT_EQ(ReadBytes(path), ReadBytes(damaged));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    }
+    {
+        LogCapture cap;
+        auto store = SqlitePrefsStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        expectValues(*store);
+        EXPECT_EQ(cap.Count(LogLevel::Warning,
+                            "had a damaged index (integrity check failed: row "
+                            "1 missing from index sqlite_autoindex_prefs_1"),
+                  1);
+        EXPECT_EQ(cap.Count(LogLevel::Error, ""), 0);
+        EXPECT_TRUE(AsideFiles(dir).empty()) << "nothing was lost, so no copy is kept";
+        store->SetInt("GamesPlayed", 3);
+    }
+    LogCapture cap;
+    auto store = SqlitePrefsStore::Open(path);
+    EXPECT_EQ(store->GetInt("GamesPlayed"), 3);
+    EXPECT_EQ(store->GetFloat("Money"), 108.0f);
+    EXPECT_EQ(cap.Count(LogLevel::Warning, ""), 0) << "the rebuilt store passes the check";
+}
 
 TEST(SqlitePrefsStore, DamagedFileMovesItsLogFilesAlongAndKeepsEarlierCopies) {
     TempDir dir;
@@ -273,55 +330,84 @@ TEST(SqlitePrefsStore, UnreachablePlaceReturnsNullAndTouchesNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+// The changes of one commit are stored together or not at all: when the database refuses one
+// of them (here a trigger aborts the write of "Money") the file holds none, the run still sees
+// them all, and the retry that succeeds stores them together.
+TEST(SqlitePrefsStore, ACommitFailingHalfWayStoresNothingOfIt) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite");
+    {
+        auto store = SqlitePrefsStore::Open(path);
+        store->SetFloat("Money", 100.0f);
+    }
+    RawSql(path,
+           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Money' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto stored = [&](const char* key) {
+        std::string error;
+        auto view = SqlitePrefsStore::OpenReadOnly(path, &error);
+        EXPECT_NE(view, nullptr) << error;
+        return view ? view->GetValue(key) : std::nullopt;
+    };
+
+    LogCapture cap;
+    auto store = SqlitePrefsStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    store->SetRetryInterval(0.0);
+    EXPECT_FALSE(store->Commit({{"BoostsSave", std::string("a bomb")}, {"Money", 50.0f}}));
+    EXPECT_EQ(cap.Count(LogLevel::Error, "could not store 2 changes together"), 1);
+    EXPECT_EQ(store->GetString("BoostsSave"), "a bomb");
+    EXPECT_EQ(store->GetFloat("Money"), 50.0f);
+    EXPECT_EQ(stored("BoostsSave"), std::nullopt) << "the item without its price";
+    EXPECT_EQ(stored("Money"), engine::PrefValue(100.0f));
+
+    // Later changes wait behind the kept ones; once the refusal is gone all are stored.
+    EXPECT_FALSE(store->Commit({{"LastOpenedPlanet", std::string("Tower")}, {"Money", 20.0f}}));
+    EXPECT_EQ(stored("LastOpenedPlanet"), std::nullopt);
+    RawSql(path, "DROP TRIGGER refuse");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(stored("BoostsSave"), engine::PrefValue(std::string("a bomb")));
+    EXPECT_EQ(stored("LastOpenedPlanet"), engine::PrefValue(std::string("Tower")));
+    EXPECT_EQ(stored("Money"), engine::PrefValue(20.0f));
+    // A commit on a sound store is stored at once, deletions included.
+    EXPECT_TRUE(store->Commit({engine::PrefChange("BoostsSave"), {"Money", 15.0f}}));
+    EXPECT_EQ(stored("BoostsSave"), std::nullopt);
+    EXPECT_EQ(stored("Money"), engine::PrefValue(15.0f));
+}
+
 // A writer killed at an arbitrary point must leave an openable store holding every write
 // that had returned before the kill.
 TEST(SqlitePrefsStore, WritesThatReturnedSurviveSigkill) {
     TempDir dir;
     const std::string path = dir.File("prefs.sqlite");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        auto store = SqlitePrefsStore::Open(path);
-        if (!store)
-            _exit(2);
-        const std::string text(2000, 't');
-        for (std::uint32_t n = 1;; ++n) {
-            if (n % 2)
-                store->SetInt("i" + std::to_string(n), static_cast<std::int32_t>(n));
-            else
-                store->SetString("s" + std::to_string(n), text + std::to_string(n));
-            if (write(fds[1], &n, sizeof n) != sizeof n)
-                _exit(3);
-        }
-    }
-    close(fds[1]);
-    std::uint32_t done = 0, n = 0;
-    while (done < 300 && read(fds[0], &n, sizeof n) == sizeof n)
-        done = n;
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    // Drain what the child reported before it died.
-    while (read(fds[0], &n, sizeof n) == sizeof n)
-        done = n;
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with status " << status;
-    ASSERT_GE(done, 300u);
+    const long done = KillWhileItWorks(
+        [&](const std::function<void(long)>& report) {
+            auto store = SqlitePrefsStore::Open(path);
+            if (!store)
+                _exit(2);
+            const std::string text(2000, 't');
+            for (std::uint32_t n = 1;; ++n) {
+                if (n % 2)
+                    store->SetInt("i" + std::to_string(n), static_cast<std::int32_t>(n));
+                else
+                    store->SetString("s" + std::to_string(n), text + std::to_string(n));
+                report(n);
+            }
+        },
+        300);
+    ASSERT_GE(done, 300);
 
     LogCapture cap;
     auto store = SqlitePrefsStore::Open(path);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(cap.Count(LogLevel::Error, ""), 0);
     const std::string text(2000, 't');
-    for (std::uint32_t i = 1; i <= done; ++i) {
+    for (long i = 1; i <= done; ++i) {
         if (i % 2)
             ASSERT_EQ(store->GetInt("i" + std::to_string(i)), static_cast<std::int32_t>(i)) << i;
         else
             ASSERT_EQ(store->GetString("s" + std::to_string(i)), text + std::to_string(i)) << i;
     }
     // At most the one write in flight at the kill may have landed beyond that.
-    EXPECT_LE(store->All().size(), done + 1);
+    EXPECT_LE(store->All().size(), static_cast<std::size_t>(done) + 1);
 }

@@ -27,7 +27,7 @@ void ExpectRect(const UiRect& r, float x, float y, float w, float h) {
 
 class CanvasTest : public uitest::UiTestScene {};
 
-TEST_F(CanvasTest, AnchoredLayoutFollowsScreenSizeAndCentresPortraitColumnOnLandscape) {
+TEST_F(CanvasTest, TheReferenceFitsTheSafeAreaOfEveryShapeAndTheRestIsRoom) {
     Build([](Node& canvas) {
         // Top-right corner badge, a bottom bar stretched with insets, a full-screen dimmer and
         // a panel scaled 2x about its centre holding a child.
@@ -40,7 +40,7 @@ TEST_F(CanvasTest, AnchoredLayoutFollowsScreenSizeAndCentresPortraitColumnOnLand
         panel->Place({0.5f, 0.5f}, {0, 0}, {400, 400});
         panel->node()->SetLocalScale({2, 2, 1});
         RectTransform::Create(panel->node(), "Inner")->Place({0, 0}, {0, 0}, {100, 100});
-        // A band over the bottom quarter of the screen, from inside a column-sized group.
+        // A band over the bottom quarter of the screen, from inside a canvas-sized group.
         auto* group = RectTransform::Create(&canvas, "Group");
         group->Stretch();
         auto* band = RectTransform::Create(group->node(), "Band");
@@ -62,14 +62,48 @@ TEST_F(CanvasTest, AnchoredLayoutFollowsScreenSizeAndCentresPortraitColumnOnLand
     ExpectRect(rect("Corner"), 430, 895, 100, 50);
     ExpectRect(rect("Bar"), 20, 25, 500, 50);
 
-    // Landscape: a 607.5 px wide column of the reference shape in the middle, scale 0.5625;
-    // the dimmer still covers the whole window.
+    // 9:20: the width decides the scale; the canvas is 2400 units tall, the corner stays in
+    // its corner.
+    engine::Input::SetScreenSize(432, 960);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.4f);
+    ExpectRect(canvas->rect(), 0, 0, 1080, 2400);
+    ExpectRect(rect("Corner"), 344, 908, 80, 40);
+
+    // Landscape: the reference turned on its side, whole window wide; the dimmer and the band
+    // cover the window.
     engine::Input::SetScreenSize(1920, 1080);
-    ExpectRect(canvas->columnRect(), 656.25f, 0, 607.5f, 1080);
-    ExpectRect(rect("Corner"), 656.25f + 860 * 0.5625f, 1790 * 0.5625f, 112.5f, 56.25f);
+    EXPECT_TRUE(Canvas::landscape());
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+    ExpectRect(rect("Corner"), 1700, 950, 200, 100);
     ExpectRect(rect("Dim"), 0, 0, 1920, 1080);
     ExpectRect(rect("Band"), 0, 0, 1920, 270);
-    EXPECT_NEAR(canvas->ScreenToCanvas({960, 540}).x, 540, 0.01f);
+
+    // A notch and a gesture bar: the canvas is the safe area, scaled to fit it; backdrops still
+    // reach the screen's edges.
+    engine::Input::SetScreenSize(1080, 1920);
+    engine::Input::SetSafeArea({100, 50, 0, 0});
+    const float s = 1770.0f / 1920.0f;
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), s);
+    ExpectRect(Canvas::safeRect(), 0, 50, 1080, 1770);
+    ExpectRect(rect("Corner"), (1080 / s - 220) * s, 50 + 1790 * s, 200 * s, 100 * s);
+    ExpectRect(rect("Dim"), 0, 0, 1080, 1920);
+    EXPECT_NEAR(canvas->ScreenToCanvas({0, 50}).y, 0, 0.01f);
+}
+
+TEST_F(CanvasTest, ANodeTakesItsLandscapePlacementMirroredAndKeepsItsSlide) {
+    Build([](Node& canvas) {
+        auto* hud = RectTransform::Create(&canvas, "Hud");
+        hud->Place({0.5f, 1}, {0, -40}, {600, 100});
+        hud->landscape = engine::RectPlacement::At({0, 1}, {40, -40}, {500, 100});
+        hud->slide = {0, 10};
+    });
+    Canvas* canvas = Get<Canvas>("Canvas");
+    auto* hud = Get<RectTransform>("Hud");
+    ExpectRect(canvas->ScreenRectOf(hud->node()), 240, 1790, 600, 100);
+    engine::Input::SetScreenSize(1920, 1080);
+    ExpectRect(canvas->ScreenRectOf(hud->node()), 40, 950, 500, 100);
+    hud->mirrored = true;
+    ExpectRect(canvas->ScreenRectOf(hud->node()), 1920 - 540, 950, 500, 100);
 }
 
 struct HitCase {

@@ -1,0 +1,58 @@
+#pragma once
+// Frames a camera so that what it must show (the corners of a box around it: the well from its
+// floor to the top of a waiting piece, a shop's globe or chest) fills the part of the screen the
+// widgets leave free for it (an area widget, engine::KeepClear), as large as fits and centred in
+// it, at every screen shape and in either arrangement. The camera stays where it is: only its
+// field of view and the shift of its lens change, so the view the player's moves follow stays
+// the same and the picture just takes the room the screen has.
+//
+// The framing changes only when the screen or the area does. The well reaches from its floor to
+// the camera's own height, where pieces wait, so on a phone held upright the field of view is
+// tall (up to kMaxFov): what counts is the field across, which stays that of a normal lens.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/UiTypes.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class ViewFraming : public engine::Component {
+  public:
+    // Each frame, as the screen may have been resized or turned.
+    void Update() override;
+
+    struct Lens {
+        float fieldOfView = 60.0f;  // vertical, degrees
+        glm::vec2 shift{0.0f};      // as engine::Camera::lensShift
+    };
+    // The lens of a camera at `position` with `rotation` (in the space of `corners`) that shows
+    // the corners as large as fits inside `area` (pixels, origin bottom left) of a `screen`,
+    // `padding` times their size, with their middle in the area's middle. The field of view
+    // stays within [kMinFov, kMaxFov].
+    static Lens Frame(glm::vec3 position, glm::quat rotation, const std::vector<glm::vec3>& corners,
+                      const engine::UiRect& area, glm::vec2 screen, float padding = 1.0f);
+    static constexpr float kMinFov = 20.0f, kMaxFov = 120.0f;
+
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::Node> area;  // the widget of the free area
+    // What must show: corners in the space of the camera's parent node (so that the framing
+    // holds while the parent moves or turns, as the level camera's rig does).
+    std::vector<glm::vec3> corners;
+    // Room around the box inside the area, as a factor of its size.
+    float padding = 1.04f;
+
+  private:
+    engine::UiRect framedArea_;
+    glm::vec2 framedScreen_{0.0f};
+};
+
+}  // namespace game
