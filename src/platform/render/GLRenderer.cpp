@@ -2524,17 +2524,26 @@ PixelImage GLRenderer::ReadPixels() {
     PixelImage img;
     img.width = width_;
     img.height = height_;
-    img.rgb.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
-    std::vector<uint8_t> raw(img.rgb.size());
+    const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    img.rgb.resize(pixels * 3);
+    // RGBA: OpenGL ES and WebGL read nothing else from an RGBA framebuffer (an RGB read fails
+    // there and leaves the buffer as it was); the alpha is dropped below.
+    std::vector<uint8_t> raw(pixels * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, OutputFbo());
     if (!display_offscreen_)
         glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
-    const size_t row = static_cast<size_t>(width_) * 3;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&img.rgb[static_cast<size_t>(y) * row],
-                    &raw[static_cast<size_t>(height_ - 1 - y) * row], row);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    const size_t w = static_cast<size_t>(width_);
+    for (size_t y = 0; y < static_cast<size_t>(height_); ++y) {
+        const uint8_t* from = &raw[(static_cast<size_t>(height_) - 1 - y) * w * 4];
+        uint8_t* to = &img.rgb[y * w * 3];
+        for (size_t x = 0; x < w; ++x) {
+            to[x * 3] = from[x * 4];
+            to[x * 3 + 1] = from[x * 4 + 1];
+            to[x * 3 + 2] = from[x * 4 + 2];
+        }
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, OutputFbo());
     return img;
 }
