@@ -16,9 +16,9 @@
 #include "platform/text/Json.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/LayoutSurvey.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTesting.h"
 
 namespace engine {
 namespace {
@@ -505,7 +505,7 @@ std::string BrowserInput::DescribeWidget(const std::string& path) const {
         for (const Node* n = front; n && !hit; n = n->parent())
             hit = n == node;
     j["hit"] = hit;
-    j["front"] = front ? UiTesting::PathOf(front) : "";
+    j["front"] = front ? LayoutSurvey::PathOf(front) : "";
     const Selectable* control = node->GetComponentInParent<Selectable>();
     j["interactable"] = control && control->IsInteractable();
     if (const Text* text = node->GetComponent<Text>())
@@ -522,9 +522,9 @@ std::string BrowserInput::DescribeWidget(const std::string& path) const {
 std::string BrowserInput::DescribePoint(double cssX, double cssY) const {
     const Node* front = Canvas::Raycast(ToScreen(cssX, cssY));
     const Selectable* control = front ? front->GetComponentInParent<Selectable>() : nullptr;
-    Json j{{"front", front ? UiTesting::PathOf(front) : ""},
+    Json j{{"front", front ? LayoutSurvey::PathOf(front) : ""},
            {"control",
-            control && control->IsInteractable() ? UiTesting::PathOf(control->node()) : ""}};
+            control && control->IsInteractable() ? LayoutSurvey::PathOf(control->node()) : ""}};
     return j.dump();
 }
 
