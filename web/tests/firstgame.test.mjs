@@ -94,13 +94,12 @@ test('the first game by touch: tutorial, a cleared layer, game over, the sponsor
   await page('GoodLuck');
   await waitForLog(game, /Tutorial SimpleTutorial finished/);
 
-  // Three cubes fill the middle column of the well, three deep: the next one has no room.
-  for (let i = 0; i < 3; ++i) {
-    await well.waiting(i);
-    await well.drop('Simple');
-  }
-  const over = await waitForLog(game, /Game over on Earth2/);
-  assert.match(over, /the well overflowed.*layers 1,/);
+  // Cubes dropped in the middle column fill it, three deep; the game is over when one sticks out
+  // of the top (the fourth, or the one after the third if it stops no higher than the full
+  // column: where a piece waits follows the camera, which glides after each landing).
+  const over = () => game.log.find((l) => /Game over on Earth2/.test(l));
+  for (let i = 0; i < 4 && await well.waiting(i, {unless: over}); ++i) await well.drop('Simple');
+  assert.match(await waitForLog(game, /Game over on Earth2/), /the well overflowed.*layers 1,/);
 
   // The video offer of the game-over panel: the sponsor screen runs to its end and pays.
   await fingers.tapWidget('GameOverMenu/VideoAdsBtn');

@@ -58,11 +58,13 @@ export class Well {
 
   // The falling piece once it hangs at its waiting height, still over two frames, with `cubes`
   // landed cubes in the well (when given): a piece that a pause caught on its way down is still
-  // too, and the count tells a dropped piece caught so from the next one.
-  async waiting(cubes, timeout = 60000) {
+  // too, and the count tells a dropped piece caught so from the next one. Null as soon as
+  // `unless()` holds.
+  async waiting(cubes, {timeout = 60000, unless} = {}) {
     const deadline = Date.now() + timeout;
     let last = null;
     for (;;) {
+      if (unless?.()) return null;
       const [piece, rig, landed] =
           await Promise.all([this.piece(), widget(this.page, 'CameraRig'), this.landed()]);
       const low = piece && piece.position[1] <= rig.position[1] - kWaitBelowCamera + 1e-3;
