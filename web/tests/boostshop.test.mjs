@@ -2,38 +2,23 @@
 // shop, a bomb bought with the money of a first game, back to the level, and the bomb taken from
 // its slot on the play screen in place of the falling piece.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {
-  launch, newProfile, openGame, removeProfile, startServer, waitForLog, waitForLogCount,
-} from './harness.mjs';
+import {browserForFile, openGame, waitForLog, waitForLogCount, waitStored} from './harness.mjs';
 import {Fingers, widget} from './touch.mjs';
 
-let server, url, browser, profile;
-before(async () => {
-  ({server, url} = await startServer());
-  profile = newProfile();
-  browser = await launch(profile);
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-  removeProfile(profile);
-});
+const shared = browserForFile();
 
 test('a bomb bought in the boost shop by touch and used in play', {timeout: 300000}, async () => {
   // The bot's first game, without drawing: it ends the tutorial and earns the money (72 on this
   // seed; a bomb costs 50).
   const bot = ['--headless', '--autoplay', '--seed', '7', '--games', '1'];
-  const first = await openGame(browser, url, {args: bot});
+  const first = await openGame(shared.browser, shared.url, {args: bot});
   await first.page.waitForFunction(() => Module.runEnded, {timeout: 120000, polling: 200});
-  await first.page.waitForFunction(() => {
-    const changes = Module._cubewell_storage_changes();
-    return changes > 0 && Module._cubewell_storage_stored() >= changes;
-  }, {polling: 100, timeout: 30000});
+  await waitStored(first.page);
   await first.page.close();
 
-  const game = await openGame(browser, url, {args: ['--seed', '7']});
+  const game = await openGame(shared.browser, shared.url, {args: ['--seed', '7']});
   await waitForLog(game, /Scene loaded: Earth2/, 120000);
   const fingers = await Fingers.on(game.page);
   await fingers.tapWidget('DownMenu/ShopBtn');

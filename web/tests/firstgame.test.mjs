@@ -4,24 +4,12 @@
 // over, the sponsor screen that stands in for a rewarded video, and play again. The well is
 // small (see smallWell) so that the test knows where every cube goes.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {
-  launch, newProfile, openGame, removeProfile, startServer, waitForLog, waitForLogCount,
-} from './harness.mjs';
+import {browserForFile, openGame, waitForLog, waitForLogCount} from './harness.mjs';
 import {assertColumn, smallWell, Well, withFiles} from './well.mjs';
 
-let server, url, browser, profile;
-before(async () => {
-  ({server, url} = await startServer());
-  profile = newProfile();
-  browser = await launch(profile);
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-  removeProfile(profile);
-});
+const shared = browserForFile();
 
 // Swipes in CSS pixels (y down): a step is a tenth of the screen's width, 41 CSS pixels here; a
 // swipe of 60 moves the piece one cell, and one at 45 degrees two cells at once (up or down,
@@ -32,7 +20,8 @@ const kDownLeft = {x: -45, y: 45}, kDownRight = {x: 45, y: 45};
 
 test('the first game by touch: tutorial, a cleared layer, game over, the sponsor screen',
      {timeout: 600000}, async () => {
-  const game = await openGame(browser, url, {args: ['--seed', '5'], prepare: withFiles(smallWell())});
+  const game = await openGame(shared.browser, shared.url,
+                             {args: ['--seed', '5'], prepare: withFiles(smallWell())});
   await waitForLog(game, /Scene loaded: Earth2/, 120000);
   const well = await Well.of(game.page);
   const {fingers} = well;

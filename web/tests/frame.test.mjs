@@ -10,7 +10,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {kPhone, launch, newProfile, openGame, removeProfile, startServer} from './harness.mjs';
+import {browserForFile, kPhone, openGame} from './harness.mjs';
 import {compareImages, decodePng} from './png.mjs';
 
 const native = process.env.CUBEWELL_NATIVE ||
@@ -24,17 +24,12 @@ const kHeight = Math.round(kPhone.height * Math.min(2, kPhone.deviceScaleFactor)
 const kScript = '10 tap 0.5 0.55\n';
 const kFrame = 60;
 
-let server, url, browser, profile, dir;
-before(async () => {
-  ({server, url} = await startServer());
-  profile = newProfile();
-  browser = await launch(profile);
+const shared = browserForFile();
+let dir;
+before(() => {
   dir = mkdtempSync(join(tmpdir(), 'cubewell-frame-'));
 });
-after(async () => {
-  await browser?.close();
-  server?.close();
-  removeProfile(profile);
+after(() => {
   if (dir) rmSync(dir, {recursive: true, force: true});
 });
 
@@ -49,7 +44,7 @@ test('a frame of the page matches the native offscreen frame of the same run', {
   ], {stdio: 'ignore'});
   const replay = readFileSync(join(dir, 'run.replay'));
 
-  const game = await openGame(browser, url, {
+  const game = await openGame(shared.browser, shared.url, {
     args: ['--replay', '/tmp/run.replay', '--screenshot', `${kFrame}:/tmp/frame.png`],
     prepare: (page) => page.evaluateOnNewDocument((bytes) => {
       window.cubewellFiles = {'/tmp/run.replay': bytes};

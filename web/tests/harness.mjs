@@ -3,6 +3,7 @@
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {after, before} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../tools/serve.mjs';
@@ -89,4 +90,41 @@ export async function waitForLogCount(game, pattern, count, timeout = 60000) {
                       'last lines:\n' + game.log.slice(-25).join('\n'));
     await new Promise((r) => setTimeout(r, 100));
   }
+}
+
+// One server and one browser on a profile of its own for all the tests of a file: started before
+// the first, closed after the last. The returned object holds url and browser once they run.
+export function browserForFile() {
+  const shared = {};
+  before(async () => {
+    ({server: shared.server, url: shared.url} = await startServer());
+    shared.profile = newProfile();
+    shared.browser = await launch(shared.profile);
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+    if (shared.profile) removeProfile(shared.profile);
+  });
+  return shared;
+}
+
+// Runs `play(browser)` in a browser on a new profile, closed and removed afterwards.
+export async function withFreshBrowser(play) {
+  const profile = newProfile();
+  const browser = await launch(profile);
+  try {
+    return await play(browser);
+  } finally {
+    await browser.close();
+    removeProfile(profile);
+  }
+}
+
+// Resolves once the browser's storage holds every change the game asked to store.
+export function waitStored(page, timeout = 30000) {
+  return page.waitForFunction(() => {
+    const changes = Module._cubewell_storage_changes?.();
+    return changes > 0 && Module._cubewell_storage_stored() >= changes;
+  }, {timeout, polling: 100});
 }

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
 import {
-  launch, newProfile, openGame, removeProfile, startServer, waitForLog, waitForLogCount,
+  openGame, startServer, waitForLog, waitForLogCount, waitStored, withFreshBrowser,
 } from './harness.mjs';
 import {waitWidget, widget} from './touch.mjs';
 import {assertColumn, kCube, quarterTurn, smallWell, Well, withFiles} from './well.mjs';
@@ -61,86 +61,69 @@ const kRight = {x: 60, y: 0}, kLeft = {x: -60, y: 0}, kUp = {x: 0, y: -60}, kDow
 const kUpRight = {x: 45, y: -45}, kDownLeft = {x: -45, y: 45};
 
 test('the Advanced scheme chosen by touch: four-way swipes, rolls, two fingers, the drop',
-     {timeout: 300000}, async () => {
-  const profile = newProfile();
-  const browser = await launch(profile);
-  try {
-    const game = await openGame(browser, url, {args: kArgs, prepare: withFiles(kFiles)});
-    await waitForLog(game, /Scene loaded: Earth2/, 120000);
-    const well = await Well.of(game.page);
-    const {fingers} = well;
-    await chooseScheme(game, well, 'Advanced');
-    await fingers.tapWidget('TouchToPlay');
-    await waitForLog(game, /Control scheme Advanced in play/);
-    assert.equal(game.log.filter((l) => /Tutorial \w+ started/.test(l)).length, 0, 'no tutorial');
+     {timeout: 300000}, () => withFreshBrowser(async (browser) => {
+  const game = await openGame(browser, url, {args: kArgs, prepare: withFiles(kFiles)});
+  await waitForLog(game, /Scene loaded: Earth2/, 120000);
+  const well = await Well.of(game.page);
+  const {fingers} = well;
+  await chooseScheme(game, well, 'Advanced');
+  await fingers.tapWidget('TouchToPlay');
+  await waitForLog(game, /Control scheme Advanced in play/);
+  assert.equal(game.log.filter((l) => /Tutorial \w+ started/.test(l)).length, 0, 'no tutorial');
 
-    const moves = await well.moveArea();
-    assertColumn(await well.waiting(0), [1, 1], 'a piece enters the middle');
-    assertColumn(await well.swipe(moves, kRight), [2, 1], 'right');
-    // One cell per swipe, whatever its length; a tie of across and along counts as along.
-    assertColumn(await well.swipe(moves, kUpRight), [2, 2], 'a diagonal moves up only');
-    assertColumn(await well.swipe(moves, {x: -150, y: 0}), [1, 2], 'a long swipe moves one cell');
-    assertColumn(await well.swipe(moves, kDown), [1, 1], 'down');
+  const moves = await well.moveArea();
+  assertColumn(await well.waiting(0), [1, 1], 'a piece enters the middle');
+  assertColumn(await well.swipe(moves, kRight), [2, 1], 'right');
+  // One cell per swipe, whatever its length; a tie of across and along counts as along.
+  assertColumn(await well.swipe(moves, kUpRight), [2, 2], 'a diagonal moves up only');
+  assertColumn(await well.swipe(moves, {x: -150, y: 0}), [1, 2], 'a long swipe moves one cell');
+  assertColumn(await well.swipe(moves, kDown), [1, 1], 'down');
 
-    const rolls = await rollArea(game.page, 'Advanced');
-    await roll(well, rolls, kRight, 'z');
-    await roll(well, rolls, kUp, 'x');
+  const rolls = await rollArea(game.page, 'Advanced');
+  await roll(well, rolls, kRight, 'z');
+  await roll(well, rolls, kUp, 'x');
 
-    // A finger resting on the screen while another swipes: the swipe moves the piece once.
-    await fingers.press(moves.x - 100, moves.y - 150, 1);
-    const second = {x: moves.x + 50, y: moves.y};
-    assertColumn(await well.swipe(second, kLeft, {id: 2}), [0, 1], 'left, two fingers');
-    await fingers.lift(1);
-    assertColumn(await well.piece(), [0, 1], 'the resting finger lifted: no move');
+  // A finger resting on the screen while another swipes: the swipe moves the piece once.
+  await fingers.press(moves.x - 100, moves.y - 150, 1);
+  const second = {x: moves.x + 50, y: moves.y};
+  assertColumn(await well.swipe(second, kLeft, {id: 2}), [0, 1], 'left, two fingers');
+  await fingers.lift(1);
+  assertColumn(await well.piece(), [0, 1], 'the resting finger lifted: no move');
 
-    assert.equal(await well.drop('Advanced'), 1);
-    await well.waiting(1);
-  } finally {
-    await browser.close();
-    removeProfile(profile);
-  }
-});
+  assert.equal(await well.drop('Advanced'), 1);
+  await well.waiting(1);
+}));
 
 test('the Drag scheme chosen by touch and kept: eight-way steps, rolls with a finger resting, the drop',
-     {timeout: 300000}, async () => {
-  const profile = newProfile();
-  const browser = await launch(profile);
-  try {
-    let game = await openGame(browser, url, {args: kArgs, prepare: withFiles(kFiles)});
-    await waitForLog(game, /Scene loaded: Earth2/, 120000);
-    await chooseScheme(game, await Well.of(game.page), 'Drag');
-    // Stored in the browser: a reload plays Drag.
-    await game.page.waitForFunction(() => {
-      const changes = Module._cubewell_storage_changes();
-      return changes > 0 && Module._cubewell_storage_stored() >= changes;
-    }, {polling: 100, timeout: 30000});
-    await game.page.reload({waitUntil: 'load'});
-    await waitForLogCount(game, /Scene loaded: Earth2/, 2, 120000);
-    const well = await Well.of(game.page);
-    const {fingers} = well;
-    await fingers.tapWidget('TouchToPlay');
-    await waitForLog(game, /Control scheme Drag in play/);
+     {timeout: 300000}, () => withFreshBrowser(async (browser) => {
+  const game = await openGame(browser, url, {args: kArgs, prepare: withFiles(kFiles)});
+  await waitForLog(game, /Scene loaded: Earth2/, 120000);
+  await chooseScheme(game, await Well.of(game.page), 'Drag');
+  // Stored in the browser: a reload plays Drag.
+  await waitStored(game.page);
+  await game.page.reload({waitUntil: 'load'});
+  await waitForLogCount(game, /Scene loaded: Earth2/, 2, 120000);
+  const well = await Well.of(game.page);
+  const {fingers} = well;
+  await fingers.tapWidget('TouchToPlay');
+  await waitForLog(game, /Control scheme Drag in play/);
 
-    const moves = await well.moveArea();
-    assertColumn(await well.waiting(0), [1, 1], 'a piece enters the middle');
-    // Eight-way: a swipe at 45 degrees steps up, then sideways, in one go.
-    assertColumn(await well.swipe(moves, kUpRight), [2, 2], 'up and right');
-    assertColumn(await well.swipe(moves, kDownLeft), [1, 1], 'down and left');
-    assertColumn(await well.swipe(moves, kLeft), [0, 1], 'left');
-    assertColumn(await well.swipe(moves, kRight), [1, 1], 'right');
+  const moves = await well.moveArea();
+  assertColumn(await well.waiting(0), [1, 1], 'a piece enters the middle');
+  // Eight-way: a swipe at 45 degrees steps up, then sideways, in one go.
+  assertColumn(await well.swipe(moves, kUpRight), [2, 2], 'up and right');
+  assertColumn(await well.swipe(moves, kDownLeft), [1, 1], 'down and left');
+  assertColumn(await well.swipe(moves, kLeft), [0, 1], 'left');
+  assertColumn(await well.swipe(moves, kRight), [1, 1], 'right');
 
-    const rolls = await rollArea(game.page, 'Drag');
-    await roll(well, rolls, kLeft, 'z');
-    // A thumb resting in the play area does not stop the other finger's roll, nor move the piece.
-    await fingers.press(moves.x - 100, moves.y, 1);
-    await roll(well, rolls, kDown, 'x');
-    await fingers.lift(1);
-    assertColumn(await well.piece(), [1, 1], 'the resting finger moved nothing');
+  const rolls = await rollArea(game.page, 'Drag');
+  await roll(well, rolls, kLeft, 'z');
+  // A thumb resting in the play area does not stop the other finger's roll, nor move the piece.
+  await fingers.press(moves.x - 100, moves.y, 1);
+  await roll(well, rolls, kDown, 'x');
+  await fingers.lift(1);
+  assertColumn(await well.piece(), [1, 1], 'the resting finger moved nothing');
 
-    assert.equal(await well.drop('Drag'), 1);
-    await well.waiting(1);
-  } finally {
-    await browser.close();
-    removeProfile(profile);
-  }
-});
+  assert.equal(await well.drop('Drag'), 1);
+  await well.waiting(1);
+}));
