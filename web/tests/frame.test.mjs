@@ -2,9 +2,10 @@
 // at the page's canvas size (the phone's CSS size at the capped pixel ratio of 2), played back in
 // the page from its replay (the same seed, input and frame times), and the same frame of both
 // compared pixel by pixel. The two rasterize on different software renderers (the browser's
-// WebGL 2 and the desktop's OpenGL), so the frames are close, not equal.
+// WebGL 2 and the desktop's OpenGL), so the frames are close, not equal; both take the presets of
+// a software rasterizer, which draw the scene straight into the page's canvas.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {spawnSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -36,12 +37,13 @@ after(() => {
 test('a frame of the page matches the native offscreen frame of the same run', {timeout: 300000},
      async () => {
   writeFileSync(join(dir, 'input.txt'), kScript);
-  execFileSync(native, [
+  const run = spawnSync(native, [
     '--offscreen', '--window', `${kWidth}x${kHeight}`, '--seed', '11',
     '--frames', String(kFrame + 1),
     '--input', join(dir, 'input.txt'), '--record', join(dir, 'run.replay'),
     '--screenshot', `${kFrame}:${join(dir, 'native.png')}`, '--player-data', join(dir, 'player'),
-  ], {stdio: 'ignore'});
+  ], {encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe']});
+  assert.equal(run.status, 0, run.stderr);
   const replay = readFileSync(join(dir, 'run.replay'));
 
   const game = await openGame(shared.browser, shared.url, {
@@ -52,6 +54,10 @@ test('a frame of the page matches the native offscreen frame of the same run', {
   });
   await game.page.waitForFunction(() => Module.runEnded, {timeout: 240000, polling: 200});
   assert.equal(await game.page.evaluate(() => Module.runEnded.status), 0, 'played back as recorded');
+  // The page sees through the browser's masked renderer name to the presets the native build
+  // takes on its software rasterizer.
+  const presets = (text) => /presets of an? ([\w ]+)/.exec(text)?.[1];
+  assert.equal(presets(game.log.join('\n')), presets(run.stderr));
   const page = decodePng(await game.page.evaluate(() => Array.from(Module.FS.readFile('/tmp/frame.png'))));
   const expected = decodePng(readFileSync(join(dir, 'native.png')));
   assert.equal(`${page.width}x${page.height}`, `${kWidth}x${kHeight}`);
@@ -60,9 +66,10 @@ test('a frame of the page matches the native offscreen frame of the same run', {
   console.log(`frame ${kFrame}: mean difference ${d.meanDifference.toFixed(3)} of 255 a channel, ` +
               `${(100 * d.differingShare).toFixed(3)} % of pixels more than 24 apart, ` +
               `PSNR ${d.psnr.toFixed(2)} dB`);
-  // Measured: 0.87 of 255, 1.6 % of pixels (the soft edges of shadows), 33 dB; a blank or
-  // shifted frame is far off all three.
-  assert.ok(d.meanDifference < 2.5, `mean difference ${d.meanDifference}`);
-  assert.ok(d.differingShare < 0.05, `${d.differingShare} of the pixels differ`);
-  assert.ok(d.psnr > 28, `PSNR ${d.psnr}`);
+  // Measured: 0.30 of 255, 0.46 % of pixels (edges of shadows and cubes), 36.7 dB. A blank or
+  // shifted frame is far off all three, and so is one whose piece's shadow lost its stencil
+  // (2.7 of 255, 3.2 %, 24 dB: the shadow's whole box darkened).
+  assert.ok(d.meanDifference < 1, `mean difference ${d.meanDifference}`);
+  assert.ok(d.differingShare < 0.015, `${d.differingShare} of the pixels differ`);
+  assert.ok(d.psnr > 32, `PSNR ${d.psnr}`);
 });
