@@ -11,11 +11,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {browserForFile, kPhone, openGame} from './harness.mjs';
+import {browserForFile, kPhone, native, openGame} from './harness.mjs';
 import {compareImages, decodePng} from './png.mjs';
-
-const native = process.env.CUBEWELL_NATIVE ||
-    new URL('../../build/release/cubewell', import.meta.url).pathname;
 
 // The canvas' pixels: BrowserInput caps the pixel ratio at 2.
 const kWidth = Math.round(kPhone.width * Math.min(2, kPhone.deviceScaleFactor));

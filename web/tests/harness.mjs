@@ -12,6 +12,10 @@ export const kPhone = {width: 412, height: 915, deviceScaleFactor: 2.625, isMobi
 
 export const site = process.env.CUBEWELL_SITE || new URL('../../build/web/site', import.meta.url).pathname;
 
+// The native build some tests hold the page against.
+export const native = process.env.CUBEWELL_NATIVE ||
+    new URL('../../build/release/cubewell', import.meta.url).pathname;
+
 // A chromium found on PATH (or in CUBEWELL_CHROMIUM); never one downloaded by a tool.
 export function chromiumPath() {
   return process.env.CUBEWELL_CHROMIUM || '/usr/bin/chromium';
