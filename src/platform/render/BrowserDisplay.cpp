@@ -1,6 +1,7 @@
 // Display in a browser page: the page's canvas with a WebGL 2 context (OpenGL ES 3.0). The
-// canvas is sized by the page (BrowserInput follows it); the context has no antialiasing, depth
-// or stencil of its own, as the renderer draws into its own framebuffers.
+// canvas is sized by the page (BrowserInput follows it); the context has no antialiasing of its
+// own (the renderer multisamples in its own framebuffers), but depth and stencil, as presets
+// without multisampling or a smaller picture draw the scene straight into the canvas.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -8,6 +9,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/device/BrowserInput.h"
 #include "platform/engine/Log.h"
@@ -18,6 +20,16 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE g_context = 0;
+
+// A page reads GL_RENDERER as "WebKit WebGL" whatever draws it; the debug extension, where the
+// browser offers it, names what really does. Empty when the browser keeps it to itself.
+std::string UnmaskedRenderer() {
+    constexpr GLenum kUnmaskedRenderer = 0x9246;  // UNMASKED_RENDERER_WEBGL
+    if (!emscripten_webgl_enable_extension(g_context, "WEBGL_debug_renderer_info"))
+        return {};
+    const auto* name = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
+    return name ? name : "";
+}
 
 // What WebGL 2 lacks of the desktop's OpenGL 3.3, and limits a phone's GPU may set lower than
 // the renderer's presets ask for, said once at start-up.
@@ -60,8 +72,10 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
     // WebGL allows only between the same formats; the page shows the canvas opaque.
     attributes.alpha = EM_TRUE;
     attributes.premultipliedAlpha = EM_FALSE;
-    attributes.depth = EM_FALSE;
-    attributes.stencil = EM_FALSE;
+    // Depth and stencil as the renderer's own targets have them (24 and 8 bits), so the static
+    // layer's depth and stencil copy into the canvas as they do into those targets.
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_TRUE;
     attributes.antialias = EM_FALSE;
     // The finished frame stays readable until the next one (screenshots, the browser tests).
     attributes.preserveDrawingBuffer = EM_TRUE;
@@ -83,8 +97,15 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
     display->width_ = std::max(1, w);
     display->height_ = std::max(1, h);
     display->context_ = reinterpret_cast<void*>(static_cast<intptr_t>(g_context));
+    // A browser that draws in software (SwiftShader, where the GPU is blocked or missing) gets
+    // the software rasterizer's presets: the graphics card's would cost it several times the
+    // frame time. The renderer's own look at GL_RENDERER sees only the masked name.
+    const std::string unmasked = UnmaskedRenderer();
+    if (!display->config_.deviceClass && !unmasked.empty())
+        display->config_.deviceClass = DeviceClassOf(unmasked);
     Log::Info("display: {}x{} canvas, WebGL 2 on '{}'", display->width_, display->height_,
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              unmasked.empty() ? reinterpret_cast<const char*>(glGetString(GL_RENDERER))
+                               : unmasked.c_str());
     ReportCapabilities();
     return display;
 }
