@@ -5,6 +5,7 @@
 #include "core/AuthoredData.h"
 #include "core/Block.h"
 #include "core/BlockColor.h"
+#include "core/DropLine.h"
 #include "core/ExplosionFlash.h"
 #include "core/FloatingText.h"
 #include "core/ShadowColor.h"
@@ -113,6 +114,9 @@ void RegisterFixedTemplates() {
                    mark->AddComponent<engine::SpriteRenderer>()->shape =
                        engine::SpriteShape::RoundRect;
                    mark->AddComponent<ShadowColor>();
+                   auto* line = root.AddComponent<engine::LineRenderer>();
+                   line->width = 0.06f;
+                   root.AddComponent<DropLine>()->line = line;
                }});
 
     Resources::Register("TextX",

@@ -1,7 +1,8 @@
-// Landing shadows with their warning colour, and the danger line.
+// Landing shadows with their warning colour and their drop lines, and the danger line.
 
 #include "CoreFixture.h"
 #include "core/ShadowColor.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace game::test {
@@ -87,6 +88,37 @@ TEST_F(Shadows, AMarkUnderAnOverhangSitsInTheHollow) {
     Fill(0, 5, 0);
     Place("Cube", {0.5f, 3.4f, 0.5f});
     EXPECT_FLOAT_EQ(Marks()[0]->position().y, 0.0f);
+}
+
+TEST_F(Shadows, ADropLineRunsFromEachMarkUpToThePiecesLowestCubeInItsColumn) {
+    // A corner over an empty column and one with a stack three high: each line starts on the
+    // column's top and ends under the piece's lowest cube there, and shortens as it falls.
+    Fill(2, 0, 1);
+    Fill(2, 1, 1);
+    Fill(2, 2, 1);
+    Place("Corner3", {1.5f, 8.0f, 1.5f});  // cubes over (1, 1), (2, 1) and (1, 2)
+    const auto line = [&](int x, int z) -> std::vector<glm::vec3> {
+        for (engine::Node* m : Marks())
+            if (m && std::floor(m->position().x) == x && std::floor(m->position().z) == z)
+                return m->GetComponent<engine::LineRenderer>()->points;
+        return {};
+    };
+    Frames(1);
+    struct Case {
+        int x, z;
+        float from;
+    } cases[] = {{1, 1, -0.5f}, {2, 1, 2.5f}, {1, 2, -0.5f}};
+    float top = 0.0f;
+    for (const Case& c : cases) {
+        const std::vector<glm::vec3> points = line(c.x, c.z);
+        ASSERT_EQ(points.size(), 2u) << c.x << "," << c.z;
+        ExpectNear(points[0], {c.x + 0.5f, c.from, c.z + 0.5f});
+        top = points[1].y;
+        EXPECT_NEAR(top, plane->block->node()->position().y - 0.5f, 1e-4f);
+    }
+    session->SetPause(false);
+    Frames(10);
+    EXPECT_LT(line(1, 1)[1].y, top - 0.1f);
 }
 
 TEST_F(Shadows, TheDangerLineShowsForCubesInTheTopThreeLayersAfterALanding) {
