@@ -1,9 +1,11 @@
 // Offscreen GL frame cost of a play-sized frame: a 6 x 15 x 6 well with holes (about 400 cubes),
-// its floor, landing marks, a falling piece and a HUD, at 540 x 960, for every quality preset
-// of both kinds of device. The well and the floor stand still (a software rasterizer's static
-// layer takes them); the piece falls a little every frame. Reports the median frame in
-// milliseconds and the processor time per frame of all threads (the software rasterizer's
-// included), which says more than the wall time when other work shares the machine.
+// its floor, landing marks, a falling piece and a HUD whose clock counts down, at 540 x 960, for
+// every quality preset of both kinds of device. The well and the floor stand still (a software
+// rasterizer's static layer takes them); the piece falls a little every frame. Reports the
+// median frame in milliseconds and the processor time per frame of all threads (the software
+// rasterizer's included), which says more than the wall time when other work shares the
+// machine. The per-pass benchmark times each render pass (finishing each before the next, so its
+// frames are slower than the plain ones).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -105,13 +107,16 @@ RenderFrame WellFrame() {
     return f;
 }
 
-void Hud() {
+// The clock shows `seconds` left.
+void Hud(int seconds) {
     Gui::DrawRect({20, 20, 500, 110}, {0.08f, 0.11f, 0.19f, 0.78f}, 18.0f);
     Gui::DrawText({20, 20, 500, 110}, "12 345", 72.0f, {0.4f, 0.9f, 1.0f, 1.0f}, TextAlign::Center,
                   true);
     Gui::DrawText({20, 140, 240, 40}, "1 234", 40.0f, {1.0f, 0.8f, 0.2f, 1.0f}, TextAlign::Left,
                   true);
-    Gui::DrawText({280, 140, 240, 40}, "02:15", 40.0f, {1.0f, 1.0f, 1.0f, 1.0f}, TextAlign::Right,
+    const std::string clock = "0" + std::to_string(seconds / 60) + ":" +
+                              (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
+    Gui::DrawText({280, 140, 240, 40}, clock, 40.0f, {1.0f, 1.0f, 1.0f, 1.0f}, TextAlign::Right,
                   true);
     for (int i = 0; i < 5; ++i)
         Gui::DrawRect({20.0f + 100.0f * float(i), 840, 90, 90}, {0.08f, 0.11f, 0.19f, 0.78f},
@@ -126,7 +131,7 @@ double CpuMs() {
 }
 
 // Args: device (0 graphics card, 1 software rasterizer), quality.
-void BM_RenderWellFrame(benchmark::State& state) {
+void RenderWellFrames(benchmark::State& state, bool timePasses) {
     const DeviceClass device = state.range(0) == 0 ? DeviceClass::Gpu : DeviceClass::Software;
     Gl& gl = Context(device);
     if (!gl.renderer) {
@@ -148,7 +153,7 @@ void BM_RenderWellFrame(benchmark::State& state) {
         r.BeginFrame();
         r.Draw(frame);
         Gui::BeginFrame();
-        Hud();
+        Hud(135 - step / 60);
         r.BeginOverlay();
         r.EndOverlay();
         r.Present();
@@ -158,6 +163,8 @@ void BM_RenderWellFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i)
         drawOne();  // warm-up: uploads, shader variants, the static layer
     copies = 0;
+    r.SetPassTiming(timePasses);
+    double passMs[static_cast<int>(RenderPass::Count)] = {};
     const double cpuStart = CpuMs();
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -166,11 +173,18 @@ void BM_RenderWellFrame(benchmark::State& state) {
         double s = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
+        for (int p = 0; p < static_cast<int>(RenderPass::Count); ++p)
+            passMs[p] += r.Stats().passMs[p];
     }
+    r.SetPassTiming(false);
     if (!ms.empty()) {
         state.counters["cpu_ms"] = (CpuMs() - cpuStart) / static_cast<double>(ms.size());
         state.counters["layer_copies"] =
             static_cast<double>(copies) / static_cast<double>(ms.size());
+        if (timePasses)
+            for (int p = 0; p < static_cast<int>(RenderPass::Count); ++p)
+                state.counters[std::string(RenderPassName(static_cast<RenderPass>(p))) + "_ms"] =
+                    passMs[p] / static_cast<double>(ms.size());
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
@@ -178,7 +192,19 @@ void BM_RenderWellFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r.Stats().drawCalls;
     Gui::BeginFrame();
 }
+void BM_RenderWellFrame(benchmark::State& state) {
+    RenderWellFrames(state, false);
+}
+void BM_RenderWellFramePasses(benchmark::State& state) {
+    RenderWellFrames(state, true);
+}
 BENCHMARK(BM_RenderWellFrame)
+    ->ArgNames({"software", "quality"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_RenderWellFramePasses)
     ->ArgNames({"software", "quality"})
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->UseManualTime()

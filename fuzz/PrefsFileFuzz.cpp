@@ -103,7 +103,7 @@ CUBEWELL_FUZZ_TARGET(PrefsFile) {
         FUZZ_CHECK(!store->readOnly());
         ReadEverything(*store);
         engine::Prefs::SetStore(std::move(store));
-        const float money = game::PrefKeys::GetMoney();
+        const float money = game::PrefKeys::Money.Get();
         FUZZ_CHECK(std::isfinite(money) && money >= 0.0f);
         FUZZ_CHECK(engine::Prefs::Commit({{"FuzzProbe", 42}, {"Money", 5.0f}}));
         engine::Prefs::SetStore(nullptr);

@@ -148,22 +148,14 @@ CUBEWELL_FUZZ_TARGET(PrefsRows) {
         if (value)
             engine::Prefs::Describe(*value);
     }
-    const float money = game::PrefKeys::GetMoney();
+    const float money = game::PrefKeys::Money.Get();
     FUZZ_CHECK(std::isfinite(money) && money >= 0.0f);
+    // Every key reads as a value of its own type, whatever the row held.
     for (const game::PrefKeyInfo& info : game::PrefKeys::Table()) {
-        if (info.perLevel)
-            continue;
-        switch (info.type) {
-            case engine::PrefType::Int:
-                game::PrefKeys::GetIntOrDefault(info.key);
-                break;
-            case engine::PrefType::Float:
-                game::PrefKeys::GetFloatOrDefault(info.key);
-                break;
-            case engine::PrefType::String:
-                game::PrefKeys::GetStringOrDefault(info.key);
-                break;
-        }
+        const std::string key = info.perLevel
+                                    ? std::string(info.prefix) + "Earth2" + std::string(info.suffix)
+                                    : std::string(info.key);
+        FUZZ_CHECK(engine::TypeOf(info.read(key)) == info.type);
     }
     FUZZ_CHECK(engine::ParseJson(engine::Prefs::DumpJson()).has_value());
     // What the game writes over an odd row reads back as written.

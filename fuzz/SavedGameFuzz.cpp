@@ -8,12 +8,12 @@
 #include "FuzzTarget.h"
 #include "persistence/Serializator.h"
 #include "platform/text/Json.h"
-#include "platform/text/JsonTape.h"
+#include "platform/text/ParsedJson.h"
 
 CUBEWELL_FUZZ_TARGET(SavedGame) {
-    engine::JsonTape tape;
+    engine::ParsedJson json;
     std::string error;
-    const bool parsed = tape.Parse(data, &error);
+    const bool parsed = json.Parse(data, &error);
     FUZZ_CHECK(parsed == error.empty());
     // The library takes a NUL byte for the end of the text; the reader refuses what follows.
     if (data.find('\0') == std::string_view::npos && !engine::JsonTooDeepAt(data) &&

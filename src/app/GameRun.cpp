@@ -9,9 +9,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -26,13 +27,14 @@
 #include "diagnostics/DevelopmentBuild.h"
 #include "lang/GameSettings.h"
 #include "layoutcheck/LayoutCheck.h"
+#include "platform/device/DeviceInput.h"
 #include "platform/device/ReplayClock.h"
 #include "platform/device/ReplayInput.h"
 #include "platform/device/ReplayRecorder.h"
 #include "platform/device/ScriptedInput.h"
-#include "platform/device/SdlInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainLoop.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ScreenCapture.h"
@@ -74,20 +76,47 @@ extern "C" void OnTerminateSignal(int) {
     g_terminate = true;
 }
 
+// Processor time of every thread of the process so far, in milliseconds.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Frame-time statistics of a --bench run.
 struct BenchStats {
     std::vector<double> frameMs;
     double firstLevelFrameMs = -1.0;  // process start to the end of the first level frame
     // How the frames started, with a static layer (see RenderStats).
-    long layerCopies = 0, layerWarps = 0, layerBuilds = 0, fullDraws = 0;
-    long dimmedCopies = 0, dimmedBuilds = 0;
-    void Count(const engine::RenderStats& s) {
+    long layerCopies = 0, layerShifts = 0, layerWarps = 0, layerBuilds = 0, fullDraws = 0;
+    long partialFrames = 0, hudPixels = 0;
+    // Processor time of all threads per frame, by how the frame started (copy, shift, warp,
+    // build, full, and frames without a layer).
+    double cpuMs[6] = {};
+    long cpuFrames[6] = {};
+    // With the passes timed: processor time per pass over all frames.
+    double passMs[static_cast<int>(engine::RenderPass::Count)] = {};
+    void Count(const engine::RenderStats& s, double frameCpuMs) {
+        const int kind = s.layerCopies   ? 0
+                         : s.layerShifts ? 1
+                         : s.layerWarps  ? 2
+                         : s.layerBuilds ? 3
+                         : s.fullDraws   ? 4
+                                         : 5;
+        cpuMs[kind] += frameCpuMs;
+        ++cpuFrames[kind];
+        for (int p = 0; p < static_cast<int>(engine::RenderPass::Count); ++p)
+            passMs[p] += s.passMs[p];
         layerCopies += s.layerCopies;
+        layerShifts += s.layerShifts;
         layerWarps += s.layerWarps;
         layerBuilds += s.layerBuilds;
         fullDraws += s.fullDraws;
-        dimmedCopies += s.dimmedCopies;
-        dimmedBuilds += s.dimmedBuilds;
+        partialFrames += s.partialFrames;
+        hudPixels += s.hudPixels;
+    }
+    double MeanCpu(int kind) const {
+        return cpuFrames[kind] ? cpuMs[kind] / static_cast<double>(cpuFrames[kind]) : 0.0;
     }
     void Print(long frames) const {
         std::vector<double> sorted = frameMs;
@@ -102,11 +131,22 @@ struct BenchStats {
         std::printf(
             "{\"bench\": {\"frames\": %ld, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"max_ms\": "
             "%.4f, \"first_level_frame_ms\": %.2f, \"peak_rss_mb\": %.1f, \"layer\": "
-            "{\"copies\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}, \"dimmed\": "
-            "{\"copies\": %ld, \"builds\": %ld}}}\n",
+            "{\"copies\": %ld, \"shifts\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}, "
+            "\"partial_frames\": %ld, \"hud_pixels_per_frame\": %ld, \"cpu_ms\": {\"copy\": %.3f, "
+            "\"shift\": %.3f, \"warp\": %.3f, \"build\": %.3f, \"full\": %.3f, \"other\": "
+            "%.3f}}}\n",
             frames, at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(), firstLevelFrameMs,
-            static_cast<double>(usage.ru_maxrss) / 1024.0, layerCopies, layerWarps, layerBuilds,
-            fullDraws, dimmedCopies, dimmedBuilds);
+            static_cast<double>(usage.ru_maxrss) / 1024.0, layerCopies, layerShifts, layerWarps,
+            layerBuilds, fullDraws, partialFrames, frames > 0 ? hudPixels / frames : 0, MeanCpu(0),
+            MeanCpu(1), MeanCpu(2), MeanCpu(3), MeanCpu(4), MeanCpu(5));
+        if (passMs[static_cast<int>(engine::RenderPass::Present)] > 0.0) {
+            std::printf("{\"passes_ms\": {");
+            for (int p = 0; p < static_cast<int>(engine::RenderPass::Count); ++p)
+                std::printf("%s\"%s\": %.3f", p ? ", " : "",
+                            engine::RenderPassName(static_cast<engine::RenderPass>(p)),
+                            frames > 0 ? passMs[p] / static_cast<double>(frames) : 0.0);
+            std::printf("}}\n");
+        }
         std::fflush(stdout);
     }
 };
@@ -226,7 +266,12 @@ int GameRun::Run(const char* argv0) {
     }
     if (stop)
         return *stop;
-    const Status played = Play();
+    // In a browser, Play leaves for the page at its frame loop and never comes back here: the
+    // run closes when its frames end (see Play).
+    return Close(Play());
+}
+
+int GameRun::Close(Status played) {
     // The store closes here, while the data folder's lock is still held: a last try to store
     // what could not be saved, and the log says what is lost.
     engine::Prefs::Flush();
@@ -405,7 +450,10 @@ GameRun::Status GameRun::OpenOutput() {
         config.offscreen = options_.offscreen;
         config.fullscreen = options_.fullscreen;
         config.vsync = !options_.offscreen;
+        // The fonts are rasterized while the display opens.
+        engine::Fonts::LoadInBackground();
         display_ = engine::Display::Create(config, &error_);
+        engine::Fonts::Load();
         if (!display_)
             return Fail(error_, 1);
         renderer_ = engine::CreateGLRenderer(*display_, &error_);
@@ -422,8 +470,7 @@ GameRun::Status GameRun::OpenOutput() {
         engine::Input::SetScreenSize(replay_->header.width, replay_->header.height);
         DevelopmentBuild::SetEnabled(options_.dev);
     }
-    engine::QualitySettings::SetQualityLevel(
-        PrefKeys::GetIntInRange(PrefKeys::Quality, 0, engine::QualitySettings::levelCount() - 1));
+    engine::QualitySettings::SetQualityLevel(PrefKeys::Quality.Get());
     engine::SoundSystem::Init(options_.headless ? engine::SoundMode::Silent
                                                 : engine::SoundMode::Device);
     RegisterAudioResources();
@@ -542,11 +589,11 @@ GameRun::Status GameRun::Play() {
     // its run again.
     if (windowed_ && !replay_) {
         engine::ShareSheet::Set(std::make_unique<engine::ClipboardShareSheet>());
-        engine::WebOpener::Set(std::make_unique<engine::SdlWebOpener>());
+        engine::WebOpener::Set(std::make_unique<engine::SystemWebOpener>());
     }
-    std::unique_ptr<engine::SdlInput> sdlInput;
+    std::unique_ptr<engine::InputSource> deviceInput;
     if (display_)
-        sdlInput = std::make_unique<engine::SdlInput>(display_->window(), !display_->offscreen());
+        deviceInput = engine::CreateDeviceInput(*display_, !display_->offscreen());
     engine::ScriptedInput script;
     if (options_.inputFile && !script.LoadFile(*options_.inputFile, &error_))
         return Fail(error_, 2);
@@ -559,8 +606,8 @@ GameRun::Status GameRun::Play() {
         app.SetInputSource(replayInput_.get());
         app.SetClock(std::make_unique<engine::ReplayClock>(*replay_));
     } else {
-        if (sdlInput)
-            recorder.AddSource(sdlInput.get());
+        if (deviceInput)
+            recorder.AddSource(deviceInput.get());
         if (options_.inputFile)
             recorder.AddSource(&script);
         app.SetInputSource(&recorder);
@@ -581,14 +628,21 @@ GameRun::Status GameRun::Play() {
         std::signal(sig, OnTerminateSignal);
 
     BenchStats bench;
+    // A developer's look into the frame: CUBEWELL_PASS_TIMES=1 with --bench times each render
+    // pass too (each one finished before the next, which slows the frame).
+    if (const char* passes = std::getenv("CUBEWELL_PASS_TIMES");
+        options_.bench && passes && std::string(passes) == "1")
+        renderer_->SetPassTiming(true);
     double frameStart = Now();
+    double frameCpuStart = ProcessCpuMs();
     int levelFramesSeen = 0;
-    double deadline = Now();
     app.SetFrameHook([&](long frame) {
         double now = Now();
         if (options_.bench) {
+            const double cpu = ProcessCpuMs();
             bench.frameMs.push_back((now - frameStart) * 1000.0);
-            bench.Count(renderer_->Stats());
+            bench.Count(renderer_->Stats(), cpu - frameCpuStart);
+            frameCpuStart = cpu;
         }
         frameStart = now;
         // The frame that loads the level still ran the boot scene; the next one is the level's.
@@ -597,9 +651,9 @@ GameRun::Status GameRun::Play() {
         if (g_terminate)
             app.RequestQuit();
         // A replay's window is not played: only closing it counts.
-        if (replay_ && sdlInput) {
+        if (replay_ && deviceInput) {
             std::vector<engine::InputEvent> ignored;
-            sdlInput->Poll(frame, ignored);
+            deviceInput->Poll(frame, ignored);
             for (const engine::InputEvent& e : ignored)
                 if (e.type == engine::InputEvent::Type::Quit)
                     app.RequestQuit();
@@ -612,20 +666,6 @@ GameRun::Status GameRun::Play() {
                          engine::Input::screenHeight() != renderer_->Height())) {
             display_->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
             renderer_->OnResize(engine::Input::screenWidth(), engine::Input::screenHeight());
-        }
-        // Pace a window: never uncapped, a phone game must not burn the battery; screens with
-        // nothing in play draw fewer frames.
-        if (windowed_) {
-            const int fps = app.framePace() == engine::FramePace::Idle
-                                ? std::min(options_.fps, engine::Application::kIdleFrameRate)
-                                : options_.fps;
-            deadline += 1.0 / fps;
-            double t = Now();
-            if (t < deadline)
-                std::this_thread::sleep_for(std::chrono::duration<double>(deadline - t));
-            else if (t - deadline > 0.1)
-                deadline = t;  // after a stall, do not rush to catch up
-            frameStart = Now();
         }
     });
     app.SetEndOfFrameHook([&](long frame) {
@@ -647,14 +687,21 @@ GameRun::Status GameRun::Play() {
     if (options_.level)
         StartScene::SetLevelOverride(*options_.level);
     app.LoadSceneNow(SceneNameConstants::Zero);
-    long limit = options_.frames;
-    if (replay_ && (limit < 0 || limit > replay_->endFrame))
-        limit = replay_->endFrame;
-    long frames = app.Run(limit);
-    if (options_.bench)
-        bench.Print(frames);
-    engine::Log::Info("Quit after {} frames", frames);
-    EndTheRecord(app, recorder);
+    engine::MainLoopConfig loop;
+    loop.maxFrames = options_.frames;
+    if (replay_ && (loop.maxFrames < 0 || loop.maxFrames > replay_->endFrame))
+        loop.maxFrames = replay_->endFrame;
+    // A window is paced; other runs step a fixed frame time as fast as they can.
+    loop.fps = windowed_ ? options_.fps : 0;
+    loop.frameBegins = [&] { frameStart = Now(); };
+    engine::MainLoop::Run(app, std::move(loop), [&](long frames) {
+        if (options_.bench)
+            bench.Print(frames);
+        engine::Log::Info("Quit after {} frames", frames);
+        EndTheRecord(app, recorder);
+        // A page keeps the application for as long as it is open: the run closes here.
+        return engine::MainLoop::returns() ? 0 : Close({});
+    });
     return {};
 }
 

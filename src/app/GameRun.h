@@ -67,8 +67,13 @@ class GameRun {
     void InstallServices();
     // The window, the offscreen surface or the null renderer; the quality level and the sound.
     Status OpenOutput();
-    // The frame loop until the app quits.
+    // The frame loop until the app quits. In a browser it leaves for the page at the loop and
+    // never returns; the run closes when its frames end.
     Status Play();
+    // The end of a run, once its frames are over and the application is gone (in a browser, the
+    // application stays with the page): the store closes, then the output. The exit status:
+    // `played`'s if set, else 3 for a replay that went its own way, else 0.
+    int Close(Status played);
 
     // What the run records as it plays, or what it plays back: the input source and the clock.
     Status WireInput(engine::Application& app, engine::ReplayRecorder& recorder);

@@ -7,7 +7,6 @@
 #include "platform/engine/Random.h"
 #include "platform/sound/AudioListener.h"
 #include "platform/sound/AudioSource.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 
@@ -41,7 +40,7 @@ void AudioVoider::Load() {
     if (!audio)
         engine::Log::Warning("AudioVoider on \"{}\" has no AudioSource; effects stay silent",
                              node()->name());
-    engine::AudioListener::SetVolume(engine::Prefs::GetFloat(PrefKeys::Volume, 1.0f));
+    engine::AudioListener::SetVolume(PrefKeys::Volume.Get());
     engine::DontDestroyOnLoad(node());
 }
 

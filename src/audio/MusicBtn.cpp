@@ -3,11 +3,10 @@
 #include "audio/MusicManager.h"
 #include "core/PrefKeys.h"
 #include "platform/sound/AudioSource.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 
-std::string_view MusicBtn::PrefKey() const {
+const FloatPref& MusicBtn::StoredVolume() const {
     return PrefKeys::Music;
 }
 
@@ -15,7 +14,7 @@ void MusicBtn::OnOffVolume() {
     Toggle();
     if (engine::AudioSource* channel = MusicManager::instance()->audio)
         channel->SetVolume(Volume);
-    engine::Prefs::SetFloat(PrefKeys::Music, Volume);
+    PrefKeys::Music.Set(Volume);
     AutoSetImage();
 }
 

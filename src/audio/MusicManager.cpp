@@ -8,7 +8,6 @@
 #include "platform/engine/Random.h"
 #include "platform/sound/AudioClip.h"
 #include "platform/sound/AudioSource.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 
@@ -54,10 +53,9 @@ void MusicManager::Start() {
     // The effect player owns the master volume ("Volume"); make sure it exists, so a stored
     // "Volume" of 0 silences the music from its first note whatever was made first.
     AudioVoider::instance();
-    if (!engine::Prefs::HasKey(PrefKeys::Music))
-        engine::Prefs::SetFloat(PrefKeys::Music, 1.0f);
+    PrefKeys::Music.StoreFallbackIfMissing();
     if (audio)
-        audio->SetVolume(engine::Prefs::GetFloat(PrefKeys::Music, 1.0f));
+        audio->SetVolume(PrefKeys::Music.Get());
     if (Audio.empty()) {
         engine::Log::Warning("MusicManager has no tracks; no music plays");
         return;

@@ -1,6 +1,5 @@
 #include "audio/SoundBtn.h"
 
-#include "platform/storage/Prefs.h"
 #include "ui/IconImage.h"
 
 namespace game {
@@ -8,7 +7,7 @@ namespace game {
 void SoundBtn::Start() {
     if (!_image && node())
         _image = node()->GetComponentInChildren<IconImage>();
-    Volume = engine::Prefs::GetFloat(PrefKey(), 1.0f);
+    Volume = StoredVolume().Get();
     AutoSetImage();
 }
 

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "core/PrefKeys.h"
 #include "platform/engine/Component.h"
 #include "ui/IconPainter.h"
 
@@ -30,7 +31,7 @@ class SoundBtn : public engine::Component {
 
   protected:
     // The preference that holds this button's value.
-    virtual std::string_view PrefKey() const = 0;
+    virtual const FloatPref& StoredVolume() const = 0;
     // Flips Volume between 0 and 1.
     void Toggle();
 };

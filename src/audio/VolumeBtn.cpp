@@ -2,18 +2,17 @@
 
 #include "core/PrefKeys.h"
 #include "platform/sound/AudioListener.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 
-std::string_view VolumeBtn::PrefKey() const {
+const FloatPref& VolumeBtn::StoredVolume() const {
     return PrefKeys::Volume;
 }
 
 void VolumeBtn::OnOffVolume() {
     Toggle();
     engine::AudioListener::SetVolume(Volume);
-    engine::Prefs::SetFloat(PrefKeys::Volume, Volume);
+    PrefKeys::Volume.Set(Volume);
     AutoSetImage();
 }
 

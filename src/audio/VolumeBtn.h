@@ -14,7 +14,7 @@ class VolumeBtn : public SoundBtn {
     void OnOffVolume() override;
 
   protected:
-    std::string_view PrefKey() const override;
+    const FloatPref& StoredVolume() const override;
 };
 
 }  // namespace game

@@ -3,139 +3,19 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "core/DataReader.h"
 #include "core/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "platform/text/Json.h"
-#include "platform/text/JsonNumbers.h"
 #include "platform/text/TextFile.h"
 
 namespace game {
 namespace {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-// A failed check: carries the full message.
-struct DataError {
-    std::string message;
-};
-
-// Reads one file's JSON with messages of the form "<file>: <entry>: <reason>".
-class Reader {
-  public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-
-    [[noreturn]] void Fail(const std::string& entry, const std::string& reason) const {
-        throw DataError{entry.empty() ? fmt::format("{}: {}", file_, reason)
-                                      : fmt::format("{}: {}: {}", file_, entry, reason)};
-    }
-    // "entry = value, reason"
-    [[noreturn]] void FailValue(const std::string& entry, const Json& value,
-                                const std::string& reason) const {
-        throw DataError{fmt::format("{}: {} = {}, {}", file_, entry, value.dump(), reason)};
-    }
-
-    Json Parse(const std::string& text) const {
-        std::string why;
-        std::optional<Json> j = engine::ParseJsonAs<Json>(text, &why);
-        if (!j)
-            Fail("", "not valid JSON: " + why);
-        if (!j->is_object())
-            Fail("", "the file must hold one JSON object");
-        return std::move(*j);
-    }
-
-    const Json* Member(const Json& object, const std::string& key, const std::string& entry,
-                       bool required) const {
-        auto it = object.find(key);
-        if (it == object.end()) {
-            if (required)
-                Fail(Join(entry, key), "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    // Numbers are read range-checked: a value the 32-bit field cannot hold is refused, never
-    // wrapped or cast out of range.
-    float Float(const Json& value, const std::string& entry) const {
-        std::string reason;
-        std::optional<float> f = engine::JsonFloat(value, &reason);
-        if (!f)
-            FailValue(entry, value, value.is_number() ? reason : "must be a number");
-        return *f;
-    }
-
-    float Number(const Json& object, const std::string& key, const std::string& entry,
-                 float fallback, bool required = false) const {
-        const Json* v = Member(object, key, entry, required);
-        return v ? Float(*v, Join(entry, key)) : fallback;
-    }
-
-    std::int32_t Integer(const Json& value, const std::string& entry) const {
-        std::string reason;
-        std::optional<std::int32_t> i = engine::JsonInt32(value, &reason);
-        if (!i)
-            FailValue(entry, value, value.is_number() ? reason : "must be a whole number");
-        return *i;
-    }
-
-    std::int32_t Integer(const Json& object, const std::string& key, const std::string& entry,
-                         std::int32_t fallback, bool required = false) const {
-        const Json* v = Member(object, key, entry, required);
-        return v ? Integer(*v, Join(entry, key)) : fallback;
-    }
-
-    bool Bool(const Json& object, const std::string& key, const std::string& entry,
-              bool fallback) const {
-        const Json* v = Member(object, key, entry, false);
-        if (!v)
-            return fallback;
-        if (!v->is_boolean())
-            FailValue(Join(entry, key), *v, "must be true or false");
-        return v->get<bool>();
-    }
-
-    std::string String(const Json& object, const std::string& key, const std::string& entry,
-                       const std::string& fallback, bool required = false) const {
-        const Json* v = Member(object, key, entry, required);
-        if (!v)
-            return fallback;
-        if (!v->is_string())
-            FailValue(Join(entry, key), *v, "must be a text");
-        return v->get<std::string>();
-    }
-
-    const Json& Array(const Json& object, const std::string& key, const std::string& entry) const {
-        const Json* v = Member(object, key, entry, true);
-        if (!v->is_array())
-            FailValue(Join(entry, key), *v, "must be a list");
-        return *v;
-    }
-
-    const Json& Object(const Json& value, const std::string& entry) const {
-        if (!value.is_object())
-            FailValue(entry, value, "must be an object");
-        return value;
-    }
-
-    static std::string Join(const std::string& entry, const std::string& key) {
-        return entry.empty() ? key : entry + "." + key;
-    }
-    static std::string Index(const std::string& entry, size_t i) {
-        return fmt::format("{}[{}]", entry, i);
-    }
-
-  private:
-    std::string file_;
-};
 
 bool ValidName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
@@ -143,145 +23,124 @@ bool ValidName(const std::string& name) {
     });
 }
 
-glm::vec4 ReadColor(const Reader& r, const Json& object, const std::string& key,
-                    const std::string& entry, glm::vec4 fallback) {
-    auto it = object.find(key);
-    if (it == object.end())
+// A name that becomes part of a file name, a preference key or a language lookup.
+bool ValidKey(const std::string& name) {
+    return ValidName(name) && name.find('/') == std::string::npos;
+}
+
+glm::vec4 ReadColor(const DataValue& object, std::string_view key, glm::vec4 fallback) {
+    const std::optional<DataValue> v = object.find(key);
+    if (!v)
         return fallback;
-    const std::string name = Reader::Join(entry, key);
-    if (!it->is_array() || (it->size() != 3 && it->size() != 4))
-        r.FailValue(name, *it, "must be a list of 3 or 4 numbers in [0, 1]");
+    if (!v->isArray() || (v->size() != 3 && v->size() != 4))
+        v->FailValue("must be a list of 3 or 4 numbers in [0, 1]");
     glm::vec4 c(1.0f);
-    for (size_t i = 0; i < it->size(); ++i) {
-        const Json& v = (*it)[i];
-        if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 1.0)
-            r.FailValue(Reader::Index(name, i), v, "must be a number in [0, 1]");
-        c[static_cast<int>(i)] = v.get<float>();
+    for (size_t i = 0; i < v->size(); ++i) {
+        const DataValue channel = (*v)[i];
+        const std::optional<double> n = channel.number();
+        if (!n || *n < 0.0 || *n > 1.0)
+            channel.FailValue("must be a number in [0, 1]");
+        c[static_cast<int>(i)] = static_cast<float>(*n);
     }
     return c;
 }
 
-CubeLook ReadLook(const Reader& r, const Json& value, const std::string& entry) {
-    const Json& o = r.Object(value, entry);
+CubeLook ReadLook(const DataValue& value) {
+    const DataValue o = value.Object();
     CubeLook look;
-    look.mesh = r.String(o, "mesh", entry, "Cube");
+    look.mesh = o.String("mesh", "Cube");
     if (look.mesh.empty())
-        r.Fail(Reader::Join(entry, "mesh"), "must name a mesh");
-    look.shader = r.String(o, "shader", entry, "Lit");
-    look.color = ReadColor(r, o, "color", entry, glm::vec4(1.0f));
-    glm::vec4 e = ReadColor(r, o, "emission", entry, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    look.emission = glm::vec3(e);
-    look.bevel = r.Bool(o, "bevel", entry, true);
+        o.member("mesh").Fail("must name a mesh");
+    look.shader = o.String("shader", "Lit");
+    look.color = ReadColor(o, "color", glm::vec4(1.0f));
+    look.emission = glm::vec3(ReadColor(o, "emission", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)));
+    look.bevel = o.Bool("bevel", true);
     return look;
 }
 
-std::vector<glm::ivec3> ReadCubes(const Reader& r, const Json& object, const std::string& entry,
-                                  size_t minCount, size_t maxCount, const char* what) {
-    const Json& list = r.Array(object, "cubes", entry);
-    const std::string name = Reader::Join(entry, "cubes");
+std::vector<glm::ivec3> ReadCubes(const DataValue& object, size_t minCount, size_t maxCount,
+                                  const char* what) {
+    const DataValue list = object.member("cubes");
+    list.Array();
     if (list.size() < minCount || list.size() > maxCount)
-        r.Fail(name, fmt::format("{} has {} cubes, it must have {} to {}", what, list.size(),
-                                 minCount, maxCount));
+        list.Fail(fmt::format("{} has {} cubes, it must have {} to {}", what, list.size(), minCount,
+                              maxCount));
     std::vector<glm::ivec3> cubes;
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string at = Reader::Index(name, i);
-        const Json& c = list[i];
-        if (!c.is_array() || c.size() != 3)
-            r.FailValue(at, c, "must be a list of 3 whole numbers (x, y, z)");
+        const DataValue c = list[i];
+        if (!c.isArray() || c.size() != 3)
+            c.FailValue("must be a list of 3 whole numbers (x, y, z)");
         glm::ivec3 v;
         for (int a = 0; a < 3; ++a)
-            v[a] = static_cast<int>(r.Integer(c[static_cast<size_t>(a)], Reader::Index(at, a)));
+            v[a] = c[static_cast<size_t>(a)].Int();
         cubes.push_back(v);
     }
     for (size_t i = 0; i < cubes.size(); ++i)
         for (size_t k = 0; k < i; ++k)
             if (cubes[i] == cubes[k])
-                r.FailValue(Reader::Index(name, i), list[i],
-                            fmt::format("the same cell as cubes[{}]", k));
+                list[i].FailValue(fmt::format("the same cell as cubes[{}]", k));
     return cubes;
 }
 
-ModelData ReadModel(const Reader& r, const Json& object, const std::string& key,
-                    const std::string& entry, bool withLook) {
-    const Json* v = r.Member(object, key, entry, true);
-    const std::string name = Reader::Join(entry, key);
-    const Json& o = r.Object(*v, name);
+ModelData ReadModel(const DataValue& object, std::string_view key, bool withLook) {
+    const DataValue o = object.member(key).Object();
     ModelData m;
-    m.name = r.String(o, "name", name, "", true);
+    const DataValue name = o.member("name");
+    m.name = name.String();
     if (!ValidName(m.name))
-        r.FailValue(Reader::Join(name, "name"), o["name"],
-                    "must be a resource path of letters, digits, '_', '-' and '/'");
-    m.cubes = ReadCubes(r, o, name, 1, 27, "the model");
+        name.FailValue("must be a resource path of letters, digits, '_', '-' and '/'");
+    m.cubes = ReadCubes(o, 1, 27, "the model");
     if (withLook)
-        m.look = ReadLook(r, r.Member(o, "look", name, true) ? o["look"] : Json(),
-                          Reader::Join(name, "look"));
+        m.look = ReadLook(o.member("look"));
     return m;
 }
 
-// A number checked before it is narrowed: `what` and the bounds go into the message.
-float Bounded(const Reader& r, const Json& value, const std::string& entry, double min, double max,
-              const char* what) {
-    if (!value.is_number() || !(value.get<double>() >= min && value.get<double>() <= max))
-        r.FailValue(entry, value, fmt::format("{} must be a number from {} to {}", what, min, max));
-    return static_cast<float>(value.get<double>());
-}
-
-float BoundedMember(const Reader& r, const Json& object, const std::string& key,
-                    const std::string& entry, double min, double max, const char* what) {
-    return Bounded(r, *r.Member(object, key, entry, true), Reader::Join(entry, key), min, max,
-                   what);
+float Bounded(const DataValue& value, double min, double max, const char* what) {
+    return static_cast<float>(value.Number(min, max, what));
 }
 
 // An opaque colour of three channels 0 to 255.
-glm::vec4 ReadRgb(const Reader& r, const Json& object, const std::string& key,
-                  const std::string& entry) {
-    const Json& v = *r.Member(object, key, entry, true);
-    const std::string name = Reader::Join(entry, key);
-    if (!v.is_array() || v.size() != 3)
-        r.FailValue(name, v, "must be [r, g, b] with channels 0 to 255");
+glm::vec4 ReadRgb(const DataValue& object, std::string_view key) {
+    const DataValue v = object.member(key);
+    if (!v.isArray() || v.size() != 3)
+        v.FailValue("must be [r, g, b] with channels 0 to 255");
     glm::vec4 c(1.0f);
     for (size_t i = 0; i < 3; ++i) {
-        const long long channel = r.Integer(v[i], Reader::Index(name, i));
+        const std::int32_t channel = v[i].Int();
         if (channel < 0 || channel > 255)
-            r.FailValue(Reader::Index(name, i), v[i], "a channel must be 0 to 255");
+            v[i].FailValue("a channel must be 0 to 255");
         c[static_cast<int>(i)] = static_cast<float>(channel) / 255.0f;
     }
     return c;
 }
 
-PlanetMood ReadMood(const Reader& r, const Json& object) {
-    const Json* v = r.Member(object, "mood", "", true);
-    const Json& o = r.Object(*v, "mood");
+PlanetMood ReadMood(const DataValue& root) {
+    const DataValue o = root.member("mood").Object();
     PlanetMood m;
-    m.skyTop = ReadRgb(r, o, "skyTop", "mood");
-    m.skyHorizon = ReadRgb(r, o, "skyHorizon", "mood");
-    m.ambient = ReadRgb(r, o, "ambient", "mood");
-    m.sunColor = ReadRgb(r, o, "sunColor", "mood");
-    m.sunIntensity = BoundedMember(r, o, "sunIntensity", "mood", 0.0, 8.0, "the sun's strength");
-    const Json& angles = *r.Member(o, "sunAngles", "mood", true);
-    if (!angles.is_array() || angles.size() != 3)
-        r.FailValue("mood.sunAngles", angles,
-                    "must be [pitch, yaw, roll] in degrees, the pitch from 0 (at the horizon) "
-                    "to 90 (straight down)");
-    m.sunEuler.x = Bounded(r, angles[0], "mood.sunAngles[0]", 0.0, 90.0, "the sun's pitch");
-    m.sunEuler.y = Bounded(r, angles[1], "mood.sunAngles[1]", -360.0, 360.0, "the sun's yaw");
-    m.sunEuler.z = Bounded(r, angles[2], "mood.sunAngles[2]", -360.0, 360.0, "the sun's roll");
+    m.skyTop = ReadRgb(o, "skyTop");
+    m.skyHorizon = ReadRgb(o, "skyHorizon");
+    m.ambient = ReadRgb(o, "ambient");
+    m.sunColor = ReadRgb(o, "sunColor");
+    m.sunIntensity = Bounded(o.member("sunIntensity"), 0.0, 8.0, "the sun's strength");
+    const DataValue angles = o.member("sunAngles");
+    if (!angles.isArray() || angles.size() != 3)
+        angles.FailValue(
+            "must be [pitch, yaw, roll] in degrees, the pitch from 0 (at the horizon) to 90 "
+            "(straight down)");
+    m.sunEuler.x = Bounded(angles[0], 0.0, 90.0, "the sun's pitch");
+    m.sunEuler.y = Bounded(angles[1], -360.0, 360.0, "the sun's yaw");
+    m.sunEuler.z = Bounded(angles[2], -360.0, 360.0, "the sun's roll");
     // No "fog": a clear view to the horizon.
-    if (const Json* fog = r.Member(o, "fog", "mood", false)) {
-        const Json& f = r.Object(*fog, "mood.fog");
+    if (const std::optional<DataValue> fog = o.find("fog")) {
+        const DataValue f = fog->Object();
         m.fog = true;
-        m.fogColor = ReadRgb(r, f, "color", "mood.fog");
-        m.fogStart = BoundedMember(r, f, "start", "mood.fog", 0.0, 10000.0, "the fog's start");
-        m.fogEnd = BoundedMember(r, f, "end", "mood.fog", 0.0, 10000.0, "the fog's end");
+        m.fogColor = ReadRgb(f, "color");
+        m.fogStart = Bounded(f.member("start"), 0.0, 10000.0, "the fog's start");
+        m.fogEnd = Bounded(f.member("end"), 0.0, 10000.0, "the fog's end");
         if (!(m.fogEnd > m.fogStart))
-            r.FailValue("mood.fog.end", f["end"], "the fog must end beyond its start");
+            f.member("end").FailValue("the fog must end beyond its start");
     }
     return m;
-}
-
-// A name that becomes part of a file name, a preference key or a language lookup.
-bool ValidKey(const std::string& name) {
-    return ValidName(name) && name.find('/') == std::string::npos;
 }
 
 // Puts the planets in shop order after the checks that span files: one planet per place in the
@@ -304,8 +163,9 @@ bool OrderCatalogue(Levels& planets, std::string* error) {
     for (size_t i = 0; i < list.size(); ++i)
         for (size_t k = 0; k < i; ++k)
             if (list[i].leaderboard == list[k].leaderboard)
-                return fail(fmt::format("{}: leaderboard = \"{}\", already the leaderboard of {}",
-                                        file(list[i]), list[i].leaderboard, file(list[k])));
+                return fail(fmt::format("{}: leaderboard = {}, already the leaderboard of {}",
+                                        file(list[i]), DataReader::Quote(list[i].leaderboard),
+                                        file(list[k])));
     const std::string first(PrefKeys::FirstLevel);
     const LevelInShop* firstLevel = planets[first];
     if (!firstLevel)
@@ -321,6 +181,12 @@ bool OrderCatalogue(Levels& planets, std::string* error) {
     return true;
 }
 
+// Every authored file holds one JSON object.
+void RequireObject(const DataValue& root) {
+    if (!root.isObject())
+        root.Fail("the file must hold one JSON object");
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Material> CubeLook::MakeMaterial() const {
@@ -333,244 +199,249 @@ std::shared_ptr<engine::Material> CubeLook::MakeMaterial() const {
 
 bool AuthoredData::ParseLevel(const std::string& text, const std::string& file,
                               LevelSettingData& out, std::string* error) {
-    try {
-        Reader r(file);
-        Json j = r.Parse(text);
-        LevelSettingData d;
-        d.scene = out.scene;
-        const Json& size = r.Array(j, "fieldSize", "");
-        if (size.size() != 3)
-            r.FailValue("fieldSize", size, "must be a list of 3 whole numbers (X, Y, Z)");
-        const char* axis[3] = {"x", "y", "z"};
-        for (int a = 0; a < 3; ++a)
-            d.fieldSize[a] = static_cast<int>(
-                r.Integer(size[static_cast<size_t>(a)], fmt::format("fieldSize.{}", axis[a])));
-        auto checkAxis = [&](int a, int min, int max, const char* word) {
-            const int v = d.fieldSize[a];
-            const std::string entry = fmt::format("fieldSize.{} = {}", axis[a], v);
-            if (v < min)
-                r.Fail("", fmt::format("{}, the well must be at least {} {}", entry, min, word));
-            if (v > max)
-                r.Fail("", fmt::format("{}, the well must be at most {} {}", entry, max, word));
-        };
-        checkAxis(0, 3, 32, "wide");
-        checkAxis(1, 3, 64, "high");
-        checkAxis(2, 3, 32, "deep");
+    LevelSettingData d;
+    d.scene = out.scene;
+    const bool read = DataReader::Read(
+        text, file,
+        [&](const DataValue& j) {
+            RequireObject(j);
+            const DataValue size = j.member("fieldSize");
+            size.Array();
+            if (size.size() != 3)
+                size.FailValue("must be a list of 3 whole numbers (X, Y, Z)");
+            const char* axis[3] = {"x", "y", "z"};
+            for (int a = 0; a < 3; ++a)
+                d.fieldSize[a] =
+                    size[static_cast<size_t>(a)].named(fmt::format("fieldSize.{}", axis[a])).Int();
+            auto checkAxis = [&](int a, int min, int max, const char* word) {
+                const int v = d.fieldSize[a];
+                const std::string entry = fmt::format("fieldSize.{} = {}", axis[a], v);
+                if (v < min)
+                    j.Fail(fmt::format("{}, the well must be at least {} {}", entry, min, word));
+                if (v > max)
+                    j.Fail(fmt::format("{}, the well must be at most {} {}", entry, max, word));
+            };
+            checkAxis(0, 3, 32, "wide");
+            checkAxis(1, 3, 64, "high");
+            checkAxis(2, 3, 32, "deep");
 
-        d.startTime = static_cast<std::int32_t>(r.Integer(j, "startTime", "", 120));
-        if (d.startTime <= 0 || d.startTime > 3600)
-            r.Fail("", fmt::format("startTime = {}, the clock must start between 1 and 3600 s",
+            d.startTime = j.Int("startTime", 120);
+            if (d.startTime <= 0 || d.startTime > 3600)
+                j.Fail(fmt::format("startTime = {}, the clock must start between 1 and 3600 s",
                                    d.startTime));
-        d.layerTimeBonus = static_cast<float>(r.Number(j, "layerTimeBonus", "", 10.0));
-        if (!(d.layerTimeBonus >= 0.0f && d.layerTimeBonus <= 600.0f))
-            r.Fail("", fmt::format("layerTimeBonus = {}, must be between 0 and 600 s",
+            d.layerTimeBonus = j.Float("layerTimeBonus", 10.0f);
+            if (!(d.layerTimeBonus >= 0.0f && d.layerTimeBonus <= 600.0f))
+                j.Fail(fmt::format("layerTimeBonus = {}, must be between 0 and 600 s",
                                    d.layerTimeBonus));
-        d.moneyBonusMultiplier = static_cast<float>(r.Number(j, "moneyBonusMultiplier", "", 1.0));
-        if (!(d.moneyBonusMultiplier >= 0.0f && d.moneyBonusMultiplier <= 100.0f))
-            r.Fail("", fmt::format("moneyBonusMultiplier = {}, must be between 0 and 100",
+            d.moneyBonusMultiplier = j.Float("moneyBonusMultiplier", 1.0f);
+            if (!(d.moneyBonusMultiplier >= 0.0f && d.moneyBonusMultiplier <= 100.0f))
+                j.Fail(fmt::format("moneyBonusMultiplier = {}, must be between 0 and 100",
                                    d.moneyBonusMultiplier));
-        const Json& stars = r.Array(j, "starsHighscore", "");
-        if (stars.size() != 3)
-            r.FailValue("starsHighscore", stars, "must list the scores of the 3 stars");
-        d.starsHighscore.clear();
-        for (size_t i = 0; i < 3; ++i) {
-            const Json& v = stars[i];
-            const std::string entry = Reader::Index("starsHighscore", i);
-            if (!v.is_number() || v.get<double>() < 0.0)
-                r.FailValue(entry, v, "must be a score of 0 or more");
-            d.starsHighscore.push_back(r.Float(v, entry));
-            if (i > 0 && d.starsHighscore[i] < d.starsHighscore[i - 1])
-                r.FailValue(entry, v, "a star must not need less than the star before it");
-        }
-        d.speedFall = static_cast<float>(r.Number(j, "speedFall", "", 3.0));
-        if (!(d.speedFall > 0.0f && d.speedFall <= 50.0f))
-            r.Fail("", fmt::format("speedFall = {}, must be above 0 and at most 50", d.speedFall));
-        d.cameraHeight = static_cast<float>(r.Number(j, "cameraHeight", "", 10.0));
-        if (!(d.cameraHeight >= 6.0f && d.cameraHeight <= 200.0f))
-            r.Fail("", fmt::format("cameraHeight = {}, must be between 6 and 200 (pieces wait 5 "
-                                   "below the camera)",
-                                   d.cameraHeight));
+            const DataValue stars = j.member("starsHighscore");
+            stars.Array();
+            if (stars.size() != 3)
+                stars.FailValue("must list the scores of the 3 stars");
+            d.starsHighscore.clear();
+            for (size_t i = 0; i < 3; ++i) {
+                const DataValue v = stars[i];
+                if (!v.isNumber() || *v.number() < 0.0)
+                    v.FailValue("must be a score of 0 or more");
+                d.starsHighscore.push_back(v.Float());
+                if (i > 0 && d.starsHighscore[i] < d.starsHighscore[i - 1])
+                    v.FailValue("a star must not need less than the star before it");
+            }
+            d.speedFall = j.Float("speedFall", 3.0f);
+            if (!(d.speedFall > 0.0f && d.speedFall <= 50.0f))
+                j.Fail(fmt::format("speedFall = {}, must be above 0 and at most 50", d.speedFall));
+            d.cameraHeight = j.Float("cameraHeight", 10.0f);
+            if (!(d.cameraHeight >= 6.0f && d.cameraHeight <= 200.0f))
+                j.Fail(
+                    fmt::format("cameraHeight = {}, must be between 6 and 200 (pieces wait 5 "
+                                "below the camera)",
+                                d.cameraHeight));
+        },
+        error);
+    if (read)
         out = d;
-        return true;
-    } catch (const DataError& e) {
-        if (error)
-            *error = e.message;
-        return false;
-    }
+    return read;
 }
 
 bool AuthoredData::ParseFigures(const std::string& text, const std::string& file,
                                 FigureSetData& out, std::string* error) {
-    try {
-        Reader r(file);
-        Json j = r.Parse(text);
-        FigureSetData d;
-        d.name = out.name;
-        const Json& list = r.Array(j, "figures", "");
-        if (list.empty())
-            r.Fail("figures", "is empty, a figure set needs at least one figure");
-        std::set<std::string> names;
-        for (size_t i = 0; i < list.size(); ++i) {
-            std::string entry = Reader::Index("figures", i);
-            const Json& o = r.Object(list[i], entry);
-            FigureData f;
-            f.name = r.String(o, "name", entry, "", true);
-            if (!ValidName(f.name) || f.name.find('/') != std::string::npos)
-                r.FailValue(Reader::Join(entry, "name"), o["name"],
-                            "must be letters, digits, '_' and '-'");
-            entry += " \"" + f.name + "\"";
-            if (!names.insert(f.name).second)
-                r.Fail(entry, "a figure of that name is already in the set");
-            f.minBlocksLowered = static_cast<float>(r.Number(o, "minBlocksLowered", entry, 0.0));
-            if (!(f.minBlocksLowered >= 0.0f))
-                r.Fail(entry,
-                       fmt::format("minBlocksLowered = {}, must be 0 or more", f.minBlocksLowered));
-            f.rotated = r.Bool(o, "rotated", entry, true);
-            f.cubes = ReadCubes(r, o, entry, 1, 5, "a figure");
-            for (size_t c = 0; c < f.cubes.size(); ++c) {
-                const glm::ivec3 v = f.cubes[c];
-                if (std::abs(v.x) > 1 || std::abs(v.y) > 1 || std::abs(v.z) > 1)
-                    r.Fail(Reader::Index(entry + ".cubes", c),
-                           fmt::format("({}, {}, {}) is outside the 3 x 3 x 3 block around the "
-                                       "root; every offset must be -1, 0 or 1",
-                                       v.x, v.y, v.z));
+    FigureSetData d;
+    d.name = out.name;
+    const bool read = DataReader::Read(
+        text, file,
+        [&](const DataValue& j) {
+            RequireObject(j);
+            const DataValue list = j.member("figures");
+            list.Array();
+            if (list.size() == 0)
+                list.Fail("is empty, a figure set needs at least one figure");
+            std::set<std::string> names;
+            for (size_t i = 0; i < list.size(); ++i) {
+                const DataValue o = list[i].Object();
+                FigureData f;
+                const DataValue name = o.member("name");
+                f.name = name.String();
+                if (!ValidKey(f.name))
+                    name.FailValue("must be letters, digits, '_' and '-'");
+                const DataValue figure = o.named(o.path() + " " + DataReader::Quote(f.name));
+                if (!names.insert(f.name).second)
+                    figure.Fail("a figure of that name is already in the set");
+                f.minBlocksLowered = figure.Float("minBlocksLowered", 0.0f);
+                if (!(f.minBlocksLowered >= 0.0f))
+                    figure.Fail(fmt::format("minBlocksLowered = {}, must be 0 or more",
+                                            f.minBlocksLowered));
+                f.rotated = figure.Bool("rotated", true);
+                f.cubes = ReadCubes(figure, 1, 5, "a figure");
+                for (size_t c = 0; c < f.cubes.size(); ++c) {
+                    const glm::ivec3 v = f.cubes[c];
+                    if (std::abs(v.x) > 1 || std::abs(v.y) > 1 || std::abs(v.z) > 1)
+                        figure.member("cubes")[c].Fail(
+                            fmt::format("({}, {}, {}) is outside the 3 x 3 x 3 block around the "
+                                        "root; every offset must be -1, 0 or 1",
+                                        v.x, v.y, v.z));
+                }
+                d.figures.push_back(std::move(f));
             }
-            d.figures.push_back(std::move(f));
-        }
-        const bool hasStarter =
-            std::any_of(d.figures.begin(), d.figures.end(),
-                        [](const FigureData& f) { return f.minBlocksLowered <= 0.0f; });
-        if (!hasStarter)
-            r.Fail("figures",
-                   "no figure has minBlocksLowered 0, so a new game would have no "
-                   "figure to draw");
+            const bool hasStarter =
+                std::any_of(d.figures.begin(), d.figures.end(),
+                            [](const FigureData& f) { return f.minBlocksLowered <= 0.0f; });
+            if (!hasStarter)
+                list.Fail(
+                    "no figure has minBlocksLowered 0, so a new game would have no figure to draw");
+        },
+        error);
+    if (read)
         out = std::move(d);
-        return true;
-    } catch (const DataError& e) {
-        if (error)
-            *error = e.message;
-        return false;
-    }
+    return read;
 }
 
 bool AuthoredData::ParseSkins(const std::string& text, const std::string& file,
                               SkinCatalogueData& out, std::string* error) {
-    try {
-        Reader r(file);
-        Json j = r.Parse(text);
-        SkinCatalogueData d;
-        if (auto it = j.find("palette"); it != j.end()) {
-            if (!it->is_array() || it->empty())
-                r.FailValue("palette", *it, "must be a non-empty list of [r, g, b, a] colours");
-            d.palette.clear();
-            for (size_t i = 0; i < it->size(); ++i) {
-                const Json& c = (*it)[i];
-                const std::string entry = Reader::Index("palette", i);
-                if (!c.is_array() || c.size() != 4)
-                    r.FailValue(entry, c, "must be [r, g, b, a] with channels 0 to 255");
-                Color32 col;
-                for (int a = 0; a < 4; ++a) {
-                    long long v = r.Integer(c[static_cast<size_t>(a)], Reader::Index(entry, a));
-                    if (v < 0 || v > 255)
-                        r.FailValue(Reader::Index(entry, a), c[static_cast<size_t>(a)],
-                                    "a channel must be 0 to 255");
-                    col[a] = static_cast<std::uint8_t>(v);
+    SkinCatalogueData d;
+    const bool read = DataReader::Read(
+        text, file,
+        [&](const DataValue& j) {
+            RequireObject(j);
+            if (const std::optional<DataValue> palette = j.find("palette")) {
+                if (!palette->isArray() || palette->size() == 0)
+                    palette->FailValue("must be a non-empty list of [r, g, b, a] colours");
+                d.palette.clear();
+                for (size_t i = 0; i < palette->size(); ++i) {
+                    const DataValue c = (*palette)[i];
+                    if (!c.isArray() || c.size() != 4)
+                        c.FailValue("must be [r, g, b, a] with channels 0 to 255");
+                    Color32 col;
+                    for (int a = 0; a < 4; ++a) {
+                        const DataValue channel = c[static_cast<size_t>(a)];
+                        const std::int32_t v = channel.Int();
+                        if (v < 0 || v > 255)
+                            channel.FailValue("a channel must be 0 to 255");
+                        col[a] = static_cast<std::uint8_t>(v);
+                    }
+                    d.palette.push_back(col);
                 }
-                d.palette.push_back(col);
             }
-        }
-        const Json& sets = r.Array(j, "sets", "");
-        if (sets.empty())
-            r.Fail("sets", "is empty, at least one skin set is needed");
-        std::set<std::string> names, models;
-        for (size_t i = 0; i < sets.size(); ++i) {
-            std::string entry = Reader::Index("sets", i);
-            const Json& o = r.Object(sets[i], entry);
-            SkinSetData s;
-            s.name = r.String(o, "name", entry, "", true);
-            if (s.name.empty())
-                r.Fail(Reader::Join(entry, "name"), "must not be empty");
-            entry += " \"" + s.name + "\"";
-            if (!names.insert(s.name).second)
-                r.Fail(entry, "a skin set of that name is already listed");
-            s.colorizable = r.Bool(o, "colorizable", entry, false);
-            s.price = static_cast<std::int32_t>(r.Integer(o, "price", entry, 0, true));
-            if (s.price < 0)
-                r.Fail(entry, fmt::format("price = {}, must be 0 or more", s.price));
-            s.purchased = r.Bool(o, "purchased", entry, false);
-            const Json& skins = r.Array(o, "skins", entry);
-            if (skins.empty())
-                r.Fail(Reader::Join(entry, "skins"),
-                       "is empty, a skin set needs at least one skin");
-            for (size_t k = 0; k < skins.size(); ++k)
-                s.skins.push_back(ReadLook(r, skins[k], Reader::Index(entry + ".skins", k)));
-            s.bomb = ReadModel(r, o, "bomb", entry, true);
-            s.shopModel = ReadModel(r, o, "shopModel", entry, false);
-            for (const std::string& m : {s.bomb.name, s.shopModel.name})
-                if (!models.insert(m).second)
-                    r.Fail(entry, fmt::format("the template name \"{}\" is used twice", m));
-            d.sets.push_back(std::move(s));
-        }
-        if (!d.sets.front().purchased)
-            r.Fail("sets[0]", "must be purchased: it is the set every player starts with");
+            const DataValue sets = j.member("sets");
+            sets.Array();
+            if (sets.size() == 0)
+                sets.Fail("is empty, at least one skin set is needed");
+            std::set<std::string> names, models;
+            for (size_t i = 0; i < sets.size(); ++i) {
+                const DataValue o = sets[i].Object();
+                SkinSetData s;
+                const DataValue name = o.member("name");
+                s.name = name.String();
+                if (s.name.empty())
+                    name.Fail("must not be empty");
+                const DataValue set = o.named(o.path() + " " + DataReader::Quote(s.name));
+                if (!names.insert(s.name).second)
+                    set.Fail("a skin set of that name is already listed");
+                s.colorizable = set.Bool("colorizable", false);
+                s.price = set.member("price").Int();
+                if (s.price < 0)
+                    set.Fail(fmt::format("price = {}, must be 0 or more", s.price));
+                s.purchased = set.Bool("purchased", false);
+                const DataValue skins = set.member("skins");
+                skins.Array();
+                if (skins.size() == 0)
+                    skins.Fail("is empty, a skin set needs at least one skin");
+                for (size_t k = 0; k < skins.size(); ++k)
+                    s.skins.push_back(ReadLook(skins[k]));
+                s.bomb = ReadModel(set, "bomb", true);
+                s.shopModel = ReadModel(set, "shopModel", false);
+                for (const std::string& m : {s.bomb.name, s.shopModel.name})
+                    if (!models.insert(m).second)
+                        set.Fail(fmt::format("the template name {} is used twice",
+                                             DataReader::Quote(m)));
+                d.sets.push_back(std::move(s));
+            }
+            if (!d.sets.front().purchased)
+                sets[0].Fail("must be purchased: it is the set every player starts with");
+        },
+        error);
+    if (read)
         out = std::move(d);
-        return true;
-    } catch (const DataError& e) {
-        if (error)
-            *error = e.message;
-        return false;
-    }
+    return read;
 }
 
 bool AuthoredData::ParsePlanet(const std::string& text, const std::string& file, LevelInShop& out,
                                std::string* error) {
-    try {
-        Reader r(file);
-        Json j = r.Parse(text);
-        LevelInShop p;
-        p.sceneName = out.sceneName;
-        p.levelSetting = out.levelSetting;
-        auto key = [&](const char* member, const std::string& fallback, bool required) {
-            std::string v = r.String(j, member, "", fallback, required);
-            if (!ValidKey(v))
-                r.FailValue(member, j[member], "must be letters, digits, '_' and '-'");
-            return v;
-        };
-        p.nameKey = key("nameKey", "", true);
-        p.order = static_cast<std::int32_t>(r.Integer(j, "order", "", 0, true));
-        if (p.order < 1)
-            r.FailValue("order", j["order"], "the place in the planet shop must be 1 or more");
-        p.price = static_cast<std::int32_t>(r.Integer(j, "price", "", 0, true));
-        if (p.price < 0)
-            r.FailValue("price", j["price"], "must be 0 or more");
-        p.openRecord = static_cast<std::int32_t>(r.Integer(j, "openRecord", "", 0, true));
-        if (p.openRecord < 0)
-            r.FailValue("openRecord", j["openRecord"], "must be 0 or more");
-        p.enabled = r.Bool(j, "enabled", "", true);
-        p.figureSet = key("figureSet", p.sceneName, false);
-        p.scenery = key("scenery", "", true);
-        p.leaderboard = r.String(j, "leaderboard", "", "", true);
-        if (p.leaderboard.empty())
-            r.Fail("leaderboard", "must name the planet's leaderboard");
-        p.music = r.String(j, "music", "", "", false);
-        if (j.contains("music")) {
-            const fs::path music(p.music);
-            const bool inside = !music.empty() && music.is_relative() &&
-                                std::none_of(music.begin(), music.end(),
-                                             [](const fs::path& part) { return part == ".."; });
-            if (!inside || music.extension() != ".wav")
-                r.FailValue("music", j["music"],
-                            "must be a WAV file inside the data folder, such as "
-                            "\"Sound/Music/SunnyCity.wav\"");
-        }
-        p.mood = ReadMood(r, j);
+    LevelInShop p;
+    p.sceneName = out.sceneName;
+    p.levelSetting = out.levelSetting;
+    const bool read = DataReader::Read(
+        text, file,
+        [&](const DataValue& j) {
+            RequireObject(j);
+            auto key = [&](const char* member, const std::string& fallback, bool required) {
+                const std::optional<DataValue> v = required ? j.member(member) : j.find(member);
+                if (!v)
+                    return fallback;
+                std::string name = v->String();
+                if (!ValidKey(name))
+                    v->FailValue("must be letters, digits, '_' and '-'");
+                return name;
+            };
+            p.nameKey = key("nameKey", "", true);
+            const DataValue order = j.member("order");
+            p.order = order.Int();
+            if (p.order < 1)
+                order.FailValue("the place in the planet shop must be 1 or more");
+            const DataValue price = j.member("price");
+            p.price = price.Int();
+            if (p.price < 0)
+                price.FailValue("must be 0 or more");
+            const DataValue openRecord = j.member("openRecord");
+            p.openRecord = openRecord.Int();
+            if (p.openRecord < 0)
+                openRecord.FailValue("must be 0 or more");
+            p.enabled = j.Bool("enabled", true);
+            p.figureSet = key("figureSet", p.sceneName, false);
+            p.scenery = key("scenery", "", true);
+            const DataValue leaderboard = j.member("leaderboard");
+            p.leaderboard = leaderboard.String();
+            if (p.leaderboard.empty())
+                leaderboard.Fail("must name the planet's leaderboard");
+            if (const std::optional<DataValue> musicValue = j.find("music")) {
+                p.music = musicValue->String();
+                const fs::path music(p.music);
+                const bool inside = !music.empty() && music.is_relative() &&
+                                    std::none_of(music.begin(), music.end(),
+                                                 [](const fs::path& part) { return part == ".."; });
+                if (!inside || music.extension() != ".wav")
+                    musicValue->FailValue(
+                        "must be a WAV file inside the data folder, such as "
+                        "\"Sound/Music/SunnyCity.wav\"");
+            }
+            p.mood = ReadMood(j);
+        },
+        error);
+    if (read)
         out = std::move(p);
-        return true;
-    } catch (const DataError& e) {
-        if (error)
-            *error = e.message;
-        return false;
-    }
+    return read;
 }
 
 struct AuthoredData::Store {
@@ -640,8 +511,8 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
             !ParsePlanet(text, shown(levelFile), planet, error))
             return false;
         if (!planet.music.empty() && !fs::is_regular_file(root / planet.music))
-            return fail(fmt::format("{}: music = \"{}\", there is no such file in the data folder",
-                                    shown(levelFile), planet.music));
+            return fail(fmt::format("{}: music = {}, there is no such file in the data folder",
+                                    shown(levelFile), DataReader::Quote(planet.music)));
 
         // Levels may share a figure set; each file is read once.
         const std::string figureFile = "figures/" + planet.figureSet + ".json";
@@ -668,9 +539,9 @@ bool AuthoredData::LoadFrom(const std::string& dataDir, std::string* error) {
             auto [it, added] = figureByName.emplace(f.name, &f);
             if (!added && (it->second->cubes != f.cubes || it->second->rotated != f.rotated))
                 return fail(
-                    fmt::format("{}: figure \"{}\" differs from the figure of the same "
+                    fmt::format("{}: figure {} differs from the figure of the same "
                                 "name in another set; give it another name",
-                                shown("figures/" + setName + ".json"), f.name));
+                                shown("figures/" + setName + ".json"), DataReader::Quote(f.name)));
         }
     }
 

@@ -17,7 +17,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 namespace {
@@ -43,15 +42,15 @@ void BlockController::Load() {
 
 void BlockController::Start() {
     bool resumed = false;
-    const std::string saveKey = PrefKeys::LevelSaveKey(scene() ? scene()->name() : "");
-    if (engine::Prefs::HasKey(saveKey)) {
+    const std::string sceneName = scene() ? scene()->name() : "";
+    if (PrefKeys::LevelSave.Has(sceneName)) {
         if (resumeSavedGame)
             resumed = resumeSavedGame(*this);
         else
             engine::Log::Warning(
                 "A stored game \"{}\" exists but cannot be resumed yet; a new game "
                 "starts and the stored one is kept",
-                saveKey);
+                PrefKeys::LevelSaveKey(sceneName));
     }
     resumedGame_ = resumed;
     if (resumed) {

@@ -7,7 +7,6 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 namespace {
@@ -21,7 +20,7 @@ void CameraShake::Start() {
     elapsed = i_Duration;
     percentComplete = 1.0f;
     tr = node();
-    isActive = engine::Prefs::GetInt(PrefKeys::CameraShake, 1) != 0;
+    isActive = PrefKeys::CameraShake.Get() != 0;
 }
 
 void CameraShake::Update() {

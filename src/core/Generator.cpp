@@ -13,7 +13,6 @@
 #include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 
@@ -29,12 +28,8 @@ void Generator::Load() {
     if (!levelFigureSet && AuthoredData::loaded() && scene())
         levelFigureSet = AuthoredData::MakeFigureSet(scene()->name());
 
-    if (engine::Prefs::HasKey(PrefKeys::CurrentBlocks)) {
-        currentCustomizationSetNum = engine::Prefs::GetInt(PrefKeys::CurrentBlocks, 0);
-    } else {
-        engine::Prefs::SetInt(PrefKeys::CurrentBlocks, 0);
-        currentCustomizationSetNum = 0;
-    }
+    PrefKeys::CurrentBlocks.StoreFallbackIfMissing();
+    currentCustomizationSetNum = PrefKeys::CurrentBlocks.Get();
     if (!Set(currentCustomizationSetNum)) {
         // The stored choice names a set the game does not have (damaged store or changed data):
         // play with the first set and leave the store to the skin shop.

@@ -8,21 +8,24 @@
 namespace game {
 namespace {
 
-using engine::PrefType;
-using engine::PrefValue;
-
-PrefKeyInfo Fixed(std::string_view key, PrefValue fallback, std::string_view meaning) {
-    PrefKeyInfo info{key, engine::TypeOf(fallback), std::move(fallback), meaning};
-    return info;
+template <typename T>
+constexpr engine::PrefType TypeOfPref() {
+    if constexpr (std::is_same_v<T, std::int32_t>)
+        return engine::PrefType::Int;
+    else if constexpr (std::is_same_v<T, float>)
+        return engine::PrefType::Float;
+    else
+        return engine::PrefType::String;
 }
 
-PrefKeyInfo PerLevel(std::string_view pattern, std::string_view prefix, std::string_view suffix,
-                     PrefValue fallback, std::string_view meaning) {
-    PrefKeyInfo info = Fixed(pattern, std::move(fallback), meaning);
-    info.perLevel = true;
-    info.prefix = prefix;
-    info.suffix = suffix;
-    return info;
+template <typename T>
+bool Write(std::string_view key, const T& value) {
+    if constexpr (std::is_same_v<T, std::int32_t>)
+        return engine::Prefs::SetInt(key, value);
+    else if constexpr (std::is_same_v<T, float>)
+        return engine::Prefs::SetFloat(key, value);
+    else
+        return engine::Prefs::SetString(key, value);
 }
 
 std::string Concat(std::string_view a, std::string_view b, std::string_view c = {}) {
@@ -31,23 +34,117 @@ std::string Concat(std::string_view a, std::string_view b, std::string_view c = 
     return s.append(a).append(b).append(c);
 }
 
-// The table fallback of `key` when it is a game key of type `want`; otherwise warns and
-// returns null so the caller uses the type's zero.
-const PrefValue* FallbackFor(std::string_view key, PrefType want) {
-    const PrefKeyInfo* info = PrefKeys::Find(key);
-    if (!info) {
-        engine::Log::Warning("\"{}\" is not a preference key of the game; no default known", key);
-        return nullptr;
+}  // namespace
+
+template <typename T>
+std::optional<T> PrefRule<T>::Stored(std::string_view key) const {
+    const std::optional<engine::PrefValue> stored = engine::Prefs::GetValue(key);
+    if (!stored)
+        return std::nullopt;
+    std::string problem;
+    if (const T* value = std::get_if<T>(&*stored)) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            return *value;
+        } else {
+            const bool finite = std::is_same_v<T, float> ? std::isfinite(*value) : true;
+            if (finite && *value >= min && *value <= max)
+                return *value;
+            problem = fmt::format("outside {}..{}", min, max);
+        }
+    } else {
+        problem = fmt::format("of type {}, not {}", engine::PrefTypeName(engine::TypeOf(*stored)),
+                              engine::PrefTypeName(TypeOfPref<T>()));
     }
-    if (info->type != want) {
-        engine::Log::Warning("Preference \"{}\" is a {} key but was asked for as {}", key,
-                             engine::PrefTypeName(info->type), engine::PrefTypeName(want));
-        return nullptr;
-    }
-    return &info->fallback;
+    const std::string shown = engine::Prefs::Describe(*stored);
+    if (!unusable.empty())
+        engine::Log::Warning("{} The stored value was: {}", unusable, shown);
+    else
+        engine::Log::Warning("Preference \"{}\" holds {}, {}; using {}", key, shown, problem,
+                             engine::Prefs::Describe(engine::PrefValue(T(fallback))));
+    return std::nullopt;
 }
 
-}  // namespace
+template <typename T>
+T PrefRule<T>::Get(std::string_view key) const {
+    std::optional<T> stored = Stored(key);
+    return stored ? std::move(*stored) : T(fallback);
+}
+
+template <typename T>
+std::optional<engine::PrefValue> Pref<T>::StoredValue() const {
+    return engine::Prefs::GetValue(key);
+}
+
+template <typename T>
+bool Pref<T>::Has() const {
+    return engine::Prefs::HasKey(key);
+}
+
+template <typename T>
+bool Pref<T>::Set(const T& value) const {
+    return Write(key, value);
+}
+
+template <typename T>
+bool Pref<T>::Delete() const {
+    return engine::Prefs::DeleteKey(key);
+}
+
+template <typename T>
+void Pref<T>::StoreFallbackIfMissing() const {
+    if (!Has())
+        Set(fallback());
+}
+
+template <typename T>
+PrefKeyInfo Pref<T>::Info() const {
+    PrefKeyInfo info{key, TypeOfPref<T>(), engine::PrefValue(T(rule.fallback)), meaning};
+    info.read = [rule = rule](std::string_view name) { return engine::PrefValue(rule.Get(name)); };
+    return info;
+}
+
+template <typename T>
+std::string LevelPref<T>::Key(std::string_view scene) const {
+    return Concat(prefix, scene, suffix);
+}
+
+template <typename T>
+bool LevelPref<T>::Has(std::string_view scene) const {
+    return engine::Prefs::HasKey(Key(scene));
+}
+
+template <typename T>
+bool LevelPref<T>::Set(std::string_view scene, const T& value) const {
+    return Write(Key(scene), value);
+}
+
+template <typename T>
+bool LevelPref<T>::Delete(std::string_view scene) const {
+    return engine::Prefs::DeleteKey(Key(scene));
+}
+
+template <typename T>
+void LevelPref<T>::StoreFallbackIfMissing(std::string_view scene) const {
+    if (!Has(scene))
+        Set(scene, T(rule.fallback));
+}
+
+template <typename T>
+PrefKeyInfo LevelPref<T>::Info() const {
+    PrefKeyInfo info{pattern, TypeOfPref<T>(), engine::PrefValue(T(rule.fallback)), meaning, true,
+                     prefix,  suffix};
+    info.read = [rule = rule](std::string_view name) { return engine::PrefValue(rule.Get(name)); };
+    return info;
+}
+
+template struct PrefRule<std::int32_t>;
+template struct PrefRule<float>;
+template struct PrefRule<std::string>;
+template struct Pref<std::int32_t>;
+template struct Pref<float>;
+template struct Pref<std::string>;
+template struct LevelPref<std::int32_t>;
+template struct LevelPref<std::string>;
 
 bool PrefKeyInfo::Matches(std::string_view name) const {
     if (!perLevel)
@@ -57,61 +154,39 @@ bool PrefKeyInfo::Matches(std::string_view name) const {
            name.ends_with(suffix);
 }
 
-std::string PrefKeys::RecordKey(std::string_view scene) {
-    return Concat("Record", scene, "Score");
-}
-std::string PrefKeys::LevelSaveKey(std::string_view scene) {
-    return Concat("LevelSave", scene);
-}
-std::string PrefKeys::UseBoostCountInGameKey(std::string_view scene) {
-    return Concat("UseBoostCountInGame", scene);
-}
-
 const std::vector<PrefKeyInfo>& PrefKeys::Table() {
-    using I = std::int32_t;
     static const std::vector<PrefKeyInfo> table = {
-        Fixed(Money, 0.0f, "the money balance"),
-        Fixed(LastLoadedLevel, std::string(FirstLevel),
-              "the level scene entered last; the boot opens it"),
-        Fixed(LastOpenedPlanet, std::string(),
-              "scene name of the furthest planet opened; the planet shop creates it with the "
-              "first planet"),
-        Fixed(CurrentBlocks, I{0}, "number of the skin set in use"),
-        Fixed(BuyBlocks, std::string(),
-              "purchased flag of every skin set, in set order; missing: the authored flags"),
-        Fixed(BoostsSave, std::string(),
-              "units owned, selection and levels of every boost; missing: the authored values"),
-        Fixed(ControlMode, I{0}, "the touch control scheme: 0 Simple, 1 or 2"),
-        Fixed(Quality, I{2}, "graphics quality preset 0, 1 or 2"),
-        Fixed(CameraShake, I{1}, "1: camera shake on; 0: off"),
-        Fixed(Volume, 1.0f, "master volume, 0 or 1"),
-        Fixed(Music, 1.0f, "music volume, 0 or 1"),
-        Fixed(UsePlayGames, I{1}, "1: sign in to the games service automatically at boot"),
-        Fixed(GamesPlayed, I{0}, "finished games on all levels"),
-        Fixed(DoYouLike, I{0}, "present once the rating prompt was shown"),
-        Fixed(SimpleTutorial, I{0}, "present once the tutorial of the Simple scheme was offered"),
-        Fixed(FPSenabled, I{0}, "1: the frame-time line is shown"),
-        Fixed(Hand, I{0},
-              "the hand that holds the phone: 0 right, 1 left (the quick drop and rotation "
-              "buttons sit under its thumb)"),
-        Fixed(KeyMoveRight, std::string("Right"), "key that moves the piece right"),
-        Fixed(KeyMoveLeft, std::string("Left"), "key that moves the piece left"),
-        Fixed(KeyMoveUp, std::string("Up"), "key that moves the piece up the screen"),
-        Fixed(KeyMoveDown, std::string("Down"), "key that moves the piece down the screen"),
-        Fixed(KeyRollUp, std::string("W"), "key that rolls the piece up"),
-        Fixed(KeyRollDown, std::string("S"), "key that rolls the piece down"),
-        Fixed(KeyRollRight, std::string("D"), "key that rolls the piece right"),
-        Fixed(KeyRollLeft, std::string("A"), "key that rolls the piece left"),
-        Fixed(KeyCameraLeft, std::string("Q"), "key that turns the camera left"),
-        Fixed(KeyCameraRight, std::string("E"), "key that turns the camera right"),
-        Fixed(KeyQuickDrop, std::string("Space"),
-              "key that drops the piece (and starts play on the touch-to-play screen)"),
-        PerLevel("Record<scene>Score", "Record", "Score", I{0},
-                 "best score of the level; missing: no record"),
-        PerLevel("LevelSave<scene>", "LevelSave", "", std::string(),
-                 "the stored running game of the level; missing: none"),
-        PerLevel("UseBoostCountInGame<scene>", "UseBoostCountInGame", "", I{0},
-                 "boost uses spent in the current game of the level"),
+        Money.Info(),
+        LastLoadedLevel.Info(),
+        LastOpenedPlanet.Info(),
+        CurrentBlocks.Info(),
+        BuyBlocks.Info(),
+        BoostsSave.Info(),
+        ControlMode.Info(),
+        Quality.Info(),
+        CameraShake.Info(),
+        Volume.Info(),
+        Music.Info(),
+        UsePlayGames.Info(),
+        GamesPlayed.Info(),
+        DoYouLike.Info(),
+        SimpleTutorial.Info(),
+        FPSenabled.Info(),
+        Hand.Info(),
+        KeyMoveRight.Info(),
+        KeyMoveLeft.Info(),
+        KeyMoveUp.Info(),
+        KeyMoveDown.Info(),
+        KeyRollUp.Info(),
+        KeyRollDown.Info(),
+        KeyRollRight.Info(),
+        KeyRollLeft.Info(),
+        KeyCameraLeft.Info(),
+        KeyCameraRight.Info(),
+        KeyQuickDrop.Info(),
+        Record.Info(),
+        LevelSave.Info(),
+        UseBoostCountInGame.Info(),
     };
     return table;
 }
@@ -121,49 +196,6 @@ const PrefKeyInfo* PrefKeys::Find(std::string_view key) {
         if (info.Matches(key))
             return &info;
     return nullptr;
-}
-
-std::int32_t PrefKeys::GetIntOrDefault(std::string_view key) {
-    const PrefValue* fallback = FallbackFor(key, PrefType::Int);
-    return engine::Prefs::GetInt(key, fallback ? std::get<std::int32_t>(*fallback) : 0);
-}
-
-float PrefKeys::GetFloatOrDefault(std::string_view key) {
-    const PrefValue* fallback = FallbackFor(key, PrefType::Float);
-    return engine::Prefs::GetFloat(key, fallback ? std::get<float>(*fallback) : 0.0f);
-}
-
-float PrefKeys::GetMoney() {
-    const std::optional<engine::PrefValue> stored = engine::Prefs::GetValue(Money);
-    if (!stored)
-        return 0.0f;
-    if (const float* money = std::get_if<float>(&*stored);
-        money && std::isfinite(*money) && *money >= 0.0f)
-        return *money;
-    engine::Log::Warning(
-        "The stored money balance is not a finite number of 0 or more; it counts as 0 until "
-        "money is earned. The stored value was: {}",
-        engine::Prefs::Describe(*stored));
-    return 0.0f;
-}
-
-std::int32_t PrefKeys::GetIntInRange(std::string_view key, std::int32_t min, std::int32_t max) {
-    const PrefValue* fallback = FallbackFor(key, PrefType::Int);
-    const std::int32_t otherwise = fallback ? std::get<std::int32_t>(*fallback) : min;
-    const std::optional<std::int32_t> stored = engine::Prefs::GetInt(key);
-    if (!stored)
-        return otherwise;  // missing, or of another type (which the store reports)
-    if (*stored < min || *stored > max) {
-        engine::Log::Warning("Preference \"{}\" holds {}, outside {}..{}; using {}", key, *stored,
-                             min, max, otherwise);
-        return otherwise;
-    }
-    return *stored;
-}
-
-std::string PrefKeys::GetStringOrDefault(std::string_view key) {
-    const PrefValue* fallback = FallbackFor(key, PrefType::String);
-    return engine::Prefs::GetString(key, fallback ? std::get<std::string>(*fallback) : "");
 }
 
 }  // namespace game

@@ -33,7 +33,7 @@ void DebuggingTool::Start() {
     if (!fPSDisplay)
         fPSDisplay = GetComponent<FPSDisplay>();
     if (fPSDisplay)
-        fPSDisplay->SetEnabled(PrefKeys::GetIntOrDefault(PrefKeys::FPSenabled) != 0);
+        fPSDisplay->SetEnabled(PrefKeys::FPSenabled.Get() != 0);
 }
 
 void DebuggingTool::OnGui() {
@@ -94,7 +94,7 @@ void DebuggingTool::ShowHideFPS() {
         return;
     const bool show = !fPSDisplay->enabled();
     fPSDisplay->SetEnabled(show);
-    engine::Prefs::SetInt(PrefKeys::FPSenabled, show ? 1 : 0);
+    PrefKeys::FPSenabled.Set(show ? 1 : 0);
 }
 
 engine::Node* AddDebuggingTool(engine::Scene& scene) {

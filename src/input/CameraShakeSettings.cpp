@@ -2,7 +2,6 @@
 
 #include "core/CameraShake.h"
 #include "core/PrefKeys.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Toggle.h"
 
 namespace game {
@@ -11,7 +10,7 @@ void CameraShakeSettings::Start() {
     if (!toggle)
         toggle = GetComponent<engine::Toggle>();
     if (toggle)
-        toggle->SetIsOnWithoutNotify(PrefKeys::GetIntOrDefault(PrefKeys::CameraShake) != 0);
+        toggle->SetIsOnWithoutNotify(PrefKeys::CameraShake.Get() != 0);
 }
 
 void CameraShakeSettings::ValueChanged() {
@@ -19,7 +18,7 @@ void CameraShakeSettings::ValueChanged() {
         return;
     const bool on = toggle->isOn();
     CameraShake::isActive = on;
-    engine::Prefs::SetInt(PrefKeys::CameraShake, on ? 1 : 0);
+    PrefKeys::CameraShake.Set(on ? 1 : 0);
 }
 
 }  // namespace game

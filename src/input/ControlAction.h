@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/PrefKeys.h"
 #include "lang/LangKeys.h"
 #include "platform/device/Input.h"
 
@@ -31,7 +32,7 @@ inline constexpr int kControlActionCount = static_cast<int>(ControlAction::Count
 struct ControlActionInfo {
     ControlAction action;
     // Where the key is stored (by key name) and the key a new player has.
-    std::string_view prefKey;
+    const TextPref* pref;
     engine::Key defaultKey;
     // The action's name in the key list.
     LangKey title;

@@ -222,9 +222,9 @@ void ControlsMenu::Assign(ControlAction action, Key key) {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
     if (change.kind != Kind::Unchanged) {
         next.Store();
-        engine::Log::Info("Key {} bound to {}{}", engine::KeyName(key), InfoOf(action).prefKey,
+        engine::Log::Info("Key {} bound to {}{}", engine::KeyName(key), InfoOf(action).pref->key,
                           change.kind == Kind::Swapped
-                              ? fmt::format(", {} takes {}", InfoOf(change.other).prefKey,
+                              ? fmt::format(", {} takes {}", InfoOf(change.other).pref->key,
                                             engine::KeyName(next.key(change.other)))
                               : std::string());
     }

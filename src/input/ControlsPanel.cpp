@@ -167,7 +167,7 @@ ControlsMenu* BuildControlsPanel(Node* settingsPanel, Node* rows) {
             }
             const ControlAction action = *plate.action;
             const auto [node, icon, caption] =
-                KeyPlate(page, std::string(InfoOf(action).prefKey), g, column, plate);
+                KeyPlate(page, std::string(InfoOf(action).pref->key), g, column, plate);
             Kit::OnClick(node, [owner, action] {
                 if (owner)
                     owner->BeginCapture(action);

@@ -8,7 +8,6 @@
 #include "platform/engine/Node.h"
 #include "platform/render/Display.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 #include "session/ControlMode.h"
@@ -47,10 +46,10 @@ void DropDownMan::Start() {
             if (d)
                 d->SetOptions(
                     Texts({LangKeys::MenuSimple, LangKeys::MenuAdvanced, LangKeys::MenuDrag}));
-            const std::int32_t stored =
-                PrefKeys::GetIntInRange(PrefKeys::ControlMode, 0, kControlModeCount - 1);
-            if (engine::Prefs::GetInt(PrefKeys::ControlMode) != stored)
-                engine::Prefs::SetInt(PrefKeys::ControlMode, stored);  // missing or unusable
+            const std::optional<std::int32_t> usable = PrefKeys::ControlMode.Stored();
+            const std::int32_t stored = usable.value_or(PrefKeys::ControlMode.fallback());
+            if (!usable)
+                PrefKeys::ControlMode.Set(stored);  // missing or unusable
             if (d)
                 d->SetValueWithoutNotify(stored);
             break;
@@ -59,8 +58,7 @@ void DropDownMan::Start() {
             setTitle(LangKeys::MenuGraphics);
             if (d)
                 d->SetOptions(Texts({LangKeys::MenuLow, LangKeys::MenuNormal, LangKeys::MenuHigh}));
-            const std::int32_t level = PrefKeys::GetIntInRange(
-                PrefKeys::Quality, 0, engine::QualitySettings::levelCount() - 1);
+            const std::int32_t level = PrefKeys::Quality.Get();
             ChangeGraphicsInt(level);
             if (d)
                 d->SetValueWithoutNotify(level);
@@ -89,7 +87,7 @@ void DropDownMan::ChangeGraphicsInt(int drop) {
     if (engine::QualitySettings::GetQualityLevel() != drop)
         engine::Log::Info("Graphics quality {}", drop);
     engine::QualitySettings::SetQualityLevel(drop);
-    engine::Prefs::SetInt(PrefKeys::Quality, drop);
+    PrefKeys::Quality.Set(drop);
 }
 
 void DropDownMan::ChangeHand() {

@@ -41,7 +41,7 @@ KeyBindings KeyBindings::Load() {
     for (const ControlActionInfo& info : ControlActions()) {
         const size_t i = static_cast<size_t>(info.action);
         Key key = info.defaultKey;
-        if (const std::optional<engine::PrefValue> stored = engine::Prefs::GetValue(info.prefKey)) {
+        if (const std::optional<engine::PrefValue> stored = info.pref->StoredValue()) {
             const std::string* name = std::get_if<std::string>(&*stored);
             Key named{};
             const char* problem = nullptr;
@@ -54,15 +54,15 @@ KeyBindings KeyBindings::Load() {
             if (!problem)
                 key = named;
             else if (!taken(key))
-                engine::Log::Warning("Preference \"{}\" holds {}, which {}; using {}", info.prefKey,
-                                     engine::Prefs::Describe(*stored), problem,
+                engine::Log::Warning("Preference \"{}\" holds {}, which {}; using {}",
+                                     info.pref->key, engine::Prefs::Describe(*stored), problem,
                                      engine::KeyName(info.defaultKey));
         }
         if (taken(key)) {
             engine::Log::Warning(
                 "The stored key bindings leave \"{}\" no key of its own; every key binding is "
                 "the default",
-                info.prefKey);
+                info.pref->key);
             return Defaults();
         }
         b.keys_[i] = key;
@@ -93,7 +93,7 @@ KeyBindings::Change KeyBindings::Assign(ControlAction action, Key key) {
 
 void KeyBindings::Store() const {
     for (const ControlActionInfo& info : ControlActions())
-        engine::Prefs::SetString(info.prefKey, engine::KeyName(key(info.action)));
+        info.pref->Set(engine::KeyName(key(info.action)));
 }
 
 KeyBindings KeyBindings::ResetToDefaults() {

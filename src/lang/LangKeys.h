@@ -160,8 +160,13 @@ struct LangKey {
     X(NoticesLocked, "Notices", "Locked")                                      \
     X(NoticesUnavailable, "Notices", "Unavailable")                            \
     X(NoticesRefused, "Notices", "Refused")                                    \
+    X(NoticesDenied, "Notices", "Denied")                                      \
+    X(NoticesCleared, "Notices", "Cleared")                                    \
+    X(NoticesStorageFull, "Notices", "StorageFull")                            \
     X(NoticesKeepPlaying, "Notices", "KeepPlaying")                            \
     X(NoticesSavedAgain, "Notices", "SavedAgain")                              \
+    X(NoticesStoredAgain, "Notices", "StoredAgain")                            \
+    X(NoticesNothingLost, "Notices", "NothingLost")                            \
     /* Tutorial pages (text ids of the tutorial presets) and their button */   \
     X(TutorialOk, "Tutorial", "Ok")                                            \
     X(TutorialWelcome, "Tutorial", "Welcome")                                  \

@@ -23,7 +23,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/storage/Prefs.h"
 
 namespace game {
 namespace {
@@ -99,27 +98,31 @@ void SceneRestorer::Load() {
 }
 
 void SceneRestorer::OnApplicationPause(bool paused) {
-    if (paused)
-        SaveScene();
+    // The app going to the background may be the last the game hears of it: the log says
+    // what was kept, to hold against what the next start resumes.
+    if (paused && SaveScene())
+        engine::Log::Info("Saved the game of {} on pause: {} cubes, score {}, {} s left",
+                          SceneName(), plane->Matr.Count(), state.Score, state.timeToEnd);
 }
 
 void SceneRestorer::OnApplicationQuit() {
     SaveScene();
 }
 
-void SceneRestorer::SaveScene() {
+bool SceneRestorer::SaveScene() {
     if (ClearS)
-        return;
+        return false;
     // Before the falling-piece controller has started, the scene holds no game yet; saving it
     // would overwrite a stored game that has not even been read.
     if (!blockController || !blockController->started() || !plane)
-        return;
+        return false;
     Capture(state, true);
     Serializator::SaveJson(state, SceneName());
+    return true;
 }
 
 void SceneRestorer::ClearSaves() {
-    engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(SceneName()));
+    PrefKeys::LevelSave.Delete(SceneName());
     if (!ClearS)
         engine::Log::Info("The saved game of {} is deleted; this game is not saved again",
                           SceneName());

@@ -54,7 +54,8 @@ class SceneRestorer : public engine::Component {
     // yet). Called at every moment the player may leave: the app going to the background or
     // quitting (here), a system key held and the shop buttons (the session controller), and
     // whatever else opens a shop mid-game, such as a boost button with no units left.
-    void SaveScene();
+    // Whether a game was there to save.
+    bool SaveScene();
     // Deletes the stored game of this level and blocks every later save in this scene: game
     // over, play again and restart.
     void ClearSaves();

@@ -13,9 +13,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
-#include "platform/storage/Prefs.h"
-#include "platform/text/JsonTape.h"
 #include "platform/text/JsonWriter.h"
+#include "platform/text/ParsedJson.h"
 
 namespace game {
 namespace {
@@ -122,7 +121,7 @@ void WriteItem(JsonWriter& w, const SerializableBlock& b) {
 
 // --- reading ---
 
-using Value = engine::JsonTape::Value;
+using Value = engine::ParsedJson::Value;
 
 // Reads the members of one JSON object into fields, noting what is missing or unusable under
 // the object's path.
@@ -356,10 +355,10 @@ std::string Serializator::ToJson(const GameState& state) {
 
 Serializator::ReadResult Serializator::FromJson(std::string_view text, GameState& s) {
     ReadResult result;
-    engine::JsonTape tape;
-    if (!tape.Parse(text, &result.error))
+    engine::ParsedJson json;
+    if (!json.Parse(text, &result.error))
         return result;
-    const Value root = tape.root();
+    const Value root = json.root();
     if (!root.isObject()) {
         result.error = fmt::format("the text is a JSON {}, not an object", root.typeName());
         return result;
@@ -398,11 +397,11 @@ std::size_t Serializator::SaveJson(const GameState& state, std::string_view scen
     // A held system key saves the same game on every frame (the pause menu stands still).
     // When the store already holds exactly this text, writing it again would only wear the
     // disk; anything else, a text changed or deleted behind our back included, is written.
-    if (sameAsLast && engine::Prefs::GetString(key) == text)
+    if (sameAsLast && PrefKeys::LevelSave.Stored(scene) == text)
         return text.size();
     // A write the store cannot make durable is kept by it for the run and tried again; it
     // says so itself, and so does the banner of unsaved progress.
-    const bool stored = engine::Prefs::SetString(key, text);
+    const bool stored = PrefKeys::LevelSave.Set(scene, text);
     last->second = hash;
     if (!sameAsLast)
         engine::Log::Info("{} the running game as {}: {} cubes, {} bytes",
@@ -416,10 +415,7 @@ std::size_t Serializator::SaveJson(const GameState& state) {
 }
 
 std::optional<std::string> Serializator::StoredText(std::string_view scene) {
-    const std::string key = PrefKeys::LevelSaveKey(scene);
-    if (!engine::Prefs::HasKey(key))
-        return std::nullopt;
-    return engine::Prefs::GetString(key);
+    return PrefKeys::LevelSave.Stored(scene);
 }
 
 GameState Serializator::DeJson(std::string_view scene) {

@@ -81,6 +81,11 @@ void MoveWater::Wave(float seconds) {
     }
     if (!engine::MeshLibrary::liveUpdates())
         return;  // nothing draws the surface: the heights above are all that must move on
+    // A renderer that draws the surface now and then (into a cached layer) has not taken the
+    // last shape yet: the next one is built when it has.
+    if (shaped_ && !engine::MeshLibrary::Taken(mesh))
+        return;
+    shaped_ = true;
     for (size_t k = 0; k < vertices.size(); ++k)
         data_.vertices[k].position = vertices[k];
     RecalculateNormals(data_);

@@ -35,14 +35,15 @@ class MoveWater : public engine::Component {
 
     void Start() override;
 
-    // One ripple step at scene time `seconds`: moves the vertices, recomputes the normals and
-    // hands the new mesh to the library.
+    // One ripple step at scene time `seconds`: moves the vertices, and unless the last shape
+    // handed to the library was not drawn yet, recomputes the normals and hands it the new one.
     void Wave(float seconds);
 
   private:
     engine::Sequence WaveLoop();
     std::string meshName_;
     engine::MeshData data_;
+    bool shaped_ = false;  // a shape of this surface was handed to the library
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
@@ -58,8 +59,8 @@ class Builder {
         root = scene.CreateNode("Scenery");
     }
 
-    float U(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
-    int I(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
+    float U(float a, float b) { return engine::Random::UniformReal(rng_, a, b); }
+    int I(int a, int b) { return engine::Random::UniformInt(rng_, a, b); }
     bool Chance(float p) { return U(0.0f, 1.0f) < p; }
     // The colour a little lighter or darker.
     vec4 Vary(const vec4& c, float amount) {
@@ -175,7 +176,7 @@ class Builder {
                     root.AddComponent<CloudMover>()->SpeedRange = speedRange;
                     std::mt19937 rng(seed);
                     auto u = [&](float a, float b) {
-                        return std::uniform_real_distribution<float>(a, b)(rng);
+                        return engine::Random::UniformReal(rng, a, b);
                     };
                     const int puffs = 4 + static_cast<int>(u(0.0f, 3.99f));
                     const float length = u(4.0f, 7.0f);

@@ -8,7 +8,6 @@
 #include "platform/engine/Scene.h"
 #include "platform/services/GamesService.h"
 #include "platform/services/WebOpener.h"
-#include "platform/storage/Prefs.h"
 #include "services/GameConstants.h"
 #include "services/PlayGamesScript.h"
 #include "session/LevelRecord.h"
@@ -39,7 +38,7 @@ void DownMenuButtons::RecordsBtn() {
                 PlayGamesScript::AddScoreToLeaderboard(board, record.Stored());
             PlayGamesScript::ShowLeaderboadsUI(board);
             CoreAudio::PlayAudio(SoundEffect::Click, false);
-            engine::Prefs::SetInt(PrefKeys::UsePlayGames, 1);
+            PrefKeys::UsePlayGames.Set(1);
         } else {
             engine::Log::Info("Login failed for some reason");
             CoreAudio::PlayAudio(SoundEffect::Refuse, false);

@@ -10,7 +10,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
-#include "platform/storage/Prefs.h"
 #include "services/AdsController.h"
 #include "session/GameOverPanel.h"
 #include "session/LevelRecord.h"
@@ -40,9 +39,9 @@ const char* GameOverScreen::Show() {
     const bool beaten = record.Keep(score);
     const char* outcome = first ? "first record" : beaten ? "new record" : "record kept";
     // The rating prompt comes once per installation, after a new record over 200.
-    const bool askRating = beaten && score > 200.0f && !engine::Prefs::HasKey(PrefKeys::DoYouLike);
+    const bool askRating = beaten && score > 200.0f && !PrefKeys::DoYouLike.Has();
     if (askRating)
-        engine::Prefs::SetInt(PrefKeys::DoYouLike, 1);
+        PrefKeys::DoYouLike.Set(1);
     if (!gameOverPanel)
         return outcome;
     GameOverPanel::Result result;
@@ -109,11 +108,11 @@ void GameOverScreen::NoThanks() {
 }
 
 int GameOverScreen::GetGamesPlayed() {
-    return engine::Prefs::GetInt(PrefKeys::GamesPlayed, 0);
+    return PrefKeys::GamesPlayed.Get();
 }
 
 void GameOverScreen::SetGamesPlayed(int count) {
-    engine::Prefs::SetInt(PrefKeys::GamesPlayed, count);
+    PrefKeys::GamesPlayed.Set(count);
 }
 
 }  // namespace game

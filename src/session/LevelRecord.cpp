@@ -4,20 +4,18 @@
 
 #include "core/PrefKeys.h"
 #include "platform/engine/Saturate.h"
-#include "platform/storage/Prefs.h"
 #include "services/PlayGamesScript.h"
 
 namespace game {
 
-LevelRecord::LevelRecord(std::string sceneName)
-    : scene_(std::move(sceneName)), key_(PrefKeys::RecordKey(scene_)) {}
+LevelRecord::LevelRecord(std::string sceneName) : scene_(std::move(sceneName)) {}
 
 bool LevelRecord::Exists() const {
-    return engine::Prefs::HasKey(key_);
+    return PrefKeys::Record.Has(scene_);
 }
 
 int LevelRecord::Stored() const {
-    return engine::Prefs::GetInt(key_, 0);
+    return PrefKeys::Record.Get(scene_);
 }
 
 bool LevelRecord::Keep(float score) {
@@ -34,7 +32,7 @@ bool LevelRecord::Keep(float score) {
 }
 
 void LevelRecord::Save(int score) {
-    engine::Prefs::SetInt(key_, score);
+    PrefKeys::Record.Set(scene_, score);
     // Reports while signed out are dropped by the games service.
     const std::string board = PlayGamesScript::LeaderboardOf(scene_);
     if (!board.empty())

@@ -47,6 +47,12 @@ std::string SaveFailureNotice::ReasonText(SaveFault fault) {
             return AutoLang::getText(LangKeys::NoticesLocked);
         case SaveFault::Refused:
             return AutoLang::getText(LangKeys::NoticesRefused);
+        case SaveFault::Denied:
+            return AutoLang::getText(LangKeys::NoticesDenied);
+        case SaveFault::Cleared:
+            return AutoLang::getText(LangKeys::NoticesCleared);
+        case SaveFault::StorageFull:
+            return AutoLang::getText(LangKeys::NoticesStorageFull);
         case SaveFault::Unavailable:
         case SaveFault::None:
             break;
@@ -54,7 +60,8 @@ std::string SaveFailureNotice::ReasonText(SaveFault fault) {
     return AutoLang::getText(LangKeys::NoticesUnavailable);
 }
 
-void SaveFailureNotice::Show(std::string title, std::string body, float seconds) {
+void SaveFailureNotice::Show(Kind kind, std::string title, std::string body, float seconds) {
+    kind_ = kind;
     title_ = std::move(title);
     body_ = std::move(body);
     hideAt_ = engine::Time::realtimeSinceStartup() + seconds;
@@ -62,6 +69,18 @@ void SaveFailureNotice::Show(std::string title, std::string body, float seconds)
 
 void SaveFailureNotice::Update() {
     const float now = engine::Time::realtimeSinceStartup();
+    if (SaveHealth::restorations() != toldRestorations_) {
+        toldRestorations_ = SaveHealth::restorations();
+        const SaveHealth::Problem lost = SaveHealth::LastRestored();
+        Show(Kind::Restored, AutoLang::getText(LangKeys::NoticesStoredAgain),
+             ReasonText(lost.fault) + " " + AutoLang::getText(LangKeys::NoticesNothingLost),
+             kShowSeconds);
+        // Stored again is saved again: no second banner for it.
+        failing_ = false;
+        engine::Log::Warning(
+            "Told the player that stored data was lost and is stored again ({}): {}",
+            engine::SaveFaultName(lost.fault), lost.detail);
+    }
     if (!SaveHealth::ok()) {
         if (!failing_)
             nextRetry_ = now + kRetrySeconds;
@@ -69,7 +88,7 @@ void SaveFailureNotice::Update() {
         if (SaveHealth::failures() != toldFailures_) {
             toldFailures_ = SaveHealth::failures();
             const SaveHealth::Problem problem = SaveHealth::First();
-            Show(AutoLang::getText(LangKeys::NoticesSaveFailed),
+            Show(Kind::Failing, AutoLang::getText(LangKeys::NoticesSaveFailed),
                  ReasonText(problem.fault) + " " + AutoLang::getText(LangKeys::NoticesKeepPlaying),
                  kShowSeconds);
             engine::Log::Warning("Told the player that progress cannot be saved ({}): {}",
@@ -81,7 +100,8 @@ void SaveFailureNotice::Update() {
         }
     } else if (failing_) {
         failing_ = false;
-        Show(AutoLang::getText(LangKeys::NoticesSavedAgain), {}, kSavedAgainSeconds);
+        Show(Kind::SavedAgain, AutoLang::getText(LangKeys::NoticesSavedAgain), {},
+             kSavedAgainSeconds);
         engine::Log::Info("Told the player that progress is saved again");
     }
     if (visible() && now >= hideAt_) {
@@ -101,18 +121,21 @@ void SaveFailureNotice::OnGui() {
     // Fades out over its last half second.
     const float left = hideAt_ - engine::Time::realtimeSinceStartup();
     const float alpha = std::clamp(left / 0.5f, 0.0f, 1.0f);
-    const bool failing = !body_.empty();
-    const glm::vec4 panel = failing ? glm::vec4(0.55f, 0.10f, 0.12f, 0.94f * alpha)
-                                    : glm::vec4(0.10f, 0.42f, 0.22f, 0.94f * alpha);
+    // Red while saving fails, green once it works again, blue for data stored again.
+    const glm::vec3 colour = kind_ == Kind::Failing      ? glm::vec3(0.55f, 0.10f, 0.12f)
+                             : kind_ == Kind::SavedAgain ? glm::vec3(0.10f, 0.42f, 0.22f)
+                                                         : glm::vec3(0.10f, 0.28f, 0.52f);
+    const glm::vec4 panel(colour, 0.94f * alpha);
     const glm::vec4 ink(1.0f, 1.0f, 1.0f, alpha);
+    const bool twoLines = !body_.empty();
     const float margin = 30.0f * s;
-    const float height = (failing ? 250.0f : 120.0f) * s;
+    const float height = (twoLines ? 250.0f : 120.0f) * s;
     Gui::SetDepth(-100);  // in front of every screen
     Gui::DrawRect({margin, margin, w - 2.0f * margin, height}, panel, 28.0f * s);
     Gui::DrawText(
         {margin + 30.0f * s, margin + 18.0f * s, w - 2.0f * margin - 60.0f * s, 80.0f * s}, title_,
-        54.0f * s, ink, failing ? engine::TextAlign::Left : engine::TextAlign::Center, true);
-    if (failing)
+        54.0f * s, ink, twoLines ? engine::TextAlign::Left : engine::TextAlign::Center, true);
+    if (twoLines)
         Gui::DrawText(
             {margin + 30.0f * s, margin + 100.0f * s, w - 2.0f * margin - 60.0f * s, 140.0f * s},
             body_, 38.0f * s, ink, engine::TextAlign::Left, false, true);

@@ -3,7 +3,9 @@
 // screen, shown once each time saving starts to fail (also at start-up, when the data folder
 // cannot be written), in the player's language. Play goes on; the changes of the run are kept
 // in memory, and while saving fails this component asks the failing writers to try again every
-// few seconds. When saving works again a short banner says so.
+// few seconds. When saving works again a short banner says so. When stored data was taken away
+// under the game (a browser's site data cleared while it ran) and stored again from what the
+// run holds, a banner of its own tells the player that nothing is lost.
 //
 // One lives for the whole run, made by the boot step; it draws in the overlay pass above all
 // scenes and takes no input.
@@ -39,9 +41,12 @@ class SaveFailureNotice : public engine::Component {
     static std::string ReasonText(engine::SaveFault fault);
 
   private:
-    void Show(std::string title, std::string body, float seconds);
+    enum class Kind { Failing, SavedAgain, Restored };
+    void Show(Kind kind, std::string title, std::string body, float seconds);
 
-    unsigned toldFailures_ = 0;  // SaveHealth::failures() last told to the player
+    unsigned toldFailures_ = 0;      // SaveHealth::failures() last told to the player
+    unsigned toldRestorations_ = 0;  // SaveHealth::restorations() last told to the player
+    Kind kind_ = Kind::Failing;
     bool failing_ = false;
     float hideAt_ = 0.0f;     // real time
     float nextRetry_ = 0.0f;  // real time

@@ -11,7 +11,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 #include "session/CoinBurst.h"
 
@@ -29,12 +28,8 @@ void SessionCounters::Begin(float multiplierBonus) {
     if (TextScore)
         TextScoreStartFontSize = TextScore->fontSize;
     MoneyMultiplier += multiplierBonus;
-    if (engine::Prefs::HasKey(PrefKeys::Money)) {
-        Money = PrefKeys::GetMoney();
-    } else {
-        Money = 0.0f;
-        engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
-    }
+    PrefKeys::Money.StoreFallbackIfMissing();
+    Money = PrefKeys::Money.Get();
     if (TextMoney)
         TextMoney->SetText(fmt::format("{}", Money));
     TargetMoney = Money;
@@ -77,7 +72,7 @@ void SessionCounters::AddMoney(float moneyadd) {
     // The balance stops at the largest float rather than becoming infinite.
     TargetMoney = std::min(TargetMoney + moneyadd, std::numeric_limits<float>::max());
     moneyReceived += moneyadd;
-    engine::Prefs::SetFloat(PrefKeys::Money, TargetMoney);
+    PrefKeys::Money.Set(TargetMoney);
     if (GoldParticleSys) {
         if (GoldParticleSys->isPlaying())
             GoldParticleSys->Pause();

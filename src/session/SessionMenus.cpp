@@ -9,7 +9,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
-#include "platform/storage/Prefs.h"
 #include "session/BackKey.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
@@ -101,9 +100,9 @@ void SessionMenus::TouchToPlayBtn() {
     // The tutorial of the simple scheme is offered once, on the first play in that scheme (the
     // scheme the settings menu shows; without one, the stored "ControlMode").
     const bool simple = settingsMenu ? settingsMenu->controlMode == ControlMode::Simple
-                                     : PrefKeys::GetIntOrDefault(PrefKeys::ControlMode) == 0;
-    if (!engine::Prefs::HasKey(PrefKeys::SimpleTutorial) && simple && tutorialLauncher)
-        tutorialLauncher->StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial), 4.0f);
+                                     : PrefKeys::ControlMode.Get() == 0;
+    if (!PrefKeys::SimpleTutorial.Has() && simple && tutorialLauncher)
+        tutorialLauncher->StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial.key), 4.0f);
 }
 
 void SessionMenus::ReloadBtn() {
@@ -114,7 +113,7 @@ void SessionMenus::ReloadBtn() {
     if (session && session->sceneRestorer)
         session->sceneRestorer->ClearSaves();
     else
-        engine::Prefs::DeleteKey(PrefKeys::LevelSaveKey(name));
+        PrefKeys::LevelSave.Delete(name);
     if (session && session->boostController)
         session->boostController->ResetUseCount();
     if (auto* app = engine::Application::instance())

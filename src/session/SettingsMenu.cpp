@@ -4,7 +4,6 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
@@ -23,13 +22,11 @@ void SettingsMenu::Load() {
     }
     // A first start stores the scheme and the quality in effect: the dropdowns that also store
     // them start only when the panel first opens.
-    if (!engine::Prefs::HasKey(PrefKeys::ControlMode))
-        engine::Prefs::SetInt(PrefKeys::ControlMode, static_cast<int>(ControlMode::Simple));
-    if (!engine::Prefs::HasKey(PrefKeys::Quality))
-        engine::Prefs::SetInt(PrefKeys::Quality, engine::QualitySettings::GetQualityLevel());
-    controlMode = static_cast<ControlMode>(
-        PrefKeys::GetIntInRange(PrefKeys::ControlMode, 0, kControlModeCount - 1));
-    hand = PrefKeys::GetIntInRange(PrefKeys::Hand, kRightHand, kLeftHand);
+    PrefKeys::ControlMode.StoreFallbackIfMissing();
+    if (!PrefKeys::Quality.Has())
+        PrefKeys::Quality.Set(engine::QualitySettings::GetQualityLevel());
+    controlMode = static_cast<ControlMode>(PrefKeys::ControlMode.Get());
+    hand = PrefKeys::Hand.Get();
 }
 
 void SettingsMenu::Start() {
@@ -92,7 +89,7 @@ void SettingsMenu::ControlModeChange(engine::Dropdown* dropdown) {
     if (!dropdown || dropdown->value() < 0 || dropdown->value() >= kControlModeCount)
         return;
     controlMode = static_cast<ControlMode>(dropdown->value());
-    engine::Prefs::SetInt(PrefKeys::ControlMode, static_cast<std::int32_t>(controlMode));
+    PrefKeys::ControlMode.Set(static_cast<std::int32_t>(controlMode));
     for (const auto& listener : OnChange)
         if (listener)
             listener(controlMode);
@@ -100,7 +97,7 @@ void SettingsMenu::ControlModeChange(engine::Dropdown* dropdown) {
 
 void SettingsMenu::SetHand(int value) {
     hand = value == kLeftHand ? kLeftHand : kRightHand;
-    engine::Prefs::SetInt(PrefKeys::Hand, hand);
+    PrefKeys::Hand.Set(hand);
     ApplyHand();
 }
 

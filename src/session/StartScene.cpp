@@ -8,7 +8,6 @@
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
 #include "platform/services/GamesService.h"
-#include "platform/storage/Prefs.h"
 #include "services/PlayGamesScript.h"
 #include "session/SaveFailureNotice.h"
 #include "session/SceneNameConstants.h"
@@ -19,12 +18,10 @@ const engine::GlobalState kLevelOverride(engine::GlobalScope::Process,
                                          [] { StartScene::SetLevelOverride({}); });
 }  // namespace
 
-using engine::Prefs;
-
 void StartScene::Start() {
     auto& games = engine::GamesService::Get();
     games.Initialize();
-    if (Prefs::GetInt(PrefKeys::UsePlayGames, 1) == 1)
+    if (PrefKeys::UsePlayGames.Get() == 1)
         games.Authenticate(&StartScene::OnSignIn);
     // The sound and music players live for the whole run; the music starts here.
     AudioVoider::instance();
@@ -40,21 +37,18 @@ void StartScene::Start() {
 void StartScene::OnSignIn(bool success) {
     if (!success) {
         engine::Log::Info("Login failed for some reason");
-        Prefs::SetInt(PrefKeys::UsePlayGames, 0);
+        PrefKeys::UsePlayGames.Set(0);
         return;
     }
-    Prefs::SetInt(PrefKeys::UsePlayGames, 1);
+    PrefKeys::UsePlayGames.Set(1);
     for (auto& [scene, leaderboard] : PlayGamesScript::LevelsId()) {
-        std::string key = PrefKeys::RecordKey(scene);
-        if (!Prefs::HasKey(key))
-            continue;
-        if (auto record = Prefs::GetInt(key))
+        if (const std::optional<std::int32_t> record = PrefKeys::Record.Stored(scene))
             PlayGamesScript::AddScoreToLeaderboard(leaderboard, static_cast<int64_t>(*record));
     }
 }
 
 std::string StartScene::LevelToOpen() {
-    auto last = Prefs::GetString(PrefKeys::LastLoadedLevel);
+    auto last = PrefKeys::LastLoadedLevel.Stored();
     const std::string first(SceneNameConstants::FirstLevel);
     if (!last)
         return first;

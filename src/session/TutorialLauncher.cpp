@@ -1,9 +1,9 @@
 #include "session/TutorialLauncher.h"
 
+#include "core/PrefKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
-#include "platform/storage/Prefs.h"
 #include "session/TutorialStart.h"
 #include "session/UIController.h"
 
@@ -20,7 +20,9 @@ bool TutorialLauncher::Paused() const {
 
 void TutorialLauncher::StartTutorialWithDelay(const std::string& name, float delay) {
     // Offered from now on: a tutorial interrupted by leaving the level is not offered again.
-    engine::Prefs::SetInt(name, 1);
+    // The game offers only the tutorial of the simple scheme, whose flag has its stored key.
+    if (name == PrefKeys::SimpleTutorial.key)
+        PrefKeys::SimpleTutorial.Set(1);
     if (tutorial_)
         engine::Destroy(tutorial_.get());
     StartSequence(OfferAfter(name, delay));

@@ -4,10 +4,8 @@
 #include <fmt/ranges.h>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "core/DataReader.h"
 #include "core/EventConstants.h"
 #include "lang/AutoLang.h"
 #include "lang/LangGroupConstants.h"
@@ -20,29 +18,7 @@
 namespace game {
 namespace {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-struct DataError {
-    std::string message;
-};
-
-// Messages of the form "<file>: <member> = <value>, <reason>".
-class Checker {
-  public:
-    explicit Checker(std::string file) : file_(std::move(file)) {}
-    [[noreturn]] void Fail(const std::string& member, const std::string& reason) const {
-        throw DataError{member.empty() ? fmt::format("{}: {}", file_, reason)
-                                       : fmt::format("{}: {}: {}", file_, member, reason)};
-    }
-    [[noreturn]] void FailValue(const std::string& member, const Json& value,
-                                const std::string& reason) const {
-        throw DataError{fmt::format("{}: {} = {}, {}", file_, member, value.dump(), reason)};
-    }
-
-  private:
-    std::string file_;
-};
 
 const char* const kPageMembers[] = {"tutorialPage", "textID", "actionName", "repeatToComplete"};
 
@@ -52,62 +28,44 @@ bool ValidId(const std::string& id) {
     });
 }
 
-Preset ReadPage(const Checker& c, const Json& page, const std::string& at,
-                const TutorialPresets::TextCheck& textIds) {
-    if (!page.is_object())
-        c.FailValue(at, page,
-                    "must be an object with the members tutorialPage, textID, "
-                    "actionName and repeatToComplete");
-    for (const auto& [key, value] : page.items())
+Preset ReadPage(const DataValue& page, const TutorialPresets::TextCheck& textIds) {
+    if (!page.isObject())
+        page.FailValue(
+            "must be an object with the members tutorialPage, textID, actionName and "
+            "repeatToComplete");
+    for (const std::string& key : page.keys())
         if (std::find(std::begin(kPageMembers), std::end(kPageMembers), key) ==
             std::end(kPageMembers))
-            c.Fail(at + "." + key, fmt::format("not a member of a page (members: {})",
-                                               fmt::join(kPageMembers, ", ")));
-    auto text = [&](const char* key, bool required) -> std::string {
-        auto it = page.find(key);
-        if (it == page.end()) {
-            if (required)
-                c.Fail(at + "." + key, "missing");
-            return {};
-        }
-        if (!it->is_string())
-            c.FailValue(at + "." + key, *it, "must be a text");
-        return it->get<std::string>();
-    };
+            page.find(key)->Fail(
+                fmt::format("not a member of a page (members: {})", fmt::join(kPageMembers, ", ")));
     Preset p;
-    p.tutorialPage = text("tutorialPage", true);
+    const DataValue pageName = page.member("tutorialPage");
+    p.tutorialPage = pageName.String();
     if (!TutorialTemplates::IsPageTemplate(p.tutorialPage))
-        c.FailValue(at + ".tutorialPage", page["tutorialPage"],
-                    fmt::format("there is no page template of that name (known: {})",
-                                fmt::join(TutorialTemplates::PageTemplates(), ", ")));
-    p.textID = text("textID", true);
+        pageName.FailValue(fmt::format("there is no page template of that name (known: {})",
+                                       fmt::join(TutorialTemplates::PageTemplates(), ", ")));
+    const DataValue textId = page.member("textID");
+    p.textID = textId.String();
     // Ids go into the language file's lookup between quotes: letters, digits, '_' and '-'.
     if (!ValidId(p.textID))
-        c.FailValue(at + ".textID", page["textID"], "must be letters, digits, '_' and '-'");
+        textId.FailValue("must be letters, digits, '_' and '-'");
     std::string missing;
     if (textIds && !textIds(p.textID, &missing))
-        c.FailValue(at + ".textID", page["textID"],
-                    fmt::format("data/{} has no \"{}\" text for it in the group \"{}\"",
-                                AutoLang::kLangFileName, missing, LangGroupConstants::Tutorial));
-    p.actionName = text("actionName", false);
+        textId.FailValue(fmt::format("data/{} has no \"{}\" text for it in the group \"{}\"",
+                                     AutoLang::kLangFileName, missing,
+                                     LangGroupConstants::Tutorial));
+    const std::optional<DataValue> action = page.find("actionName");
+    p.actionName = action ? action->String() : std::string();
     const auto& known = TutorialPresets::KnownEvents();
     if (!p.actionName.empty() && std::find(known.begin(), known.end(), p.actionName) == known.end())
-        c.FailValue(at + ".actionName", page["actionName"],
-                    fmt::format("no part of the game raises this event, so the page would never "
-                                "complete (known: {})",
-                                fmt::join(known, ", ")));
-    auto count = page.find("repeatToComplete");
-    if (count == page.end()) {
-        p.repeatToComplete = p.actionName.empty() ? 0 : 1;
-    } else {
-        if (!count->is_number_integer() || count->get<long long>() < 0 ||
-            count->get<long long>() > 1000)
-            c.FailValue(at + ".repeatToComplete", *count, "must be a whole number from 0 to 1000");
-        p.repeatToComplete = static_cast<std::int32_t>(count->get<long long>());
-    }
+        action->FailValue(
+            fmt::format("no part of the game raises this event, so the page would never "
+                        "complete (known: {})",
+                        fmt::join(known, ", ")));
+    const std::optional<DataValue> count = page.find("repeatToComplete");
+    p.repeatToComplete = count ? count->Int(0, 1000) : (p.actionName.empty() ? 0 : 1);
     if (p.actionName.empty() && p.repeatToComplete > 1)
-        c.FailValue(at + ".repeatToComplete", *count,
-                    "a page without an actionName completes when it is confirmed; use 0 or 1");
+        count->FailValue("a page without an actionName completes when it is confirmed; use 0 or 1");
     return p;
 }
 
@@ -143,33 +101,27 @@ const std::vector<std::string>& TutorialPresets::KnownEvents() {
 bool TutorialPresets::Parse(const std::string& text, const std::string& file,
                             const std::string& name, TutorialPreset& out, std::string* error,
                             const TextCheck& textIds) {
-    const Checker c(file);
-    try {
-        Json j = Json::parse(text, nullptr, false);
-        if (j.is_discarded())
-            c.Fail("", "not valid JSON");
-        if (!j.is_object())
-            c.Fail("", "the file must hold one JSON object with the list tutorialPages");
-        for (const auto& [key, value] : j.items())
-            if (key != "tutorialPages")
-                c.Fail(key, "not a member of a tutorial (members: tutorialPages)");
-        auto pages = j.find("tutorialPages");
-        if (pages == j.end())
-            c.Fail("tutorialPages", "missing");
-        if (!pages->is_array())
-            c.FailValue("tutorialPages", *pages, "must be a list of pages");
-        if (pages->empty())
-            c.Fail("tutorialPages", "the tutorial has no page");
-        std::vector<Preset> list;
-        for (size_t i = 0; i < pages->size(); ++i)
-            list.push_back(ReadPage(c, (*pages)[i], fmt::format("tutorialPages[{}]", i), textIds));
+    std::vector<Preset> list;
+    const bool read = DataReader::Read(
+        text, file,
+        [&](const DataValue& j) {
+            if (!j.isObject())
+                j.Fail("the file must hold one JSON object with the list tutorialPages");
+            for (const std::string& key : j.keys())
+                if (key != "tutorialPages")
+                    j.find(key)->Fail("not a member of a tutorial (members: tutorialPages)");
+            const DataValue pages = j.member("tutorialPages");
+            if (!pages.isArray())
+                pages.FailValue("must be a list of pages");
+            if (pages.size() == 0)
+                pages.Fail("the tutorial has no page");
+            for (size_t i = 0; i < pages.size(); ++i)
+                list.push_back(ReadPage(pages[i], textIds));
+        },
+        error);
+    if (read)
         out = TutorialPreset(name, std::move(list));
-        return true;
-    } catch (const DataError& e) {
-        if (error)
-            *error = e.message;
-        return false;
-    }
+    return read;
 }
 
 bool TutorialPresets::Load(std::string* error) {

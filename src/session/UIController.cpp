@@ -12,7 +12,6 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
 #include "platform/engine/Time.h"
-#include "platform/storage/Prefs.h"
 #include "services/GameAnalytics.h"
 #include "session/BackKey.h"
 #include "session/CommandRelay.h"
@@ -60,9 +59,9 @@ void UIController::Start() {
     if (fader)
         fader->fadeState = FadeState::Out;
     if (engine::Scene* s = scene())
-        engine::Prefs::SetString(PrefKeys::LastLoadedLevel, s->name());
+        PrefKeys::LastLoadedLevel.Set(s->name());
     // The boost controller loaded its catalogue in its load step.
-    const bool multiplier = engine::Prefs::HasKey(PrefKeys::BoostsSave) && boostController;
+    const bool multiplier = PrefKeys::BoostsSave.Has() && boostController;
     counters->Begin(multiplier ? boostController->MoneyMultiplierBonus() : 0.0f);
     if (GameLoadedFromSave) {
         menus->TouchToPlayBtn();

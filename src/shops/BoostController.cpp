@@ -17,7 +17,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "session/SceneNameConstants.h"
@@ -90,14 +89,9 @@ void BoostController::Load() {
 }
 
 void BoostController::Start() {
-    const std::string key = PrefKeys::UseBoostCountInGameKey(SceneName());
-    if (engine::Prefs::HasKey(key)) {
-        UseBoostCountInGame =
-            PrefKeys::GetIntInRange(key, 0, std::numeric_limits<std::int32_t>::max());
-    } else {
-        UseBoostCountInGame = 0;
-        engine::Prefs::SetInt(key, 0);
-    }
+    const std::string scene = SceneName();
+    PrefKeys::UseBoostCountInGame.StoreFallbackIfMissing(scene);
+    UseBoostCountInGame = PrefKeys::UseBoostCountInGame.Get(scene);
     // The count belongs to the stored game it was spent in: when no stored game was resumed
     // (none, or one that could not be read), this is a new game and starts with every use.
     if (blockController && !blockController->resumedGame() && UseBoostCountInGame != 0) {
@@ -145,7 +139,7 @@ void BoostController::SaveBoosts() {
 }
 
 void BoostController::SaveUseCount() {
-    engine::Prefs::SetInt(PrefKeys::UseBoostCountInGameKey(SceneName()), UseBoostCountInGame);
+    PrefKeys::UseBoostCountInGame.Set(SceneName(), UseBoostCountInGame);
 }
 
 void BoostController::ResetUseCount() {

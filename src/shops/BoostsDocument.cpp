@@ -7,7 +7,6 @@
 
 #include "core/PrefKeys.h"
 #include "platform/engine/Log.h"
-#include "platform/storage/Prefs.h"
 #include "platform/text/Json.h"
 #include "platform/text/JsonNumbers.h"
 #include "shops/BoostWithLevels.h"
@@ -250,7 +249,7 @@ bool BoostsDocument::Merge(BoostItemList& working, std::string_view text,
 }
 
 BoostItemList BoostsDocument::LoadBoosts() {
-    const std::optional<std::string> text = engine::Prefs::GetString(PrefKeys::BoostsSave);
+    const std::optional<std::string> text = PrefKeys::BoostsSave.Stored();
     if (!text)
         return {};
     std::vector<std::string> problems;
@@ -261,13 +260,13 @@ BoostItemList BoostsDocument::LoadBoosts() {
 }
 
 bool BoostsDocument::SaveBoosts(const BoostItemList& items) {
-    return engine::Prefs::SetString(PrefKeys::BoostsSave, Write(items));
+    return PrefKeys::BoostsSave.Set(Write(items));
 }
 
 bool BoostsDocument::LoadInto(BoostItemList& working) {
-    if (!engine::Prefs::HasKey(PrefKeys::BoostsSave))
+    if (!PrefKeys::BoostsSave.Has())
         return false;
-    const std::optional<std::string> text = engine::Prefs::GetString(PrefKeys::BoostsSave);
+    const std::optional<std::string> text = PrefKeys::BoostsSave.Stored();
     std::vector<std::string> problems;
     if (!text)
         problems.push_back("not a text; every boost keeps the catalogue's values");

@@ -17,7 +17,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Camera.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -30,8 +29,6 @@
 #include "ui/WidgetKit.h"
 
 namespace game {
-
-using engine::Prefs;
 
 const Levels& LevelShop::levels() const {
     return levelsSO ? *levelsSO : AuthoredData::Planets();
@@ -52,7 +49,7 @@ int LevelShop::getLevelIdByName(const std::string& sceneName) const {
 int LevelShop::LastRecord() const {
     if (LastOpenedPlanet < 1 || LastOpenedPlanet > planetCount())
         return 0;
-    return Prefs::GetInt(PrefKeys::RecordKey(levels().levels[LastOpenedPlanet - 1].sceneName), 0);
+    return PrefKeys::Record.Get(levels().levels[LastOpenedPlanet - 1].sceneName);
 }
 
 void LevelShop::Start() {
@@ -63,16 +60,16 @@ void LevelShop::Start() {
         engine::Log::Error("The planet shop has no planets to show");
         return;
     }
-    const std::optional<std::string> lastLoaded = Prefs::GetString(PrefKeys::LastLoadedLevel);
+    const std::optional<std::string> lastLoaded = PrefKeys::LastLoadedLevel.Stored();
     CurrentPlanet = SelectPlanetNum = getLevelIdByName(lastLoaded.value_or("")) + 1;
     if (lastLoaded && !levels()[*lastLoaded])
         engine::Log::Warning("LastLoadedLevel names no planet ('{}'); showing planet 1",
                              *lastLoaded);
 
-    const std::optional<std::string> opened = Prefs::GetString(PrefKeys::LastOpenedPlanet);
+    const std::optional<std::string> opened = PrefKeys::LastOpenedPlanet.Stored();
     if (opened && levels()[*opened]) {
         LastOpenedPlanet = getLevelIdByName(*opened) + 1;
-    } else if (Prefs::HasKey(PrefKeys::LastOpenedPlanet)) {
+    } else if (PrefKeys::LastOpenedPlanet.Has()) {
         // A damaged store, or a planet whose level file is gone. The planet played last was
         // open, so the player keeps at least that one.
         const bool played = lastLoaded && levels()[*lastLoaded];
@@ -82,7 +79,7 @@ void LevelShop::Start() {
             opened.value_or("not a text"), LastOpenedPlanet);
     } else {
         LastOpenedPlanet = 1;
-        Prefs::SetString(PrefKeys::LastOpenedPlanet, list.front().sceneName);
+        PrefKeys::LastOpenedPlanet.Set(list.front().sceneName);
     }
 
     const LevelInShop& planet = list[static_cast<size_t>(CurrentPlanet - 1)];
@@ -92,9 +89,8 @@ void LevelShop::Start() {
     if (NamePlanet)
         NamePlanet->SetText(PlanetTitle(planet.sceneName));
     if (stars)
-        stars->InitializeStar(
-            static_cast<float>(Prefs::GetInt(PrefKeys::RecordKey(planet.sceneName), 0)),
-            planet.levelSetting.starsHighscore);
+        stars->InitializeStar(static_cast<float>(PrefKeys::Record.Get(planet.sceneName)),
+                              planet.levelSetting.starsHighscore);
     if (BuyBtnText)
         BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopGo));
 
@@ -237,9 +233,9 @@ void LevelShop::CreatedToSelect() {
         if (!planet.enabled) {
             SetButton(AutoLang::getText(LangKeys::PlanetShopInNextUpdate),
                       BuyButtonState::Disabled);
-        } else if (const std::string key =
-                       PrefKeys::RecordKey(list[static_cast<size_t>(k - 1)].sceneName);
-                   Prefs::HasKey(key) && Prefs::GetInt(key, 0) >= planet.openRecord) {
+        } else if (const std::string& before = list[static_cast<size_t>(k - 1)].sceneName;
+                   PrefKeys::Record.Has(before) &&
+                   PrefKeys::Record.Get(before) >= planet.openRecord) {
             SetButton(
                 fmt::format("{} {}", AutoLang::getText(LangKeys::PlanetShopOpen), planet.price),
                 BuyButtonState::Buy);
@@ -253,9 +249,8 @@ void LevelShop::CreatedToSelect() {
             stars->node()->SetActive(true);
         SetButton(AutoLang::getText(LangKeys::PlanetShopGo), BuyButtonState::Go);
         if (stars)
-            stars->InitializeStar(
-                static_cast<float>(Prefs::GetInt(PrefKeys::RecordKey(planet.sceneName), 0)),
-                planet.levelSetting.starsHighscore);
+            stars->InitializeStar(static_cast<float>(PrefKeys::Record.Get(planet.sceneName)),
+                                  planet.levelSetting.starsHighscore);
         if (starsRequired)
             starsRequired->ShowOrHide(true);
     }

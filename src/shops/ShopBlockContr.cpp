@@ -16,7 +16,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/SceneNameConstants.h"
@@ -24,8 +23,6 @@
 #include "shops/ShopScreen.h"
 
 namespace game {
-
-using engine::Prefs;
 
 std::string ShopBlockContr::GetStringFArrayBool(const std::vector<bool>& Array) {
     std::string out;
@@ -74,15 +71,11 @@ void ShopBlockContr::Load() {
 void ShopBlockContr::Start() {
     if (fader)
         fader->fadeState = FadeState::Out;
-    int n = 0;
-    if (Prefs::HasKey(PrefKeys::CurrentBlocks)) {
-        n = Prefs::GetInt(PrefKeys::CurrentBlocks, 0);
-        if (n < 0 || n >= setCount()) {
-            engine::Log::Warning("CurrentBlocks = {} names no skin set; showing skin set 0", n);
-            n = 0;
-        }
-    } else {
-        Prefs::SetInt(PrefKeys::CurrentBlocks, 0);
+    PrefKeys::CurrentBlocks.StoreFallbackIfMissing();
+    int n = PrefKeys::CurrentBlocks.Get();
+    if (n >= setCount()) {
+        engine::Log::Warning("CurrentBlocks = {} names no skin set; showing skin set 0", n);
+        n = 0;
     }
     CurrentBlocks = SelectBlockNum = n;
     if (BuyBtnIm)
@@ -91,7 +84,7 @@ void ShopBlockContr::Start() {
         BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSelected));
     SelectBlock = MakeModel(n);
 
-    if (const std::optional<std::string> stored = Prefs::GetString(PrefKeys::BuyBlocks)) {
+    if (const std::optional<std::string> stored = PrefKeys::BuyBlocks.Stored()) {
         const std::vector<bool> flags = GetArrayBoolFString(*stored);
         // Sets without a flag keep their authored value; flags without a set are ignored.
         for (size_t i = 0; i < flags.size() && i < blockSettings->blockSets.size(); ++i)
@@ -216,7 +209,7 @@ void ShopBlockContr::BuyBtn() {
     BlockSet& set = *blockSettings->blockSets[static_cast<size_t>(SelectBlockNum)];
     if (set.isPurchased) {
         CurrentBlocks = SelectBlockNum;
-        Prefs::SetInt(PrefKeys::CurrentBlocks, CurrentBlocks);
+        PrefKeys::CurrentBlocks.Set(CurrentBlocks);
         CoreAudio::PlayAudio(SoundEffect::Press, false);
         if (BuyBtnIm)
             BuyBtnIm->SetColor(glm::vec4(glm::vec3(selectedColor), BuyBtnIm->alpha()));

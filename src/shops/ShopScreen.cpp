@@ -67,9 +67,8 @@ void ShopScreen::SpendCoins() {
 }
 
 float ShopScreen::ReadBalance() {
-    if (!engine::Prefs::HasKey(PrefKeys::Money))
-        engine::Prefs::SetFloat(PrefKeys::Money, 0.0f);
-    return PrefKeys::GetMoney();  // logs a broken balance and reads it as 0
+    PrefKeys::Money.StoreFallbackIfMissing();
+    return PrefKeys::Money.Get();  // logs a broken balance and reads it as 0
 }
 
 bool ShopScreen::CanPay(float balance, std::int32_t price) {

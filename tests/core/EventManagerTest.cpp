@@ -87,10 +87,23 @@ TEST_F(EventBus, AListenerMayRemoveAnotherWhileTheEventRuns) {
 
 TEST_F(EventBus, ListenersOfDestroyedObjectsAreDropped) {
     Open("Bus", BuildWithBus);
+    engine::Object* other = app.scene()->CreateNode("Other");
+    int calls = 0;
+    auto count = [&](engine::Object*, const EventArgs&) { ++calls; };
     EventManager::StartListening("E", EventListener::Of(listener, &Listener::OnMove));
+    EventManager::StartListening("E", EventListener::Make(listener, "made", count));
+    EventManager::StartListening("E", EventListener::Make(other, "other", count));
+    EventManager::TriggerEvent("E", nullptr);
+    ASSERT_EQ(calls, 2);
+    ASSERT_EQ(listener->moves, 1);
+
     engine::Destroy(listener->node());
-    EventManager::TriggerEvent("E", nullptr);  // must not reach the destroyed listener
-    SUCCEED();
+    app.RunFrame();  // destroys take effect at the end of the frame
+    ASSERT_EQ(app.scene()->FindObjectOfType<Listener>(), nullptr);
+    EventManager::TriggerEvent("E", nullptr);
+    // Only the listener of the living object is called, and the dead ones are gone.
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ((*EventManager::instance()->eventDictionary)["E"].listenerCount(), 1);
 }
 
 TEST_F(EventBus, WithoutABusListeningAndRaisingLogAnErrorAndStoppingIsSilent) {

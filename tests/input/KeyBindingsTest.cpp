@@ -29,11 +29,11 @@ TEST_F(KeyBindingsTest, EveryActionHasItsOwnKeyAndItsPreferenceSaysWhichByDefaul
     const KeyBindings defaults = KeyBindings::Defaults();
     std::set<Key> keys;
     for (const ControlActionInfo& info : ControlActions()) {
-        SCOPED_TRACE(info.prefKey);
+        SCOPED_TRACE(info.pref->key);
         EXPECT_TRUE(keys.insert(defaults.key(info.action)).second) << "two actions on one key";
         EXPECT_FALSE(KeyBindings::IsReserved(info.defaultKey));
         // The preference table says the same as the actions.
-        const PrefKeyInfo* pref = PrefKeys::Find(info.prefKey);
+        const PrefKeyInfo* pref = PrefKeys::Find(info.pref->key);
         ASSERT_NE(pref, nullptr);
         EXPECT_EQ(std::get<std::string>(pref->fallback), engine::KeyName(info.defaultKey));
     }

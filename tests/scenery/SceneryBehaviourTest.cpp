@@ -203,6 +203,7 @@ TEST(WaterTest, NormalsFollowTheSlope) {
     t.Run(1);
     for (glm::vec3& v : water->vertices)
         v.y = 0.0f;
+    engine::MeshLibrary::Take(water->mesh);  // a renderer drew the last shape
     water->Wave(1.0f);
     const engine::MeshData* mesh = engine::MeshLibrary::Get(water->mesh);
     for (const engine::MeshVertex& v : mesh->vertices) {
@@ -211,6 +212,24 @@ TEST(WaterTest, NormalsFollowTheSlope) {
         EXPECT_GT(v.normal.z, 0.0f);
         EXPECT_NEAR(v.normal.x, 0.0f, 1e-5f);
     }
+}
+
+// A renderer that draws the surface only now and then is handed a new shape once it took the
+// last one; the heights move on every step all the same.
+TEST(WaterTest, ANewShapeWaitsUntilTheLastOneWasDrawn) {
+    RegisterGrid("Test/Water9", 9);
+    MoveWater* water = nullptr;
+    SceneryTestScene t([&](engine::Scene& s) { water = AddWater(s, "Test/Water9"); });
+    t.Run(1);
+    const uint32_t shaped = engine::MeshLibrary::Version(water->mesh);
+    const float height = water->vertices[0].y;
+    water->Wave(1.0f);
+    EXPECT_EQ(engine::MeshLibrary::Version(water->mesh), shaped);
+    EXPECT_NE(water->vertices[0].y, height);
+    engine::MeshLibrary::Take(water->mesh);
+    water->Wave(2.0f);
+    EXPECT_GT(engine::MeshLibrary::Version(water->mesh), shaped);
+    EXPECT_EQ(engine::MeshLibrary::Get(water->mesh)->vertices[0].position, water->vertices[0]);
 }
 
 TEST(WaterTest, OddVertexCountsAndMissingMeshesAreSafe) {

@@ -1,5 +1,6 @@
 // The banner that tells the player progress cannot be saved: once per failure, with the reason
-// in the player's language, retries while it lasts, and a short word when saving works again.
+// in the player's language, retries while it lasts, and a short word when saving works again;
+// data stored again after it was taken away is told once, as nothing lost.
 
 #include "session/SaveFailureNotice.h"
 
@@ -88,8 +89,9 @@ TEST_F(SaveFailureNoticeTest, TellsOncePerFailureWithTheReasonAndRetries) {
 }
 
 TEST_F(SaveFailureNoticeTest, EveryReasonHasItsTextInBothLanguages) {
-    const SaveFault faults[] = {SaveFault::DiskFull, SaveFault::ReadOnly, SaveFault::Locked,
-                                SaveFault::Unavailable, SaveFault::Refused};
+    const SaveFault faults[] = {SaveFault::DiskFull,    SaveFault::ReadOnly,   SaveFault::Locked,
+                                SaveFault::Unavailable, SaveFault::Refused,    SaveFault::Denied,
+                                SaveFault::Cleared,     SaveFault::StorageFull};
     for (AutoLang::GameLanguage language :
          {AutoLang::GameLanguage::English, AutoLang::GameLanguage::Russian}) {
         AutoLang::SetLanguage(language);
@@ -105,6 +107,30 @@ TEST_F(SaveFailureNoticeTest, EveryReasonHasItsTextInBothLanguages) {
     Run(0.1f);
     EXPECT_EQ(notice->title(), "Прогресс не сохраняется");
     EXPECT_EQ(notice->body().rfind("В папку данных игры нельзя записывать.", 0), 0u);
+}
+
+// A browser's site data cleared under the game, then stored again from the page: it ends the
+// writer's failure without a "saved again" banner after it.
+TEST_F(SaveFailureNoticeTest, DataStoredAgainIsToldOnceAndEndsAFailure) {
+    engine::LogCapture cap;
+    SaveHealth::Failed("browser storage", SaveFault::StorageFull, "quota");
+    Run(0.1f);
+    ASSERT_EQ(notice->title(), "Progress cannot be saved");
+    SaveHealth::Restored("browser storage", SaveFault::Cleared, "deleted");
+    Run(0.1f);
+    EXPECT_TRUE(SaveHealth::ok());
+    EXPECT_EQ(notice->title(), "Progress stored again");
+    EXPECT_EQ(notice->body(),
+              "The browser's data for this game was cleared. The game still had your progress "
+              "and has stored it again: nothing is lost.");
+    EXPECT_TRUE(Drawn(notice->body()));
+    EXPECT_EQ(cap.Count(engine::LogLevel::Warning,
+                        "Told the player that stored data was lost and is stored again (stored "
+                        "data cleared): deleted"),
+              1);
+    Run(SaveFailureNotice::kShowSeconds);
+    EXPECT_FALSE(notice->visible());
+    EXPECT_FALSE(Drawn("Progress is saved again"));
 }
 
 // It lives outside every scene, so a scene change does not end it.

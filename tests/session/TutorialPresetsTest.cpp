@@ -149,5 +149,22 @@ TEST_F(TutorialFolder, TheOfferedTutorialMustExistAndTextsMustBeTranslated) {
     ASSERT_TRUE(TutorialPresets::Load(&error)) << error;  // the shipped ones again
 }
 
+// A tutorial file nested 100 000 deep once exhausted the stack when its refusal quoted the page;
+// a page with a long text is quoted in part only.
+TEST_F(TutorialFolder, ADeepOrHugeFileIsRefusedInAFewWords) {
+    const std::string deep =
+        R"({"tutorialPages": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string huge = R"({"tutorialPages": [{"tutorialPage": "Tutorial/Page", "textID": ")" +
+                             std::string(100000, 'W') + R"("}]})";
+    for (const std::string& text : {deep, huge}) {
+        Write("SimpleTutorial.json", text);
+        std::string error;
+        EXPECT_FALSE(TutorialPresets::LoadFrom(dir.string(), &error));
+        EXPECT_TRUE(error.starts_with("data/tutorials/SimpleTutorial.json: ")) << error;
+        EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    }
+    ASSERT_TRUE(TutorialPresets::Load(nullptr));  // the shipped ones again
+}
+
 }  // namespace
 }  // namespace game

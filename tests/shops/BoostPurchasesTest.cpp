@@ -63,7 +63,7 @@ TEST(BoostPurchasesTest, TheWholePartOfTheBalanceMustPay) {
     money = 150.0f;
     EXPECT_EQ(BoostPurchases::Buy(items, 0, money), R::Bought);
     EXPECT_FLOAT_EQ(money, 0.0f);
-    EXPECT_FLOAT_EQ(PrefKeys::GetMoney(), 0.0f);
+    EXPECT_FLOAT_EQ(PrefKeys::Money.Get(), 0.0f);
     EXPECT_EQ(C(items, 0).count, 1);
     EXPECT_TRUE(C(items, 0).isSelected);
     // Stored at once, as the document of the whole list.
@@ -173,7 +173,7 @@ TEST(BoostPurchasesTest, AKillAtAnyMomentKeepsTheBoostAndItsPriceTogether) {
         ASSERT_TRUE(BoostsDocument::LoadInto(stored));
         const int count = C(stored, 2).count;
         EXPECT_GE(count, bought);
-        EXPECT_EQ(PrefKeys::GetMoney() + static_cast<float>(count * kPrice), kStart)
+        EXPECT_EQ(PrefKeys::Money.Get() + static_cast<float>(count * kPrice), kStart)
             << count << " bought";
         Prefs::SetStore(nullptr);
     }

@@ -3,6 +3,8 @@
 // the game; `cubewell_balance --help` lists the options.
 
 #include <charconv>
+
+#include <fast_float/fast_float.h>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -52,6 +54,12 @@ std::vector<std::string> Split(const std::string& list) {
 template <typename T>
 bool Number(const std::string& text, T& out) {
     auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// Floats are read with fast_float: the same digits give the same float on every toolchain.
+bool Number(const std::string& text, float& out) {
+    auto r = fast_float::from_chars(text.data(), text.data() + text.size(), out);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 

@@ -206,8 +206,8 @@ void Input::SetButton(Pad& pad, int button, bool held) {
     if (pad.held[button] == held)
         return;
     pad.held[button] = held;
-    const bool others =
-        std::ranges::any_of(pads_, [&](const Pad& p) { return &p != &pad && p.held[button]; });
+    const bool others = std::any_of(pads_.begin(), pads_.end(),
+                                    [&](const Pad& p) { return &p != &pad && p.held[button]; });
     if (!others)
         held ? buttons_[button].Press() : buttons_[button].Release();
 }
@@ -300,8 +300,9 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         };
         switch (e.type) {
             case InputEvent::Type::Down:
-                if (!find(e.finger) && std::ranges::count(fingers_, false, &Finger::ended) <
-                                           static_cast<long>(kMaxFingers))
+                if (!find(e.finger) && std::count_if(fingers_.begin(), fingers_.end(),
+                                                     [](const Finger& f) { return !f.ended; }) <
+                                           static_cast<std::ptrdiff_t>(kMaxFingers))
                     fingers_.push_back({e.finger, e.position, e.position, true, false, false});
                 break;
             case InputEvent::Type::Move:
@@ -369,7 +370,8 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 break;
             case InputEvent::Type::PadDisconnected: {
                 // Everything it held is let go in this frame.
-                auto it = std::ranges::find(pads_, e.pad, &Pad::id);
+                auto it = std::find_if(pads_.begin(), pads_.end(),
+                                       [&](const Pad& p) { return p.id == e.pad; });
                 if (it == pads_.end())
                     break;
                 for (int b = 0; b < kButtonCount; ++b)

@@ -28,8 +28,10 @@ char g_crashPath[4096];
 constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction g_previous[std::size(kFatalSignals)];
 bool g_handlerInstalled = false;
+#ifndef CUBEWELL_BROWSER
 // A stack of its own, so that a crash by stack overflow still gets its replay ended.
 alignas(16) char g_signalStack[64 * 1024];
+#endif
 
 const char* SignalName(int sig) {
     switch (sig) {
@@ -278,10 +280,13 @@ void ReplayRecorder::InstallCrashHandler() {
     if (g_handlerInstalled)
         return;
     g_handlerInstalled = true;
+#ifndef CUBEWELL_BROWSER
+    // A page has no signal stack of its own to give (its runtime aborts with a message).
     stack_t stack{};
     stack.ss_sp = g_signalStack;
     stack.ss_size = sizeof g_signalStack;
     sigaltstack(&stack, nullptr);
+#endif
     struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     action.sa_flags = SA_ONSTACK;

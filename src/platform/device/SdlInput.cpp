@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/device/DeviceInput.h"
 #include "platform/engine/Log.h"
+#include "platform/render/Display.h"
 
 namespace engine {
 namespace {
@@ -388,6 +390,10 @@ void SdlInput::Poll(long /*frame*/, std::vector<InputEvent>& out) {
                 break;
         }
     }
+}
+
+std::unique_ptr<InputSource> CreateDeviceInput(Display& display, bool gameControllers) {
+    return std::make_unique<SdlInput>(display.window(), gameControllers);
 }
 
 }  // namespace engine

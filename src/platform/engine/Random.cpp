@@ -1,5 +1,7 @@
 #include "platform/engine/Random.h"
 
+#include <cmath>
+
 #include "platform/engine/Globals.h"
 
 namespace engine {
@@ -34,19 +36,55 @@ float Random::Value() {
     return Range(0.0f, 1.0f);
 }
 
+std::uint32_t Random::UniformBelow(std::mt19937& generator, std::uint32_t range) {
+    // Lemire's multiply-and-shift with rejection: the 64-bit product of a 32-bit number and
+    // `range` has its high half uniform in [0, range) once products whose low half falls below
+    // 2^32 mod range are drawn again. `range` 0 stands for 2^32: every number as it comes.
+    if (range == 0)
+        return static_cast<std::uint32_t>(generator());
+    std::uint64_t product = static_cast<std::uint64_t>(generator()) * range;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < range) {
+        const std::uint32_t threshold = (0u - range) % range;
+        while (low < threshold) {
+            product = static_cast<std::uint64_t>(generator()) * range;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+}
+
+int Random::UniformInt(std::mt19937& generator, int min, int max) {
+    // A range of one value still takes a number, as the GNU library's distribution does.
+    if (max < min)
+        return min;
+    // Wraps to the width of the range; max - min + 1 wraps to 0 for the whole int range.
+    const std::uint32_t width =
+        static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min) + 1u;
+    return static_cast<int>(static_cast<std::uint32_t>(min) + UniformBelow(generator, width));
+}
+
+float Random::UniformReal(std::mt19937& generator, float min, float max) {
+    // One number as a fraction of 2^32, in float; a fraction rounded up to 1 is taken back to
+    // the float just below it.
+    float t = static_cast<float>(generator()) / 4294967296.0f;
+    if (t >= 1.0f)
+        t = std::nextafter(1.0f, 0.0f);
+    return t * (max - min) + min;
+}
+
 int Random::Range(std::mt19937& generator, int min, int max) {
     if (max <= min)
         return min;
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(generator);
+    return UniformInt(generator, min, max - 1);
 }
 
 float Random::Range(std::mt19937& generator, float min, float max) {
     if (max <= min)
         return min;
     // 24 random bits over [0, 2^24] inclusive, so both ends can come up.
-    std::uniform_int_distribution<uint32_t> d(0, 1u << 24);
-    float t = static_cast<float>(d(generator)) / static_cast<float>(1u << 24);
+    const std::uint32_t bits = UniformBelow(generator, (1u << 24) + 1u);
+    float t = static_cast<float>(bits) / static_cast<float>(1u << 24);
     return min + (max - min) * t;
 }
 

@@ -28,6 +28,16 @@ class Random {
     static int Range(std::mt19937& generator, int min, int max);
     static float Range(std::mt19937& generator, float min, float max);
     static float Value(std::mt19937& generator);
+
+    // The draws every platform makes alike. The standard fixes the generator's numbers but not
+    // how a distribution turns them into values, and C++ libraries differ there: these are
+    // the engine's own, each the algorithm of the GNU library, so runs keep their sequences.
+    // An integer in [min, max], both ends possible; a range of one value takes a number too
+    // (min without one when max < min).
+    static std::uint32_t UniformBelow(std::mt19937& generator, std::uint32_t range);
+    static int UniformInt(std::mt19937& generator, int min, int max);
+    // A float in [min, max): a 24-bit fraction of one number times the width.
+    static float UniformReal(std::mt19937& generator, float min, float max);
 };
 
 }  // namespace engine

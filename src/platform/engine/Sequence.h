@@ -11,9 +11,9 @@
 //
 // A sequence has an owner (the component that started it) and dies with it.
 
-#include <coroutine>
 #include <exception>
 #include <utility>
+#include "platform/engine/Coroutine.h"
 
 namespace engine {
 

@@ -63,6 +63,19 @@ class MeshRenderer : public Component {
     const Material* readMaterial_ = nullptr;
     uint64_t readVersion_ = 0;
     RenderMaterial read_;
+    // The looks (LookOf, with and without the mesh's version) the presenter last worked out,
+    // and all they were worked out from: kept while none of it changed.
+    struct Looks {
+        uint64_t world = 0;  // the node's world version
+        const Material* material = nullptr;
+        uint64_t materialVersion = 0;
+        MeshId mesh = -1;
+        uint32_t meshVersion = 0;
+        int layer = 0;
+        bool casts = false, receives = false;
+        uint64_t look = 0, placeLook = 0;
+    };
+    Looks looks_;
 };
 
 }  // namespace engine

@@ -45,6 +45,9 @@ struct MeshInstance {
     // Stays in place while only its mesh changes (rippling water): a renderer may keep it in a
     // cached layer too and redraw it there now and then.
     bool reshapesInPlace = false;
+    // LookOf of the instance, with and without its mesh's version, when whoever filled the
+    // frame worked them out already (0: not yet).
+    uint64_t look = 0, placeLook = 0;
 };
 
 // A hash of everything that decides how an instance looks (mesh and its version, placement,
@@ -127,7 +130,17 @@ struct RenderFrame {
     std::vector<LineStrip> lines;
     std::vector<ParticleInstance> particles;
 
+    // Empties the lists (keeping their storage) and puts every setting back to its default.
     void Clear() {
+        const RenderFrame defaults;
+        time = defaults.time;
+        skyTop = defaults.skyTop;
+        skyHorizon = defaults.skyHorizon;
+        fog = defaults.fog;
+        fogColor = defaults.fogColor;
+        fogStart = defaults.fogStart;
+        fogEnd = defaults.fogEnd;
+        light = defaults.light;
         cameras.clear();
         meshes.clear();
         sprites.clear();

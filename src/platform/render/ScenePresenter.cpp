@@ -154,13 +154,27 @@ void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& 
             r->read_ = ToRenderMaterial(material);
         }
         m.material = r->read_;
-        m.world = r->node()->worldMatrix();
+        const Node& node = *r->node();
+        m.world = node.worldMatrix();
         m.layer = r->layer;
         m.castsShadows = r->castShadows;
         m.receivesShadows = r->receiveShadows;
-        m.isStatic = !r->keepsMoving && StillFor(r->stillness_, LookOf(m));
+        // The looks are worked out again only when something they hash changed.
+        MeshRenderer::Looks& looks = r->looks_;
+        const uint64_t world = node.worldVersion();
+        const uint32_t meshVersion = MeshLibrary::Version(id);
+        if (looks.world != world || looks.material != r->readMaterial_ ||
+            looks.materialVersion != r->readVersion_ || looks.mesh != id ||
+            looks.meshVersion != meshVersion || looks.layer != m.layer ||
+            looks.casts != m.castsShadows || looks.receives != m.receivesShadows) {
+            looks = {world,   r->readMaterial_, r->readVersion_,   id,        meshVersion,
+                     m.layer, m.castsShadows,   m.receivesShadows, LookOf(m), LookOf(m, false)};
+        }
+        m.look = looks.look;
+        m.placeLook = looks.placeLook;
+        m.isStatic = !r->keepsMoving && StillFor(r->stillness_, m.look);
         m.reshapesInPlace =
-            !m.isStatic && !r->keepsMoving && StillFor(r->placeStillness_, LookOf(m, false));
+            !m.isStatic && !r->keepsMoving && StillFor(r->placeStillness_, m.placeLook);
         frame.meshes.push_back(m);
     }
     for (SpriteRenderer* r : parts.sprites) {
@@ -200,7 +214,7 @@ void ScenePresenter::Collect(Scene& loaded, Scene& persistent, RenderFrame& fram
         lastScene_ = loaded.serial();
         sceneStart_ = frames_;
     }
-    frame = RenderFrame();
+    frame.Clear();
     frame.time = Time::time();
     bool haveLight = false, haveSettings = false;
     CollectScene(loaded, loadedParts_, frame, haveLight, haveSettings);

@@ -1,6 +1,10 @@
 #include "platform/services/WebOpener.h"
 
+#ifdef CUBEWELL_BROWSER
+#include <emscripten.h>
+#else
 #include <SDL.h>
+#endif
 
 #include <cctype>
 #include <cstring>
@@ -95,13 +99,21 @@ bool LocalWebOpener::OpenChecked(const std::string& url) {
     return true;
 }
 
-bool SdlWebOpener::OpenChecked(const std::string& url) {
+bool SystemWebOpener::OpenChecked(const std::string& url) {
+#ifdef CUBEWELL_BROWSER
+    // A new tab that cannot reach back into the game's page (such a window.open returns no
+    // handle, so whether a blocker stopped it is not known here).
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+    Log::Info("Opened the web page {}", url);
+    return true;
+#else
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::Warning("The web page {} could not be opened: {}", url, SDL_GetError());
         return false;
     }
     Log::Info("Opened the web page {}", url);
     return true;
+#endif
 }
 
 }  // namespace engine

@@ -41,8 +41,8 @@ class LocalWebOpener : public WebOpener {
     std::vector<std::string> opened_;
 };
 
-// The desktop's browser through SDL_OpenURL.
-class SdlWebOpener : public WebOpener {
+// The system's browser: SDL_OpenURL on a desktop, a new tab in a browser page.
+class SystemWebOpener : public WebOpener {
   protected:
     bool OpenChecked(const std::string& url) override;
 };

@@ -1,6 +1,14 @@
 #include "platform/sound/OpenAlBackend.h"
 
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define CUBEWELL_OPENAL_LOOPBACK 1
+#endif
+// The float formats of AL_EXT_FLOAT32 (a browser's OpenAL has them without the header).
+#ifndef AL_FORMAT_MONO_FLOAT32
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#define AL_FORMAT_STEREO_FLOAT32 0x10011
+#endif
 
 #include <algorithm>
 #include <vector>
@@ -29,6 +37,13 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(const std::string& name
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int frequency, int channels,
                                                            std::string& error) {
+#ifndef CUBEWELL_OPENAL_LOOPBACK
+    // A browser's OpenAL mixes in the page's audio context only.
+    (void)frequency;
+    (void)channels;
+    error = "the OpenAL library has no loopback device";
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         error = "the OpenAL library has no loopback device";
         return nullptr;
@@ -62,6 +77,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenLoopback(int frequency, int ch
     if (!b->MakeContext(attributes, error))
         return nullptr;
     return b;
+#endif
 }
 
 bool OpenAlBackend::MakeContext(const ALCint* attributes, std::string& error) {

@@ -5,6 +5,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+// A browser's OpenAL names no calling convention.
+#ifndef ALC_APIENTRY
+#define ALC_APIENTRY
+#endif
+
 #include <memory>
 #include <string>
 #include <unordered_map>

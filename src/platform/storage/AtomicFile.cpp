@@ -7,6 +7,10 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef CUBEWELL_BROWSER
+#include "platform/storage/BrowserStorage.h"
+#endif
+
 namespace engine {
 
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, Failure* failure) {
@@ -48,6 +52,10 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, Failure*
         fsync(dirFd);
         close(dirFd);
     }
+#ifdef CUBEWELL_BROWSER
+    // In a page the file lasts once IndexedDB holds it.
+    BrowserStorage::Changed();
+#endif
     return true;
 }
 

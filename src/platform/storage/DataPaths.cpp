@@ -3,6 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#ifdef CUBEWELL_BROWSER
+#include "platform/storage/BrowserStorage.h"
+#endif
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -59,6 +63,10 @@ std::string DataPaths::AsideName(const std::string& path,
 }
 
 std::string DataPaths::DefaultDataDir() {
+#ifdef CUBEWELL_BROWSER
+    // The page's folder that IndexedDB keeps.
+    return BrowserStorage::kFolder;
+#endif
     // The base directory rules ignore a relative XDG_DATA_HOME.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/cubewell";

@@ -27,6 +27,12 @@ const char* SaveFaultName(SaveFault fault) {
             return "cannot be opened";
         case SaveFault::Refused:
             return "refuses changes";
+        case SaveFault::Denied:
+            return "storage denied";
+        case SaveFault::Cleared:
+            return "stored data cleared";
+        case SaveFault::StorageFull:
+            return "browser storage full";
     }
     return "?";
 }
@@ -56,6 +62,11 @@ std::vector<SaveHealth::Entry>& SaveHealth::problems() {
     return entries;
 }
 
+SaveHealth::Problem& SaveHealth::lastRestored() {
+    static Problem last;
+    return last;
+}
+
 void SaveHealth::Failed(std::string_view source, SaveFault fault, std::string detail,
                         std::function<void()> retry) {
     if (fault == SaveFault::None) {
@@ -82,6 +93,12 @@ void SaveHealth::Saved(std::string_view source) {
     std::erase_if(all, [&](const Entry& e) { return e.problem.source == source; });
 }
 
+void SaveHealth::Restored(std::string_view source, SaveFault fault, std::string detail) {
+    Saved(source);
+    ++restorations_;
+    lastRestored() = {std::string(source), fault, std::move(detail)};
+}
+
 std::vector<SaveHealth::Problem> SaveHealth::Problems() {
     std::vector<Problem> out;
     for (const Entry& e : problems())
@@ -106,6 +123,8 @@ void SaveHealth::Retry() {
 void SaveHealth::Reset() {
     problems().clear();
     failures_ = 0;
+    restorations_ = 0;
+    lastRestored() = {};
 }
 
 }  // namespace engine

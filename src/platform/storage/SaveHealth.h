@@ -3,7 +3,9 @@
 // store, the leaderboard file) reports here when a write fails and when writing works again,
 // so the game can tell the player, once per failure, that progress is not being saved, and why,
 // while play goes on. A failing writer keeps the changes of the run in memory and leaves a
-// retry here, which the game runs now and then until the data is saved again.
+// retry here, which the game runs now and then until the data is saved again. A writer whose
+// stored data was taken away under it (a browser's site data cleared) and that stored it all
+// again from what the run holds reports that too: nothing stays open, but the player is told.
 //
 // Writers are told apart by a source name (the path of their file). Main thread only.
 
@@ -22,6 +24,9 @@ enum class SaveFault {
     Locked,       // another program holds the file
     Unavailable,  // the file cannot be opened or made at all
     Refused,      // the file is there but refuses the change
+    Denied,       // a browser lets the page store nothing (a private window, blocked site data)
+    Cleared,      // a browser's stored data was deleted while the game ran
+    StorageFull,  // a browser has no room left for the page's data (its share of the device)
 };
 
 // "disk full", "read-only", ... for logs.
@@ -43,6 +48,9 @@ class SaveHealth {
                        std::function<void()> retry = {});
     // `source` saved everything again (or is gone): its problem is forgotten.
     static void Saved(std::string_view source);
+    // `source` found what it had stored gone (`fault`, such as Cleared) and has stored everything
+    // again: its problem, if any, is forgotten, and the loss is kept to be told once.
+    static void Restored(std::string_view source, SaveFault fault, std::string detail);
 
     // True when no source has a problem.
     static bool ok() { return problems().empty(); }
@@ -52,6 +60,9 @@ class SaveHealth {
     // Grows by one each time the data goes from saved to not saved, so a notice can tell
     // the player once for each time it happens.
     static unsigned failures() { return failures_; }
+    // Grows by one with each Restored; the last one reported.
+    static unsigned restorations() { return restorations_; }
+    static Problem LastRestored() { return lastRestored(); }
 
     // Runs the retry of every source with a problem.
     static void Retry();
@@ -64,7 +75,9 @@ class SaveHealth {
         std::function<void()> retry;
     };
     static std::vector<Entry>& problems();
+    static Problem& lastRestored();
     static inline unsigned failures_ = 0;
+    static inline unsigned restorations_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#ifdef CUBEWELL_BROWSER
+#include "platform/storage/BrowserStorage.h"
+#endif
+
 #include <fmt/format.h>
 
 #include <cctype>
@@ -238,16 +242,34 @@ Attempt TryOpen(const std::string& path, Access access) {
         return ok;
     }
 
+#ifdef CUBEWELL_BROWSER
+    // In a page the file is in memory and lasts once the page has copied it to IndexedDB,
+    // which happens between frames, never inside a transaction: the journal can stay in
+    // memory too, and every commit asks for that copy.
+    const char* const journal = "memory";
+    const char* const synchronous = "PRAGMA synchronous=OFF";
+    sqlite3_commit_hook(
+        db,
+        [](void*) {
+            BrowserStorage::Changed();
+            return 0;
+        },
+        nullptr);
+#else
     // WAL with synchronous=NORMAL: a commit is one append to the log without a flush to
     // the disk. A killed process loses nothing that was committed; a power cut may lose
     // the last commits but never tears one, and every write stays well under a millisecond.
+    const char* const journal = "wal";
+    const char* const synchronous = "PRAGMA synchronous=NORMAL";
+#endif
     std::string mode;
-    rc = Query(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = Text(s, 0); });
+    rc = Query(db, fmt::format("PRAGMA journal_mode={}", journal).c_str(),
+               [&](sqlite3_stmt* s) { mode = Text(s, 0); });
     if (rc != SQLITE_OK)
         return Fail(db, rc, Reason(db, rc));
-    if (mode != "wal")
-        Log::Warning("Preference database {}: journal mode is {}, not wal", path, mode);
-    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (mode != journal)
+        Log::Warning("Preference database {}: journal mode is {}, not {}", path, mode, journal);
+    rc = sqlite3_exec(db, synchronous, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)

@@ -51,6 +51,7 @@ std::optional<BasicJson> ParseJsonAs(std::string_view text, std::string* error =
                      JsonTextPosition(text, *at);
         return std::nullopt;
     }
+#if defined(__cpp_exceptions)
     try {
         return BasicJson::parse(text.begin(), text.end());
     } catch (const typename BasicJson::exception& e) {
@@ -58,6 +59,17 @@ std::optional<BasicJson> ParseJsonAs(std::string_view text, std::string* error =
             *error = e.what();
         return std::nullopt;
     }
+#else
+    // A source compiled without exceptions (the browser build's main) asks the library not to
+    // throw; it then says only that the text is not JSON.
+    BasicJson value = BasicJson::parse(text.begin(), text.end(), nullptr, false);
+    if (value.is_discarded()) {
+        if (error)
+            *error = "not valid JSON";
+        return std::nullopt;
+    }
+    return value;
+#endif
 }
 
 inline std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr) {

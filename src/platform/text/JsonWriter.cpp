@@ -1,9 +1,9 @@
 #include "platform/text/JsonWriter.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "platform/text/Json.h"
 
@@ -36,7 +36,8 @@ void JsonWriter::Float(float value) {
         Append("null");
         return;
     }
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     FloatText& slot = floatCache_[(bits * 2654435761u) >> (32 - kFloatCacheBits)];
     if (slot.length == 0 || slot.bits != bits) {
         // The JSON library's own shortest-digits conversion, so the text matches DumpJson.

@@ -1,8 +1,9 @@
 #include "platform/ui/RichText.h"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 namespace engine {
@@ -44,7 +45,7 @@ std::optional<float> ParseSize(std::string_view v) {
     if (v.empty())
         return std::nullopt;
     float f = 0.0f;
-    auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+    auto [ptr, ec] = fast_float::from_chars(v.data(), v.data() + v.size(), f);
     if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(f) || f <= 0.0f)
         return std::nullopt;
     return std::min(f, 1000.0f);
