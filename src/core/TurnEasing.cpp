@@ -73,6 +73,7 @@ void TurnEasing::Show() {
             drawn->receiveShadows = r->receiveShadows;
             drawn->layer = r->layer;
             drawn->keepsMoving = true;
+            drawn->showsThrough = r->showsThrough;
             r->SetEnabled(false);
             copies_.push_back({r, copy});
         }
