@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -25,7 +27,9 @@
 #include "core/CoreResources.h"
 #include "core/PrefKeys.h"
 #include "diagnostics/DevelopmentBuild.h"
+#include "lang/AutoLang.h"
 #include "lang/GameSettings.h"
+#include "lang/LangKeys.h"
 #include "layoutcheck/LayoutCheck.h"
 #include "platform/device/DeviceInput.h"
 #include "platform/device/ReplayClock.h"
@@ -49,6 +53,7 @@
 #include "platform/services/GamesService.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/services/ShareSheet.h"
+#include "platform/services/SystemMessage.h"
 #include "platform/services/WebOpener.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/storage/DataPaths.h"
@@ -179,6 +184,32 @@ bool RestorePrefs(const std::vector<engine::PrefEntry>& prefs) {
     return stored;
 }
 
+// Whether two paths name one folder, their links followed as far as they exist: the paths are
+// resolved, nothing in the folders is read.
+bool SameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const std::filesystem::path x = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path y = std::filesystem::weakly_canonical(b, ec);
+    return !ec && x == y;
+}
+
+// `text` as one word of a shell's command line: as it is when it holds only characters no shell
+// reads otherwise, else in single quotes.
+std::string ShellWord(const std::string& text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;
+    });
+    if (plain)
+        return text;
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 // The local rewarded video's answer for every viewing, as --video-end asks.
 engine::LocalRewardedVideo::Outcome VideoOutcome(RunOptions::VideoEnd end) {
     using Outcome = engine::LocalRewardedVideo::Outcome;
@@ -212,6 +243,16 @@ GameRun::~GameRun() = default;
 double GameRun::Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void GameRun::SayAlreadyRunning(bool box) const {
+    if (options_.lang)
+        GameSettings::SetOverride(*options_.lang);
+    const bool russian = LanguageCode() == "ru";
+    AutoLang::Initialize(
+        russian ? AutoLang::GameLanguage::Russian : AutoLang::GameLanguage::English,
+        (std::filesystem::path(authored_.dir) / AutoLang::kLangFileName).string());
+    engine::SystemMessage::Show("Cubewell", AutoLang::getText(LangKeys::NoticesRunning), box);
 }
 
 int GameRun::Fail(const std::string& message, int status) {
@@ -351,7 +392,22 @@ GameRun::Status GameRun::FindGameData(const char* argv0) {
         if (!found)
             return Fail(error_, 1);
         authored_ = *found;
+        // A replay names the folder its run read, but a replay from anyone must not choose
+        // what this game reads: it plays from the game's own data, and a run recorded with
+        // other data plays only when the player gives that data.
+        if (replay_ && options_.recordedGameData &&
+            !SameFolder(*options_.recordedGameData, authored_.dir))
+            return Fail(fmt::format("cannot play back {}: it was recorded with the game data in "
+                                    "{}, not with this game's own ({}), and a replay reads only "
+                                    "the game's own data unless told otherwise; to play it with "
+                                    "the data it was recorded with, add --game-data {}",
+                                    *options_.replayFile, *options_.recordedGameData, authored_.dir,
+                                    ShellWord(*options_.recordedGameData)),
+                        2);
     }
+    if (replay_ && options_.recordedGameData && options_.authoredDataDir)
+        engine::Log::Info("The replay was recorded with the game data {} and plays with {}",
+                          *options_.recordedGameData, *options_.authoredDataDir);
     engine::Resources::SetDataDir(authored_.dir);
     return {};
 }
@@ -362,8 +418,12 @@ GameRun::Status GameRun::OpenPlayerData() {
     // One game per data folder, held until the process ends.
     std::string lockMessage;
     lock_ = engine::DataDirLock::Acquire(dataDir_, &lockMessage);
-    if (lock_->result() == engine::DataDirLock::Result::Busy)
+    if (lock_->result() == engine::DataDirLock::Result::Busy) {
+        // Started from the desktop, a second game has no terminal to read: it says why in a
+        // message box, in the player's language.
+        SayAlreadyRunning(!options_.headless && !options_.offscreen);
         return Fail(lockMessage, 1);
+    }
     engine::DataPaths::SetCurrent(dataDir_);
     engine::Log::SetFile(dataDir_ + "/cubewell.log");
     if (lock_->result() == engine::DataDirLock::Result::NotLockable)

@@ -70,6 +70,9 @@ class GameRun {
     // The frame loop until the app quits. In a browser it leaves for the page at the loop and
     // never returns; the run closes when its frames end.
     Status Play();
+    // Another game holds the player's folder: the player is told so in their language, in a
+    // message box when `box` (a run with a window) and one can be shown, else on the terminal.
+    void SayAlreadyRunning(bool box) const;
     // The end of a run, once its frames are over and the application is gone (in a browser, the
     // application stays with the page): the store closes, then the output. The exit status:
     // `played`'s if set, else 3 for a replay that went its own way, else 0.

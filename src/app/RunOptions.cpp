@@ -84,10 +84,11 @@ const char* RunOptionsHelp() {
            "  --record FILE         write the replay of this run to FILE (by default every run\n"
            "                        keeps its replay in the data folder's replays/, the last 5)\n"
            "  --replay FILE         play a recorded run back exactly, with its own seed, level,\n"
-           "                        game data, window size, language, services' answers and\n"
-           "                        preferences, in a scratch data folder (or in --player-data\n"
-           "                        DIR, which must hold no game); --game-data DIR when its\n"
-           "                        game data has moved;\n"
+           "                        window size, language, services' answers and preferences,\n"
+           "                        in a scratch data folder (or in --player-data DIR, which\n"
+           "                        must hold no game), from this game's own data: a run\n"
+           "                        recorded with other game data plays only with\n"
+           "                        --game-data DIR;\n"
            "                        shown as it was recorded unless --headless or --offscreen;\n"
            "                        status 3 when it does not end as recorded\n"
            "  --autoplay            a bot plays the game\n"
@@ -326,7 +327,8 @@ engine::Json ReplayOptionsOf(const RunOptions& o, const std::string& language, b
     engine::Json j = engine::Json::object();
     if (o.level)
         j["level"] = *o.level;
-    // Other authored data plays another game: the replay looks for it where the run found it.
+    // Other authored data plays another game: the replay names the folder, so that whoever plays
+    // it back knows which data to give it.
     if (o.authoredDataDir) {
         std::error_code ec;
         const std::filesystem::path dir = std::filesystem::absolute(*o.authoredDataDir, ec);
@@ -365,9 +367,9 @@ bool ApplyReplayOptions(const engine::Json& j, RunOptions& o, std::string& error
         } else if (key == "gameData") {
             if (!value.is_string() || value.get_ref<const std::string&>().empty())
                 return bad(key, "must be a folder");
-            // --game-data given with the replay names where that data is now.
-            if (!o.authoredDataDir)
-                o.authoredDataDir = value.get<std::string>();
+            // A folder named by a file from anywhere: it is only compared with the data the
+            // replay plays from, never read.
+            o.recordedGameData = value.get<std::string>();
         } else if (key == "lang") {
             if (value != "en" && value != "ru")
                 return bad(key, "must be \"en\" or \"ru\"");

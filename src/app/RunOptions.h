@@ -18,6 +18,9 @@ struct RunOptions {
     // The authored data (levels, figures, skins, texts, sounds) in place of the installed folder:
     // --game-data, once --data.
     std::optional<std::string> authoredDataDir;
+    // The authored data folder a replay's run was given. A replay never reads it by itself: it
+    // plays from the game's own data, or from --game-data when that is given.
+    std::optional<std::string> recordedGameData;
     int width = 540, height = 960;
     // The insets of the screen's edges the system would keep (a notch, rounded corners), in
     // pixels: --safe-area T,B,L,R.
@@ -71,9 +74,9 @@ const char* RunOptionsHelp();
 // bot's settings when it played.
 // `dev`: whether this run is a development build (configured so, or --dev).
 engine::Json ReplayOptionsOf(const RunOptions& options, const std::string& language, bool dev);
-// Takes the recorded settings into `options` (a replay plays with them; an authored data folder
-// given with the replay stays); false with the reason when they are not settings this game
-// knows.
+// Takes the recorded settings into `options` (a replay plays with them; the recorded authored
+// data folder goes to `recordedGameData` only); false with the reason when they are not
+// settings this game knows.
 bool ApplyReplayOptions(const engine::Json& recorded, RunOptions& options, std::string& error);
 
 }  // namespace game

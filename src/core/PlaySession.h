@@ -30,6 +30,8 @@ class PlaySession {
     virtual void AddScore(float scoradd) = 0;
     // Adds money for cleared layers, raised by the player's and the level's multipliers.
     virtual void AddMoneyWithBonuses(float moneyadd) = 0;
+    // What AddMoneyWithBonuses(moneyadd) pays in this session.
+    virtual float MoneyWithBonuses(float moneyadd) const = 0;
     // Shows the remaining time.
     virtual void SetTimeToEnd(float time) = 0;
     // Ends the game (clock at zero or a piece sticking out of the well).

@@ -171,6 +171,7 @@ const std::vector<PrefKeyInfo>& PrefKeys::Table() {
         GamesPlayed.Info(),
         DoYouLike.Info(),
         SimpleTutorial.Info(),
+        SimpleTutorialPage.Info(),
         FPSenabled.Info(),
         Hand.Info(),
         KeyMoveRight.Info(),

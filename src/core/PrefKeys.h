@@ -158,6 +158,11 @@ class PrefKeys {
         "DoYouLike", {0, 0, 1}, "present once the rating prompt was shown"};
     static constexpr IntPref SimpleTutorial{
         "SimpleTutorial", {0, 0, 1}, "present once the tutorial of the Simple scheme was offered"};
+    static constexpr IntPref SimpleTutorialPage{
+        "SimpleTutorialPage",
+        {0, 0, kIntMax},
+        "page (from 0) the Simple scheme's tutorial goes on from in the next game, when a game "
+        "ended before the tutorial did; missing: nothing to go on with"};
     static constexpr IntPref FPSenabled{"FPSenabled", {0, 0, 1}, "1: the frame-time line is shown"};
     static constexpr IntPref Hand{"Hand",
                                   {0, 0, 1},

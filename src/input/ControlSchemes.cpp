@@ -39,10 +39,10 @@ void AddRotationButtons(Node* scheme, CommandRelay* commands) {
         Icon icon;
         int code;  // swipe up 0, down 1, right 2, left 3
     };
-    const Rot rots[4] = {{"RollUp", Icon::ArrowUp, 0},
-                         {"RollDown", Icon::ArrowDown, 1},
-                         {"TurnLeft", Icon::RotateLeft, 3},
-                         {"TurnRight", Icon::RotateRight, 2}};
+    const Rot rots[4] = {{"RollUp", Icon::RollUp, 0},
+                         {"RollDown", Icon::RollDown, 1},
+                         {"TurnLeft", Icon::RollLeft, 3},
+                         {"TurnRight", Icon::RollRight, 2}};
     for (int i = 0; i < 4; ++i) {
         const int code = rots[i].code;
         Kit::RoundButton(row, rots[i].name, rots[i].icon, Kit::kLeft,
@@ -71,9 +71,8 @@ void AddRotateArea(Node* scheme) {
     Kit::Landscape(hint, {{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 1.0f}, {0, -12}, {1000, 90}});
     Kit::Panel(hint, Kit::WithAlpha(Kit::kPanel, 0.82f), engine::Image::Shape::RoundedRect, 45)
         ->raycastTarget = false;
-    Kit::AddIcon(hint, "TurnLeft", Icon::RotateLeft, Kit::kWhite, Kit::kLeft, {26, 0}, {56, 56});
-    Kit::AddIcon(hint, "TurnRight", Icon::RotateRight, Kit::kWhite, Kit::kRight, {-26, 0},
-                 {56, 56});
+    Kit::AddIcon(hint, "TurnLeft", Icon::Swipe, Kit::kWhite, Kit::kLeft, {26, 0}, {56, 56});
+    Kit::AddIcon(hint, "TurnRight", Icon::Swipe, Kit::kWhite, Kit::kRight, {-26, 0}, {56, 56});
     Kit::Label(hint, "Text", 40, Kit::kWhite, engine::TextAlign::Center, Kit::kCentre, {0, 0},
                {840, 80}, LangKeys::MenuRotateHere);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
 #include "ui/WidgetKit.h"
 
 namespace game {
@@ -20,25 +21,6 @@ namespace game {
 namespace {
 
 using engine::Key;
-
-// The localized text with {0}, {1}, ... replaced by `values`. The text comes from a data file,
-// so it is filled in by plain replacement in one pass, never used as a format string.
-std::string Fill(const LangKey& key, std::initializer_list<std::string> values) {
-    const std::string format = AutoLang::getText(key);
-    std::string out;
-    for (size_t i = 0; i < format.size(); ++i) {
-        const size_t n = format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}'
-                             ? static_cast<size_t>(format[i + 1] - '0')
-                             : values.size();
-        if (n < values.size()) {
-            out += values.begin()[n];
-            i += 2;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
 
 std::string Title(ControlAction action) {
     return AutoLang::getText(InfoOf(action).title);
@@ -139,25 +121,44 @@ void ControlsMenu::TakeBindings() {
     started_ = true;
     if (!desktopControls)
         desktopControls = engine::FindObjectOfType<DesktopControls>();
-    bindings_ = desktopControls ? desktopControls->keys : KeyBindings::Load();
+    if (desktopControls) {
+        bindings_ = desktopControls->keys;
+        storedProblems_ = desktopControls->storedProblems;
+    } else {
+        bindings_ = KeyBindings::Load(&storedProblems_);
+    }
+}
+
+std::string ControlsMenu::StoredProblemsText() const {
+    if (storedProblems_.allDefault)
+        return AutoLang::getText(LangKeys::KeysStoredReset);
+    std::string actions;
+    for (ControlAction action : storedProblems_.defaulted) {
+        if (!actions.empty())
+            actions += ", ";
+        actions += Title(action) + " " + KeyLabel(bindings_.key(action));
+    }
+    return AutoLang::Fill(LangKeys::KeysStoredFixed, {actions});
 }
 
 void ControlsMenu::Open() {
     // The page starts a frame after it is first shown; it must not show a frame without keys.
     TakeBindings();
     open_ = true;
-    capture_.reset();
+    EndCapture();
     if (replaces)
         replaces->SetActive(false);
     if (panel)
         panel->SetActive(true);
     Refresh();
-    Say(AutoLang::getText(LangKeys::KeysHint));
+    // Stored keys the game could not use are told here, where the player can set them again,
+    // until they do.
+    Say(storedProblems_.any() ? StoredProblemsText() : AutoLang::getText(LangKeys::KeysHint));
 }
 
 void ControlsMenu::Close() {
     open_ = false;
-    capture_.reset();
+    EndCapture();
     if (panel)
         panel->SetActive(false);
     if (replaces)
@@ -171,14 +172,16 @@ void ControlsMenu::BeginCapture(ControlAction action) {
     capture_ = action;
     // The frame of the tap may carry a key pressed with it; the wait starts after it.
     captureFrom_ = engine::Time::frameCount() + 1;
+    // The next key is the binding's, not a move of the menus' focus.
+    engine::UiFocus::SetHeld(this, true);
     Refresh();
-    Say(Fill(LangKeys::KeysPressKey, {Title(action)}));
+    Say(AutoLang::Fill(LangKeys::KeysPressKey, {Title(action)}));
 }
 
 void ControlsMenu::CancelCapture() {
     if (!capture_)
         return;
-    capture_.reset();
+    EndCapture();
     Refresh();
     Say(AutoLang::getText(LangKeys::KeysHint));
 }
@@ -193,6 +196,11 @@ bool ControlsMenu::Back() {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
     Close();
     return true;
+}
+
+void ControlsMenu::EndCapture() {
+    capture_.reset();
+    engine::UiFocus::SetHeld(this, false);
 }
 
 void ControlsMenu::Update() {
@@ -215,13 +223,16 @@ void ControlsMenu::Assign(ControlAction action, Key key) {
     if (change.kind == Kind::Reserved) {
         // Still waiting: the player only has to press another key.
         CoreAudio::PlayAudio(SoundEffect::Refuse, false);
-        Say(Fill(LangKeys::KeysReserved, {KeyLabel(key)}));
+        Say(AutoLang::Fill(LangKeys::KeysReserved, {KeyLabel(key)}));
         return;
     }
-    capture_.reset();
+    EndCapture();
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    if (change.kind != Kind::Unchanged) {
+    // Stored whole also when the key was already the action's: the stored keys that could not
+    // be used are mended with it.
+    if (change.kind != Kind::Unchanged || storedProblems_.any())
         next.Store();
+    if (change.kind != Kind::Unchanged) {
         engine::Log::Info("Key {} bound to {}{}", engine::KeyName(key), InfoOf(action).pref->key,
                           change.kind == Kind::Swapped
                               ? fmt::format(", {} takes {}", InfoOf(change.other).pref->key,
@@ -230,15 +241,15 @@ void ControlsMenu::Assign(ControlAction action, Key key) {
     }
     Apply(next);
     if (change.kind == Kind::Swapped)
-        Say(Fill(LangKeys::KeysSwapped,
-                 {KeyLabel(key), Title(change.other), KeyLabel(next.key(change.other))}));
+        Say(AutoLang::Fill(LangKeys::KeysSwapped,
+                           {KeyLabel(key), Title(change.other), KeyLabel(next.key(change.other))}));
     else
-        Say(Fill(LangKeys::KeysAssigned, {Title(action), KeyLabel(key)}));
+        Say(AutoLang::Fill(LangKeys::KeysAssigned, {Title(action), KeyLabel(key)}));
 }
 
 void ControlsMenu::ResetToDefaults() {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
-    capture_.reset();
+    EndCapture();
     Apply(KeyBindings::ResetToDefaults());
     engine::Log::Info("Key bindings reset to the defaults");
     Say(AutoLang::getText(LangKeys::KeysResetDone));
@@ -246,8 +257,12 @@ void ControlsMenu::ResetToDefaults() {
 
 void ControlsMenu::Apply(const KeyBindings& bindings) {
     bindings_ = bindings;
-    if (desktopControls)
+    // Stored again whole: what was wrong with the stored keys is mended.
+    storedProblems_ = {};
+    if (desktopControls) {
         desktopControls->keys = bindings;
+        desktopControls->storedProblems = {};
+    }
     Refresh();
 }
 

@@ -76,12 +76,18 @@ class ControlsMenu : public engine::Component, public SettingsPage {
     engine::Ref<DesktopControls> desktopControls;
 
   private:
+    // No key is awaited any more: the menus' focus has the keys back.
+    void EndCapture();
     void TakeBindings();
     void Apply(const KeyBindings& bindings);
     void Refresh();
     void Say(std::string text);
 
+    // The notice of stored keys that could not be used.
+    std::string StoredProblemsText() const;
+
     KeyBindings bindings_ = KeyBindings::Defaults();
+    KeyBindings::StoredProblems storedProblems_;
     std::optional<ControlAction> capture_;
     long captureFrom_ = 0;
     bool open_ = false;

@@ -6,10 +6,10 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiFocus.h"
 #include "session/CommandRelay.h"
 #include "session/ElementUI.h"
-#include "session/GameOverPanel.h"
-#include "session/GameOverScreen.h"
 #include "session/SessionMenus.h"
 #include "session/UIController.h"
 
@@ -21,7 +21,7 @@ using engine::PadButton;
 }  // namespace
 
 void DesktopControls::Load() {
-    keys = KeyBindings::Load();
+    keys = KeyBindings::Load(&storedProblems);
 }
 
 void DesktopControls::Start() {
@@ -56,7 +56,10 @@ void DesktopControls::Update() {
         return;
     }
     resumeOnStartUp_ = false;
-    gameOverFor_ = 0.0f;
+    // The frame that resumed belongs to the menu: the press that started play (a confirm on the
+    // touch-to-play screen, the page's OK) does not drop or roll the piece as well.
+    if (pausedBefore)
+        return;
     CommandRelay& commands = *ui->commands;
     HandleMoves(commands);
 
@@ -118,34 +121,34 @@ int DesktopControls::ArrowRepeat::Frame(const bool (&pressed)[4], const bool (&h
 }
 
 void DesktopControls::HandleWaiting(UIController& ui) {
-    if (ui.isGameOver()) {
-        // The rating prompt over the panel takes its answer by touch.
-        GameOverScreen* screen = ui.gameOverScreen.get();
-        GameOverPanel* panel = screen ? screen->gameOverPanel.get() : nullptr;
-        const bool prompt = panel && panel->doYouLike && panel->doYouLike->activeInHierarchy();
-        gameOverFor_ += engine::Time::unscaledDeltaTime();
-        if (screen && !prompt && !playAgainSent_ && gameOverFor_ >= kPlayAgainDelay &&
-            Input::GetPadButtonDown(PadButton::A)) {
-            playAgainSent_ = true;
-            screen->AgainBtn();
-        }
+    // The game-over screen and its buttons, the touch-to-play button with A, Enter or Space:
+    // the widgets' focus presses them (UiFocus).
+    if (ui.isGameOver())
         return;
-    }
-    // The touch-to-play button itself takes taps; the settings menu hides it.
     SessionMenus* menus = ui.menus.get();
-    const bool waiting = menus && menus->TouchToPlayUIBtn && menus->TouchToPlayUIBtn->visible();
+    const engine::Key drop = keys.key(ControlAction::QuickDrop);
+    // A drop key of the player's own starts play too (Space, the default, is a confirm key of
+    // the focus already); Start resumes when let go.
+    const bool dropPressed = !engine::UiFocus::IsConfirmKey(drop) && Input::GetKeyDown(drop);
+    const bool startDown = Input::GetPadButtonDown(PadButton::Start);
+    const bool startUp = resumeOnStartUp_ && Input::GetPadButtonUp(PadButton::Start);
+    if (!dropPressed && !startDown && !startUp)
+        return;
+    // Waiting behind the touch-to-play button, with nothing over it (a dialog, the settings).
+    engine::Selectable* touch = menus ? menus->touchToPlayButton() : nullptr;
+    const bool waiting = menus && menus->TouchToPlayUIBtn && menus->TouchToPlayUIBtn->visible() &&
+                         engine::UiFocus::IsReachable(touch);
     if (!waiting) {
         resumeOnStartUp_ = false;
         return;
     }
-    if (Input::GetKeyDown(keys.key(ControlAction::QuickDrop)) ||
-        Input::GetPadButtonDown(PadButton::A)) {
+    if (dropPressed) {
         menus->TouchToPlayBtn();
         return;
     }
-    if (Input::GetPadButtonDown(PadButton::Start))
+    if (startDown)
         resumeOnStartUp_ = true;
-    if (resumeOnStartUp_ && Input::GetPadButtonUp(PadButton::Start)) {
+    if (startUp) {
         resumeOnStartUp_ = false;
         menus->TouchToPlayBtn();
     }

@@ -6,10 +6,12 @@
 // right stick do, the shoulder buttons turn the camera, either trigger drops. Start is the back
 // key (BackKey).
 //
-// On the touch-to-play screen the drop key or the controller's A starts play, like a tap; Start
-// pressed there resumes as well, when it is let go (it is the back key: held in play it pauses,
-// so the press that paused must not resume). On the game-over screen A plays again once the
-// panel has been up long enough that a roll pressed as the game ended does not restart it.
+// While the game is paused the menus' widgets take the keys and buttons through their focus
+// (UiFocus): A, Enter or Space on the touch-to-play screen starts play, as on the game-over
+// screen they play again. A drop key of the player's own (not one of those) starts play as
+// well; Start pressed there resumes too, when it is let go (it is the back key: held in play it
+// pauses, so the press that paused must not resume). The frame that starts play belongs to the
+// menu: its presses do not also move the piece.
 //
 // A held move (arrow, d-pad or stick) moves again after `repeat.delay` and then every
 // `repeat.interval` seconds of real time, at a steady rate whatever the frame rate (at most one
@@ -48,9 +50,6 @@ class DesktopControls : public engine::Component {
         float untilRepeat_ = 0.0f;
     };
 
-    // Real seconds the game-over panel is up before A plays again.
-    static constexpr float kPlayAgainDelay = 1.5f;
-
     // Reads the stored key bindings.
     void Load() override;
     void Start() override;
@@ -60,6 +59,8 @@ class DesktopControls : public engine::Component {
     ArrowRepeat repeat;
     // The keys in use; the settings' key list sets them as the player changes them.
     KeyBindings keys = KeyBindings::Defaults();
+    // What was wrong with the stored keys when they were read, until the player sets keys again.
+    KeyBindings::StoredProblems storedProblems;
 
   private:
     // The action pressed in this frame, by its key or a controller button; held likewise.
@@ -72,8 +73,6 @@ class DesktopControls : public engine::Component {
     // while waiting, not in play.
     bool pausedBefore_ = true;
     bool resumeOnStartUp_ = false;
-    float gameOverFor_ = 0.0f;
-    bool playAgainSent_ = false;
 };
 
 }  // namespace game

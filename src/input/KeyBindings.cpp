@@ -29,7 +29,8 @@ std::optional<ControlAction> KeyBindings::ActionOf(Key key) const {
     return std::nullopt;
 }
 
-KeyBindings KeyBindings::Load() {
+KeyBindings KeyBindings::Load(StoredProblems* problems) {
+    StoredProblems found;
     KeyBindings b;
     std::array<bool, kControlActionCount> set{};
     auto taken = [&](Key key) {
@@ -51,23 +52,29 @@ KeyBindings KeyBindings::Load() {
                 problem = "names a key that keeps its own meaning";
             else if (taken(named))
                 problem = "names a key another action has";
-            if (!problem)
+            if (!problem) {
                 key = named;
-            else if (!taken(key))
+            } else if (!taken(key)) {
                 engine::Log::Warning("Preference \"{}\" holds {}, which {}; using {}",
                                      info.pref->key, engine::Prefs::Describe(*stored), problem,
                                      engine::KeyName(info.defaultKey));
+                found.defaulted.push_back(info.action);
+            }
         }
         if (taken(key)) {
             engine::Log::Warning(
                 "The stored key bindings leave \"{}\" no key of its own; every key binding is "
                 "the default",
                 info.pref->key);
+            if (problems)
+                *problems = StoredProblems{true, {}};
             return Defaults();
         }
         b.keys_[i] = key;
         set[i] = true;
     }
+    if (problems)
+        *problems = std::move(found);
     return b;
 }
 

@@ -7,6 +7,7 @@
 // leave a menu, cancel), Home and Menu (save the game), F (screenshot) and F11 (full screen).
 
 #include <optional>
+#include <vector>
 
 #include "input/ControlAction.h"
 #include "platform/device/Input.h"
@@ -20,8 +21,14 @@ class KeyBindings {
     // The stored bindings. A stored value that names no key, is not text, names a kept key or
     // a key an earlier action already has reads as the action's default key, with a warning
     // naming the preference; when that default is taken as well, every binding is the default
-    // (a store edited by hand could otherwise leave an action with no key at all).
-    static KeyBindings Load();
+    // (a store edited by hand could otherwise leave an action with no key at all). What was
+    // wrong goes to `problems` too, for the keys page to tell the player.
+    struct StoredProblems {
+        bool allDefault = false;               // every key is the default again
+        std::vector<ControlAction> defaulted;  // these actions have their default key again
+        bool any() const { return allDefault || !defaulted.empty(); }
+    };
+    static KeyBindings Load(StoredProblems* problems = nullptr);
 
     engine::Key key(ControlAction action) const { return keys_[static_cast<size_t>(action)]; }
     // The action `key` gives, if any.

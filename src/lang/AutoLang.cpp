@@ -97,6 +97,24 @@ void AutoLang::Unload() {
     ReportedMisses().clear();
 }
 
+std::string AutoLang::FillText(const std::string& format,
+                               std::initializer_list<std::string> values) {
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        const bool placeholder = format[i] == '{' && i + 2 < format.size() &&
+                                 format[i + 2] == '}' && format[i + 1] >= '0' &&
+                                 format[i + 1] <= '9';
+        const size_t n = placeholder ? static_cast<size_t>(format[i + 1] - '0') : values.size();
+        if (n < values.size()) {
+            out += values.begin()[n];
+            i += 2;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
 std::string AutoLang::getText(const std::string& GroupName, const std::string& id) {
     if (!initialized_) {
         engine::Log::Info("Texts asked for before the language was set up; loading \"{}\" now",

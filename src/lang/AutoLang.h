@@ -7,6 +7,7 @@
 // component starts (or on the first lookup, if none has) and stay loaded across scene changes.
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "lang/LangKeys.h"
@@ -39,6 +40,15 @@ class AutoLang : public engine::Component {
     // log a warning.
     static std::string getText(const std::string& GroupName, const std::string& id);
     static std::string getText(const LangKey& key) { return getText(key.group, key.id); }
+    // `format` with {0}, {1}, ... replaced by `values` (a placeholder without a value stays as
+    // it is). Texts come from a data file, so they are filled in by plain replacement in one
+    // pass, never used as a format string.
+    static std::string FillText(const std::string& format,
+                                std::initializer_list<std::string> values);
+    // The text of `key`, filled in.
+    static std::string Fill(const LangKey& key, std::initializer_list<std::string> values) {
+        return FillText(getText(key), values);
+    }
 
     // What Start does, callable without a scene: load `path` (default: the data folder's
     // language file) and select `language` (Auto reads the system language).

@@ -62,6 +62,9 @@ struct LangKey {
     X(KeysReserved, "Keys", "Reserved")                                        \
     X(KeysResetDone, "Keys", "ResetDone")                                      \
     X(KeysReset, "Keys", "Reset")                                              \
+    /* Stored keys that could not be used: {0} the actions with their keys */  \
+    X(KeysStoredReset, "Keys", "StoredReset")                                  \
+    X(KeysStoredFixed, "Keys", "StoredFixed")                                  \
     /* Share text: {0} record, {1} planet name, {2} store page address */      \
     X(MenuMyRecordIs, "Menu", "MyRecordIs")                                    \
     /* Play screen and pause menu bar */                                       \
@@ -75,6 +78,10 @@ struct LangKey {
     X(MenuBoosts, "Menu", "Boosts")                                            \
     X(MenuShare, "Menu", "Share")                                              \
     X(MenuRate, "Menu", "Rate")                                                \
+    /* Restart confirmation of the pause menu */                               \
+    X(MenuRestartAsk, "Menu", "RestartAsk")                                    \
+    X(MenuRestartLoss, "Menu", "RestartLoss")                                  \
+    X(MenuCancel, "Menu", "Cancel")                                            \
     /* Game-over panel */                                                      \
     X(MenuScore, "Menu", "Score")                                              \
     X(MenuBest, "Menu", "Best")                                                \
@@ -82,6 +89,10 @@ struct LangKey {
     X(MenuCoinsEarned, "Menu", "CoinsEarned")                                  \
     X(MenuPlayAgain, "Menu", "PlayAgain")                                      \
     X(MenuVideoBonus, "Menu", "VideoBonus")                                    \
+    /* The video offer once used: {0} the bonus paid */                        \
+    X(MenuBonusPaid, "Menu", "BonusPaid")                                      \
+    X(MenuVideoSkipped, "Menu", "VideoSkipped")                                \
+    X(MenuVideoFailed, "Menu", "VideoFailed")                                  \
     /* Rating prompt */                                                        \
     X(MenuDoYouLike, "Menu", "DoYouLike")                                      \
     X(MenuDoYouLikeText, "Menu", "DoYouLikeText")                              \
@@ -112,20 +123,28 @@ struct LangKey {
     X(GameBestTime, "Game", "BestTime")                                        \
     X(GameDistance, "Game", "Distance")                                        \
     X(GameTime, "Game", "Time")                                                \
+    /* Why the game ended */                                                   \
+    X(GameTimeUp, "Game", "TimeUp")                                            \
+    X(GameWellFull, "Game", "WellFull")                                        \
     /* Planet shop and block-skin shop buttons */                              \
     X(PlanetShopOpen, "PlanetShop", "Open")                                    \
-    X(PlanetShopPutARecord, "PlanetShop", "PutARecord")                        \
     X(PlanetShopInNextUpdate, "PlanetShop", "InNextUpdate")                    \
     X(PlanetShopGo, "PlanetShop", "Go")                                        \
     X(PlanetShopBuy, "PlanetShop", "Buy")                                      \
     X(PlanetShopSet, "PlanetShop", "Set")                                      \
     X(PlanetShopSelected, "PlanetShop", "Selected")                            \
+    /* Locked planets: {0} record, {1} planet, {2} price; {0} planet */        \
+    X(PlanetShopOpensWith, "PlanetShop", "OpensWith")                          \
+    X(PlanetShopOpenFirst, "PlanetShop", "OpenFirst")                          \
     /* Boost shop: buttons, then boost names (by uniqName) and descriptions */ \
     X(BoostsBuy, "Boosts", "Buy")                                              \
     X(BoostsMaxlvl, "Boosts", "Maxlvl")                                        \
     X(BoostsNotAvailable, "Boosts", "NotAvailable")                            \
     X(BoostsTapToSelect, "Boosts", "TapToSelect")                              \
     X(BoostsInPlay, "Boosts", "InPlay")                                        \
+    /* {0} the next level; {0} a boost taken out of play */                    \
+    X(BoostsLevel, "Boosts", "Level")                                          \
+    X(BoostsLeftPlay, "Boosts", "LeftPlay")                                    \
     X(BoostsBomb, "Boosts", "Bomb")                                            \
     X(BoostsBombDesc, "Boosts", "BombDesc")                                    \
     X(BoostsBombUpdate, "Boosts", "BombUpdate")                                \
@@ -147,10 +166,9 @@ struct LangKey {
     X(TooltipsNotEnoughMoney, "Tooltips", "NotEnoughMoney")                    \
     X(TooltipsCopied, "Tooltips", "Copied")                                    \
     X(TooltipsScreenshotSaved, "Tooltips", "ScreenshotSaved")                  \
-    X(TooltipsVideoNotReady, "Tooltips", "VideoNotReady")                      \
-    X(TooltipsVideoSkipped, "Tooltips", "VideoSkipped")                        \
     X(TooltipsNotSignedIn, "Tooltips", "NotSignedIn")                          \
     X(TooltipsStorePageFailed, "Tooltips", "StorePageFailed")                  \
+    X(TooltipsStoreOpened, "Tooltips", "StoreOpened")                          \
     X(TooltipsScreenshotFailed, "Tooltips", "ScreenshotFailed")                \
     X(TooltipsShareFailed, "Tooltips", "ShareFailed")                          \
     /* Banner when progress cannot be saved: title, reasons, advice */         \
@@ -167,6 +185,8 @@ struct LangKey {
     X(NoticesSavedAgain, "Notices", "SavedAgain")                              \
     X(NoticesStoredAgain, "Notices", "StoredAgain")                            \
     X(NoticesNothingLost, "Notices", "NothingLost")                            \
+    /* A second game on the same player's data */                              \
+    X(NoticesRunning, "Notices", "Running")                                    \
     /* Tutorial pages (text ids of the tutorial presets) and their button */   \
     X(TutorialOk, "Tutorial", "Ok")                                            \
     X(TutorialWelcome, "Tutorial", "Welcome")                                  \

@@ -3,11 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "core/PlaneController.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
 #include "lang/LangKeys.h"
 #include "platform/engine/Node.h"
 #include "platform/services/GamesService.h"
+#include "platform/services/RewardedVideo.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ScrollRect.h"
@@ -26,6 +28,7 @@
 #include "shops/BoostPanel.h"
 #include "shops/BoostShopController.h"
 #include "shops/BoostWithLevels.h"
+#include "shops/BuyableBoostItem.h"
 #include "shops/LevelShop.h"
 #include "shops/ShopBlockContr.h"
 #include "ui/Tooltips.h"
@@ -90,6 +93,11 @@ void PlayScreen(ScreenCheck& c) {
         c.Check("pause menu, shop menu open");
         c.Tap("ShopBtn", "pause menu");
     }
+    if (c.Tap("ReloadButton", "pause menu, restart asked")) {
+        c.Check("pause menu, restart asked");
+        c.Key(Key::Escape);  // cancels
+        c.Settle();
+    }
 
     SettingsMenu* settings = ui->menus->settingsMenu.get();
     if (!settings)
@@ -147,6 +155,15 @@ void Settings(ScreenCheck& c) {
         return;
     c.Key(Key::F11);
     c.Check("keys, a kept key refused");
+
+    // Stored keys the game could not use, two of them: the page says so as it opens.
+    c.Begin();
+    engine::Prefs::SetString(PrefKeys::KeyRollRight, "Escape");
+    engine::Prefs::SetString(PrefKeys::KeyCameraRight, "NoSuchKey");
+    if (!OpenLevel(c) || !c.Tap("SettingsBtn", "keys, stored keys not used") ||
+        !c.Tap("Keys", "keys, stored keys not used"))
+        return;
+    c.Check("keys, stored keys not used");
 }
 
 // The end of a game in each of its states, the rating prompt, the sponsor screen of the video
@@ -162,6 +179,19 @@ void GameOver(ScreenCheck& c) {
     ui->GameOver();
     c.Settle(150);
     c.Check("game over, first game");
+
+    // The same with the clock run out: the panel says so.
+    c.Begin();
+    ui = OpenLevel(c);
+    if (!ui)
+        return;
+    ui->menus->TouchToPlayBtn();
+    c.Settle(10);
+    if (ui->planeController)
+        ui->planeController->timeToEnd = 0.0f;
+    ui->GameOver();
+    c.Settle(150);
+    c.Check("game over, time is up");
 
     // A new record over 200 with every star and money earned: the video offer, then the
     // rating prompt once the count has shown the whole score.
@@ -184,7 +214,15 @@ void GameOver(ScreenCheck& c) {
     if (!prompt || prompt->alpha < 1.0f)
         return c.Fail("game over, rating prompt", "the rating prompt does not show");
     c.Check("game over, rating prompt");
-    ui->gameOverScreen->NoThanks();
+    // The shop menu opened under the panel lifts it: the prompt gives way.
+    if (c.Tap("ShopBtn", "game over, rating prompt, shop menu open")) {
+        c.Check("game over, rating prompt, shop menu open");
+        c.Tap("ShopBtn", "game over");
+    }
+    like->SetActive(true);  // brought back for its other answer
+    if (c.Tap("RateNow", "game over, the store page opened"))
+        c.Check("game over, the store page opened");
+    c.Settle(300);  // the message goes
     c.Settle(20);
     c.Check("game over, video offer");
     Tooltips::Say(LongMessage(), 5.0f);
@@ -202,6 +240,32 @@ void GameOver(ScreenCheck& c) {
     if (ui->gameOverScreen->gameOverPanel->videoOffered())
         return c.Fail("game over, bonus paid", "the video offer is still there");
     c.Check("game over, bonus paid");
+
+    // A video skipped, or one that could not be shown: the line in the offer's place says so.
+    auto* video = dynamic_cast<engine::LocalRewardedVideo*>(&engine::RewardedVideo::Get());
+    if (!video)
+        return c.Fail("game over, video skipped", "no local rewarded video");
+    for (const auto& [outcome, screen] :
+         {std::pair{engine::LocalRewardedVideo::Outcome::Skip, "game over, video skipped"},
+          std::pair{engine::LocalRewardedVideo::Outcome::Fail, "game over, video not shown"}}) {
+        c.Begin();
+        video = dynamic_cast<engine::LocalRewardedVideo*>(&engine::RewardedVideo::Get());
+        if (!video)
+            return c.Fail(screen, "no local rewarded video");
+        video->SetOutcome(outcome);
+        ui = OpenLevel(c);
+        if (!ui)
+            return;
+        ui->menus->TouchToPlayBtn();
+        c.Settle(10);
+        ui->counters->AddMoney(40.0f);
+        ui->GameOver();
+        c.Settle(150);
+        if (!c.Tap("VideoAdsBtn", screen))
+            return;
+        c.Settle(240);
+        c.Check(screen);
+    }
 }
 
 // The records, before the first score and with every row of earlier bests.
@@ -280,6 +344,9 @@ void PlanetShop(ScreenCheck& c) {
     shop->MoveToNext();
     c.Settle(120);
     c.Check("planet shop, a planet for sale");
+    shop->BuyBtn();
+    c.Settle(60);
+    c.Check("planet shop, a planet just opened");
 }
 
 // The block shop: the set in use, each set while the chest swaps it, a refusal.
@@ -327,6 +394,21 @@ void BoostShop(ScreenCheck& c) {
         c.Settle(5);
         c.Check("boost shop, the bottom of the list");
     }
+
+    // Little money: the prices it does not pay show so; a boost chosen beyond the slots takes
+    // another out of play and says so.
+    c.Begin();
+    engine::Prefs::SetFloat(PrefKeys::Money, 60.0f);
+    c.Open(SceneNameConstants::BoostShop);
+    shop = c.Get<BoostShopController>();
+    if (!shop || shop->boostsPanel.size() < 4)
+        return c.Fail("boost shop, prices not paid", "the scene has no boost shop");
+    c.Check("boost shop, prices not paid");
+    for (const auto& panel : shop->boostsPanel)
+        if (dynamic_cast<BuyableBoostItem*>(panel->item.get()))
+            shop->SetBoostBtn(panel.get());
+    c.Settle(30);
+    c.Check("boost shop, a boost left play");
 }
 
 }  // namespace

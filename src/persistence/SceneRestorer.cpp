@@ -109,7 +109,7 @@ void SceneRestorer::OnApplicationQuit() {
     SaveScene();
 }
 
-bool SceneRestorer::SaveScene() {
+bool SceneRestorer::SaveScene(const std::vector<engine::PrefChange>& alongside) {
     if (ClearS)
         return false;
     // Before the falling-piece controller has started, the scene holds no game yet; saving it
@@ -117,7 +117,7 @@ bool SceneRestorer::SaveScene() {
     if (!blockController || !blockController->started() || !plane)
         return false;
     Capture(state, true);
-    Serializator::SaveJson(state, SceneName());
+    Serializator::SaveJson(state, SceneName(), alongside);
     return true;
 }
 
@@ -426,10 +426,15 @@ void SceneRestorer::RebuildCounters(const GameState& fresh) {
     inRange(state.Score, 0.0f, mostScore, fresh.Score, "Score",
             fmt::format("more than {} pieces and {} layers score", state.blocksLowered,
                         state.filledLayer));
-    // What clearing earns depends on the player's multipliers; within the counters' range it
-    // stays a number every display and sum holds.
-    inRange(state.moneyReceived, 0.0f, kMostMoney, fresh.moneyReceived, "moneyReceived",
-            "more than a game earns");
+    // Clearing n layers at once pays n * n / 3 of a layer's cells, and n is at most the well's
+    // height: each layer cleared paid at most a third of the well's cells, times this session's
+    // and level's multipliers (which only grow as boosts are bought), with room for the
+    // rounding of a sum of floats.
+    const float mostPaid = session ? session->MoneyWithBonuses(static_cast<float>(
+                                         static_cast<double>(state.filledLayer) * cells / 3.0))
+                                   : kMostMoney;
+    inRange(state.moneyReceived, 0.0f, std::min(mostPaid * 1.001f, kMostMoney), fresh.moneyReceived,
+            "moneyReceived", fmt::format("more than {} cleared layers pay", state.filledLayer));
     // A piece falls at the level's first speed, the quick drop's or not at all.
     const float fastest =
         std::max(fresh.SpeedFall, blockController ? blockController->startSpeedFall : 0.0f);

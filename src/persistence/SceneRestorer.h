@@ -1,7 +1,8 @@
 #pragma once
 // Save and restore of a level's running game. Whenever the player may leave the level (the app
 // goes to the background or quits, a system key is held, a shop opens) the game is captured into
-// a GameState and stored as one preference write; when the level starts again, the falling-piece
+// a GameState and stored as one preference write, and so it is after a landing that earned money,
+// in one transaction with the balance; when the level starts again, the falling-piece
 // controller's resume step (installed here) rebuilds the well cube by cube, the falling piece,
 // the next piece, the camera and the counters from it. Game over and play again delete the
 // stored game and block every later save of the scene.
@@ -20,6 +21,7 @@
 #include "persistence/Serializator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/storage/PrefsStore.h"
 
 namespace engine {
 class Node;
@@ -39,7 +41,8 @@ class SceneRestorer : public engine::Component {
     // The most pieces a stored game may have landed: days of play beyond any real game, and far
     // from where the counters would wrap round.
     static constexpr std::int32_t kMostPieces = 1'000'000;
-    // The most money a stored game may have earned, a sum every display and balance holds.
+    // The most money a stored game may have earned, a sum every display and balance holds,
+    // whatever the multipliers.
     static constexpr float kMostMoney = 1.0e9f;
     // Takes the scene's components from the registry and installs the resume step of the
     // falling-piece controller.
@@ -49,13 +52,14 @@ class SceneRestorer : public engine::Component {
     void OnApplicationQuit() override;
 
     // Captures the running game and stores it under "LevelSave" + the scene's name, as one
-    // preference write. Does nothing after ClearSaves, and nothing before the game has begun
-    // (the falling-piece controller has not started: a stored game may not have been read
-    // yet). Called at every moment the player may leave: the app going to the background or
-    // quitting (here), a system key held and the shop buttons (the session controller), and
-    // whatever else opens a shop mid-game, such as a boost button with no units left.
-    // Whether a game was there to save.
-    bool SaveScene();
+    // transaction of the preference store with the changes `alongside` (the balance the game
+    // has earned). Does nothing after ClearSaves, and nothing before the game has begun (the
+    // falling-piece controller has not started: a stored game may not have been read yet);
+    // false when it did nothing. Called at every moment the player may leave: the app going to
+    // the background or quitting (here), a system key held and the shop buttons (the session
+    // controller), and whatever else opens a shop mid-game, such as a boost button with no
+    // units left; and by the session after a landing that earned money.
+    bool SaveScene(const std::vector<engine::PrefChange>& alongside = {});
     // Deletes the stored game of this level and blocks every later save in this scene: game
     // over, play again and restart.
     void ClearSaves();

@@ -13,6 +13,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Globals.h"
 #include "platform/engine/Log.h"
+#include "platform/storage/Prefs.h"
 #include "platform/text/JsonWriter.h"
 #include "platform/text/ParsedJson.h"
 
@@ -386,7 +387,8 @@ Serializator::ReadResult Serializator::FromJson(std::string_view text, GameState
     return result;
 }
 
-std::size_t Serializator::SaveJson(const GameState& state, std::string_view scene) {
+std::size_t Serializator::SaveJson(const GameState& state, std::string_view scene,
+                                   const std::vector<engine::PrefChange>& alongside) {
     std::string& text = SaveBuffer();
     text.clear();
     AppendJson(state, text);
@@ -397,11 +399,18 @@ std::size_t Serializator::SaveJson(const GameState& state, std::string_view scen
     // A held system key saves the same game on every frame (the pause menu stands still).
     // When the store already holds exactly this text, writing it again would only wear the
     // disk; anything else, a text changed or deleted behind our back included, is written.
-    if (sameAsLast && PrefKeys::LevelSave.Stored(scene) == text)
+    if (alongside.empty() && sameAsLast && PrefKeys::LevelSave.Stored(scene) == text)
         return text.size();
     // A write the store cannot make durable is kept by it for the run and tried again; it
     // says so itself, and so does the banner of unsaved progress.
-    const bool stored = PrefKeys::LevelSave.Set(scene, text);
+    bool stored = false;
+    if (alongside.empty()) {
+        stored = PrefKeys::LevelSave.Set(scene, text);
+    } else {
+        std::vector<engine::PrefChange> changes = alongside;
+        changes.emplace_back(key, text);
+        stored = engine::Prefs::Commit(changes);
+    }
     last->second = hash;
     if (!sameAsLast)
         engine::Log::Info("{} the running game as {}: {} cubes, {} bytes",

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "persistence/GameState.h"
+#include "platform/storage/PrefsStore.h"
 
 namespace game {
 
@@ -43,10 +44,12 @@ class Serializator {
     // present, replaces the list (records that are not objects are skipped).
     static ReadResult FromJson(std::string_view text, GameState& state);
 
-    // Stores the text of `state` under "LevelSave" + `scene` (one durable write; none when the
-    // store already holds that very text) and logs one line when the game changed. Returns the
-    // length of the text.
-    static std::size_t SaveJson(const GameState& state, std::string_view scene);
+    // Stores the text of `state` under "LevelSave" + `scene` (one durable write, in one
+    // transaction with the changes `alongside`; none when there are none and the store already
+    // holds that very text) and logs one line when the game changed. Returns the length of the
+    // text.
+    static std::size_t SaveJson(const GameState& state, std::string_view scene,
+                                const std::vector<engine::PrefChange>& alongside = {});
     // The same for the active scene.
     static std::size_t SaveJson(const GameState& state);
 

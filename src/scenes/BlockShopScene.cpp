@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sound/AudioSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTypes.h"
@@ -90,6 +91,7 @@ void BuildBlockShopScene(engine::Scene& scene) {
     auto* shop = AddShopController<ShopBlockContr>(f);
     shop->defaultColor = Kit::kGreen;
     shop->selectedColor = engine::Rgba8(64, 140, 220, 240);
+    shop->shortColor = Kit::kButton;
 
     // The chest, its animations and their events, its own sound channel, the model's stand.
     Node* chest = scene.CreateNode("Chest");
@@ -122,7 +124,12 @@ void BuildBlockShopScene(engine::Scene& scene) {
     shop->Podcherk = underline;
     Node* buy = Kit::Box(info, "BuyBtn", Kit::kBottom, {0, 260}, {700, 165});
     shop->BuyBtnIm = Kit::Panel(buy, shop->selectedColor);
-    Kit::OnClick(buy, OnShop(shop, &ShopBlockContr::BuyBtn));
+    engine::Button* buyButton = Kit::OnClick(buy, OnShop(shop, &ShopBlockContr::BuyBtn));
+    // The keyboard and a controller land on the action first; left and right on it swap the
+    // set in the chest, as a swipe does.
+    buyButton->focusPriority = 1;
+    buyButton->onNavigate = ShopScreen::CarouselKeys(OnShop(shop, &ShopBlockContr::MoveToPrevious),
+                                                     OnShop(shop, &ShopBlockContr::MoveToNext));
     shop->BuyBtnText = Kit::Label(buy, "Text", 60, Kit::kWhite, TextAlign::Center, Kit::kCentre,
                                   {0, 0}, {660, 140});
     shop->AnimBlock = info->AddComponent<engine::Animator>(AnimPresets::RevealOnToggle(

@@ -56,13 +56,20 @@ BoostPanel* BuildPanel(Node* content, const std::shared_ptr<const BoostItemSO>& 
                 s->SetBoostBtn(p.get());
         });
 
-    // The icon on a round badge, the number under it.
+    // The icon on a round badge, the number under it. A factor's icon carries its value, under
+    // a smaller picture.
+    const auto* levelledAsset = dynamic_cast<const BoostWithLevelsSO*>(asset.get());
+    const bool factor = levelledAsset && !levelledAsset->boostWithLevels.symbolBeforNumber.empty();
     Node* badge = Kit::Box(node, "Badge", Kit::kTopLeft, {30, -22}, {136, 136});
     Kit::Panel(badge, Kit::WithAlpha(Kit::kPanel, 0.85f), Image::Shape::Circle)->raycastTarget =
         false;
+    const Icon picture = asset ? IconPainter::FromName(asset->icon.c_str()) : Icon::None;
     panel->Icon =
-        Kit::AddIcon(badge, "Icon", asset ? IconPainter::FromName(asset->icon.c_str()) : Icon::None,
-                     Kit::kWhite, Kit::kCentre, {0, 0}, {92, 92});
+        factor ? Kit::AddIcon(badge, "Icon", picture, Kit::kGold, Kit::kTop, {0, -14}, {60, 60})
+               : Kit::AddIcon(badge, "Icon", picture, Kit::kWhite, Kit::kCentre, {0, 0}, {92, 92});
+    if (factor)
+        panel->IconValue = Kit::Label(badge, "Value", 40, Kit::kGold, TextAlign::Center,
+                                      Kit::kBottom, {0, 18}, {120, 50});
     // The mark of a boost in play sits on the icon's corner.
     Node* mark = Kit::AddIcon(panel->Icon->node(), "Selected", Icon::Check, Kit::kGreen,
                               Kit::kTopRight, {38, 38}, {56, 56})
@@ -99,15 +106,22 @@ BoostPanel* BuildPanel(Node* content, const std::shared_ptr<const BoostItemSO>& 
         panel->LevelPanel = pips;
     }
 
-    // The buy button: the price, or the next value and its price.
+    // The buy button: what it buys and the value that brings, over its price by a coin.
     Node* buy = Kit::Box(node, "BuyBtn", Kit::kRight, {-22, 0}, {270, 200});
     panel->BtnImg = Kit::Panel(buy, Kit::kGreen, Image::Shape::RoundedRect, 30);
     Kit::OnClick(buy, [s, p] {
         if (s && p)
             s->BuyBoostBtn(p.get());
     });
-    panel->BtnText = Kit::Label(buy, "Text", 44, Kit::kWhite, TextAlign::Center, Kit::kCentre,
-                                {0, 0}, {250, 180});
+    panel->BtnText =
+        Kit::Label(buy, "Text", 34, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -12}, {250, 48});
+    panel->BtnValue = Kit::Label(buy, "Value", 44, Kit::kWhite, TextAlign::Center, Kit::kCentre,
+                                 {0, 4}, {250, 56});
+    Node* price = Kit::Box(buy, "Price", Kit::kBottom, {0, 14}, {250, 60});
+    Kit::AddIcon(price, "Coin", Icon::Coin, Kit::kGold, Kit::kLeft, {28, 0}, {46, 46});
+    panel->PriceText =
+        Kit::Label(price, "Text", 44, Kit::kWhite, TextAlign::Left, Kit::kLeft, {84, 0}, {150, 56});
+    panel->PriceRow = price;
     return panel;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -39,6 +40,8 @@ const vec3 kCentre{0.0f, 4.2f, 0.0f}, kCentreSize{0.8f};
 const vec3 kLeft{-14.0f, 4.2f, 0.0f}, kRight{14.0f, 4.2f, 0.0f}, kSideSize{0.3f};
 // An empty star slot: dark, but opaque, so that the reveal's alpha brings it back as it was.
 const vec4 kEmptyStar{0.30f, 0.34f, 0.45f, 1.0f};
+// What opens a locked planet: a soft white, opaque for the same reason.
+const vec4 kExplainText{0.86f, 0.89f, 0.96f, 1.0f};
 
 engine::Prefab PlanetPicture() {
     return engine::Prefab{"PlanetPicture", [](Node& root) {
@@ -131,10 +134,28 @@ void BuildPlanetShopScene(engine::Scene& scene) {
     underline->raycastTarget = false;
     shop->Podcherk = underline;
     BuildStars(info, shop, alphaPaths);
+    // A planet not open yet: a lock where its stars would be and, where their scores would be,
+    // what opens it.
+    Node* lock =
+        Kit::AddIcon(info, "LockBadge", Icon::Lock, Kit::kGold, Kit::kBottom, {0, 600}, {120, 120})
+            ->node();
+    lock->SetActive(false);
+    shop->LockBadge = lock;
+    Text* explain = Kit::Label(info, "Explain", 40, kExplainText, TextAlign::Center, Kit::kBottom,
+                               {0, 440}, {900, 130});
+    explain->wrap = true;
+    explain->node()->SetActive(false);
+    shop->Explain = explain;
+    alphaPaths.insert(alphaPaths.end(), {"LockBadge", "Explain"});
 
     Node* buy = Kit::Box(info, "BuyBtn", Kit::kBottom, {0, 250}, {700, 165});
     shop->BuyBtnIm = Kit::Panel(buy, Kit::kGreen);
-    Kit::OnClick(buy, OnShop(shop, &LevelShop::BuyBtn));
+    engine::Button* buyButton = Kit::OnClick(buy, OnShop(shop, &LevelShop::BuyBtn));
+    // The keyboard and a controller land on the action first; left and right on it bring in
+    // the neighbours, as a swipe does.
+    buyButton->focusPriority = 1;
+    buyButton->onNavigate = ShopScreen::CarouselKeys(OnShop(shop, &LevelShop::MoveToPrevious),
+                                                     OnShop(shop, &LevelShop::MoveToNext));
     shop->BuyBtnText = Kit::Label(buy, "Text", 60, Kit::kWhite, TextAlign::Center, Kit::kCentre,
                                   {0, 0}, {660, 140});
     shop->AnimPlanet = info->AddComponent<engine::Animator>(AnimPresets::RevealOnToggle(

@@ -10,6 +10,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FloatingLayer.h"
@@ -35,6 +36,7 @@
 #include "session/TutorialLauncher.h"
 #include "session/UIController.h"
 #include "ui/AnimPresets.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/IconImage.h"
 #include "ui/Tooltips.h"
 #include "ui/WidgetKit.h"
@@ -51,7 +53,7 @@ using glm::vec2;
 using glm::vec4;
 using Kit = WidgetKit;
 
-const vec4 kDimText{1.0f, 1.0f, 1.0f, 0.7f};
+const vec4 kDimText = Kit::kDimText;
 // The second row of the HUD, under the pills of the money and the clock.
 constexpr float kBelowTopBar = Kit::kEdge + 130.0f + 20.0f;
 // The camera turns at the sides of portrait's play screen: their bottom and top over the bottom
@@ -162,12 +164,8 @@ void BuildReloadButton(Node* root, SessionMenus* menus) {
         Kit::Box(root, "ReloadButton", Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar}, {190, 190});
     Kit::Landscape(reload, Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar - 128}, {190, 190});
     Kit::BarButton(reload, "Button", LangKeys::MenuRestart, Icon::Restart, {0, 0}, {190, 190},
-                   [menus] { menus->ReloadBtn(); });
-    AnimPresets::PrepareFade(reload);
-    auto* group = reload->GetComponent<engine::CanvasGroup>();
-    group->alpha = 0.0f;
-    group->interactable = false;
-    group->blocksRaycasts = false;
+                   [menus] { menus->AskRestart(); });
+    AnimPresets::PrepareHidden(reload);
     reload->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("StartPlay", false));
     menus->ReloadButton = reload;
 }
@@ -179,9 +177,9 @@ void BuildReloadButton(Node* root, SessionMenus* menus) {
 void BuildPlayControls(Node* root, UIController* ui) {
     SessionMenus* menus = ui->menus.get();
     CommandRelay* commands = ui->commands.get();
-    menus->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::RotateLeft, Kit::kBottomLeft, {0, 0},
+    menus->LeftCam = Kit::RoundButton(root, "LeftCam", Icon::CameraLeft, Kit::kBottomLeft, {0, 0},
                                       150, [commands] { commands->RotateCamera(true); });
-    menus->RightCam = Kit::RoundButton(root, "RightCam", Icon::RotateRight, Kit::kBottomRight,
+    menus->RightCam = Kit::RoundButton(root, "RightCam", Icon::CameraRight, Kit::kBottomRight,
                                        {0, 0}, 150, [commands] { commands->RotateCamera(false); });
     for (auto [node, side] :
          {std::pair{menus->LeftCam.get(), 0.0f}, std::pair{menus->RightCam.get(), 1.0f}}) {
@@ -214,9 +212,13 @@ void BuildTouchToPlay(Node* root, SessionMenus* menus) {
 
     Node* touch = Kit::Stretched(root, "TouchToPlay", true);
     Kit::Panel(touch, vec4(0.0f), Image::Shape::Rect);  // invisible, takes the touch
-    Kit::OnClick(touch, [menus] { menus->TouchToPlayBtn(); });
+    engine::Button* touchButton = Kit::OnClick(touch, [menus] { menus->TouchToPlayBtn(); });
     Text* touchText = Kit::Label(touch, "Text", 96, Kit::kWhite, TextAlign::Center, Kit::kCentre,
                                  {0, 40}, {1000, 160}, LangKeys::MenuTouchToPlay);
+    // A confirm key or A on the waiting and pause screens plays, as a touch does; the focus ring
+    // goes round the line rather than the whole screen.
+    touchButton->focusPriority = 1;
+    touchButton->focusFrame = touchText->node();
     auto* beat = touchText->node()->AddComponent<engine::Animator>(
         AnimPresets::Pulse("Alert", Kit::kWhite, vec4(1, 1, 1, 0.75f), 1.4f, 1.06f));
     beat->SetBool("Alert", true);
@@ -225,8 +227,8 @@ void BuildTouchToPlay(Node* root, SessionMenus* menus) {
 
 // Three star slots: a dim star each, the earned star on it (inactive until earned), and the
 // scores the stars ask for under them.
-Stars* BuildStars(Node* panel) {
-    Node* row = Kit::Box(panel, "Stars", Kit::kTop, {0, -318}, {600, 190});
+Stars* BuildStars(Node* panel, float top) {
+    Node* row = Kit::Box(panel, "Stars", Kit::kTop, {0, top}, {600, 190});
     auto* stars = row->AddComponent<Stars>();
     Node* required = Kit::Stretched(row, "Required");
     AnimPresets::PrepareFade(required);
@@ -270,15 +272,17 @@ Stars* BuildStars(Node* panel) {
 // The game-over panel. Portrait: one column pinned by its top edge above the middle of the
 // screen, so that without the video offer it is shorter from the bottom and the title and score
 // stay where they are; opening the shop sub-menu under it lifts it clear. Landscape: two columns
-// above the bottom bar, the result on the left, the figures and the buttons on the right.
+// above the bottom bar, the result on the left (the title and why the game ended, the big score,
+// the badge of a new record, the stars), the figures and the buttons on the right (the rows, the
+// video offer or, once used, the line that says how it ended, and "play again").
 GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
-    constexpr float kHeight = 1040.0f, kVideoSpace = 160.0f;
+    constexpr float kHeight = 1054.0f, kVideoSpace = Kit::kTarget + 20.0f;
     constexpr vec2 kWide{1300, 600};
     constexpr float kLeftColumn = -330.0f, kRightColumn = 335.0f;
     Node* over = Kit::Box(root, "GameOverMenu", Kit::kCentre, {0, 0}, {900, kHeight});
     auto* overRect = engine::RectTransform::Of(over);
     overRect->pivot = {0.5f, 1.0f};
-    overRect->anchoredPosition.y = 330.0f;
+    overRect->anchoredPosition.y = 350.0f;
     Kit::Landscape(over, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 250}, kWide});
     Kit::Panel(over, Kit::WithAlpha(Kit::kPanel, 0.95f), Image::Shape::RoundedRect, 48);
     over->AddComponent<engine::Animator>(AnimPresets::ShiftByBool("ShopMenu", {0, 190}));
@@ -287,31 +291,34 @@ GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
     auto place = [](Node* n, float column, vec2 pos, vec2 size) {
         Kit::Landscape(n, Kit::kTop, {column + pos.x, pos.y}, size);
     };
-    Text* title = Kit::Label(over, "Title", 72, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -28},
+    Text* title = Kit::Label(over, "Title", 72, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -22},
                              {860, 80});
-    place(title->node(), kLeftColumn, {0, -28}, {600, 80});
+    place(title->node(), kLeftColumn, {0, -22}, {600, 80});
     title->SetEnabled(false);
     auto* titleText = title->node()->AddComponent<GameText>();
     titleText->GameOver();  // shown from the first time the panel is
+    Text* reason = Kit::Label(over, "Reason", 40, Kit::kGold, TextAlign::Center, Kit::kTop,
+                              {0, -102}, {860, 50});
+    place(reason->node(), kLeftColumn, {0, -102}, {600, 50});
 
     Text* bigScore = Kit::Label(over, "BigScore", 125, Kit::kCyan, TextAlign::Center, Kit::kTop,
-                                {0, -108}, {860, 130});
-    place(bigScore->node(), kLeftColumn, {0, -108}, {600, 130});
-    Node* badge = Kit::Box(over, "NewRecord", Kit::kTop, {0, -246}, {440, 60});
-    place(badge, kLeftColumn, {0, -246}, {440, 60});
+                                {0, -154}, {860, 120});
+    place(bigScore->node(), kLeftColumn, {0, -154}, {600, 120});
+    Node* badge = Kit::Box(over, "NewRecord", Kit::kTop, {0, -278}, {440, 60});
+    place(badge, kLeftColumn, {0, -278}, {440, 60});
     Kit::Panel(badge, Kit::kRed, Image::Shape::RoundedRect, 30);
     Kit::Label(badge, "Text", 38, Kit::kWhite, TextAlign::Center, Kit::kCentre, {0, 0}, {420, 56},
                LangKeys::GameNewRecord);
     badge->SetActive(false);
 
-    Stars* stars = BuildStars(over);
-    place(stars->node(), kLeftColumn, {0, -318}, {600, 190});
+    Stars* stars = BuildStars(over, -342);
+    place(stars->node(), kLeftColumn, {0, -342}, {600, 190});
 
     const LangKey rows[3] = {LangKeys::MenuBest, LangKeys::MenuLayersCleared,
                              LangKeys::MenuCoinsEarned};
     Text* values[3] = {};
     for (int i = 0; i < 3; ++i) {
-        const float y = -520.0f - 58.0f * static_cast<float>(i);
+        const float y = -538.0f - 56.0f * static_cast<float>(i);
         const float wideY = -40.0f - 58.0f * static_cast<float>(i);
         Text* label = Kit::Label(over, rows[i].id, 40, kDimText, TextAlign::Left, Kit::kTop,
                                  {-150, y}, {520, 54}, rows[i]);
@@ -322,24 +329,45 @@ GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
         place(values[i]->node(), kRightColumn, {170, wideY}, {220, 54});
     }
 
-    Node* video = Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 30 + Kit::kTarget + 20},
-                           {560, Kit::kTarget});
+    // The video offer says what it is: a video for coins, in the panel's own colours within a
+    // gold edge, the bonus in gold by a coin.
+    Node* video =
+        Kit::Box(over, "VideoAdsBtn", Kit::kBottom, {0, 30 + kVideoSpace}, {700, Kit::kTarget});
     place(video, kRightColumn, {0, -240}, {560, Kit::kTarget});
-    Kit::Panel(video, Kit::kGold, Image::Shape::RoundedRect, 40);
+    Kit::Panel(video, Kit::kGold, Image::Shape::RoundedRect, 40);  // its gold edge
     Kit::OnClick(video, [screen] { screen->ShowRewardedAds(); });
-    Kit::AddIcon(video, "Icon", Icon::Video, Kit::kWhite, Kit::kLeft, {40, 0}, {66, 66});
-    Text* bonus = Kit::Label(video, "RewardedBonus", 52, Kit::kWhite, TextAlign::Center,
-                             Kit::kCentre, {40, 0}, {380, 84});
+    Node* face = Kit::Stretched(video, "Face");
+    engine::RectTransform::Of(face)->Stretch({0, 0}, {1, 1}, {6, 6}, {6, 6});
+    Kit::Panel(face, Kit::kButton, Image::Shape::RoundedRect, 34);
+    Kit::AddIcon(face, "Icon", Icon::Video, Kit::kWhite, Kit::kLeft, {28, 0}, {64, 64});
+    Text* label = Kit::Label(face, "Label", 36, Kit::kWhite, TextAlign::Left, Kit::kTopLeft,
+                             {112, -10}, {400, 50}, LangKeys::MenuVideoBonus);
+    Kit::SpanWidth(label->node(), 112, 24);
+    Text* bonus = Kit::Label(face, "RewardedBonus", 52, Kit::kGold, TextAlign::Left,
+                             Kit::kBottomLeft, {112, 6}, {170, 64});
+    Kit::AddIcon(face, "Coin", Icon::Coin, Kit::kGold, Kit::kBottomLeft, {292, 14}, {48, 48});
     video->SetActive(false);
+    // Where the offer was, once it has been used: how the video ended.
+    Text* result = Kit::Label(over, "VideoResult", 38, kDimText, TextAlign::Center, Kit::kBottom,
+                              {0, 30 + kVideoSpace}, {820, Kit::kTarget});
+    place(result->node(), kRightColumn, {0, -240}, {560, Kit::kTarget});
+    result->wrap = true;
+    result->node()->SetActive(false);
     Node* again = Kit::TextButton(
         over, "AgainBtn", LangKeys::MenuPlayAgain, Kit::kGreen, Kit::kBottom, {0, 30},
         {700, Kit::kTarget}, 56, [screen] { screen->AgainBtn(); }, 40);
     place(again, kRightColumn, {0, -420}, {560, Kit::kTarget});
     engine::RectTransform::Of(again->child(0))->landscape =
         engine::RectPlacement::At(Kit::kCentre, {0, 0}, {540, Kit::kTarget - 10});
+    // A confirm key or A plays again, once the panel has been up long enough that a key
+    // pressed as the game ended is not taken for it.
+    auto* againButton = again->GetComponent<engine::Button>();
+    againButton->focusPriority = 1;
+    againButton->confirmDelay = GameOverPanel::kPlayAgainDelay;
     over->SetActive(false);
 
     auto* panel = over->AddComponent<GameOverPanel>();
+    panel->reasonText = reason;
     panel->bigScore = bigScore;
     panel->newRecord = badge;
     panel->highScore = values[0];
@@ -348,6 +376,7 @@ GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
     panel->VideoAdsBtn = video;
     panel->videoOfferSpace = kVideoSpace;  // the button and the space above it
     panel->rewardedBonus = bonus;
+    panel->videoResult = result;
     panel->gameOverStars = stars;
     return panel;
 }
@@ -406,37 +435,60 @@ DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* g
     return buttons;
 }
 
-// The rating prompt, shown once after a record over 200: a dialog over a dark backdrop that
-// keeps touches from the game-over panel under it. It is built faded out and taking no touches;
-// the game-over panel fades it in when the result has been seen.
+// The rating prompt, shown once after a record over 200: a card that slides down from the top
+// edge into the room the clock, the score and the next-piece frame leave at game over, clear of
+// the game-over panel, so the new record and the stars stay in sight. Portrait: under the money,
+// as wide as the screen, its buttons side by side under its texts; landscape: in the top-right
+// corner, one row. It is built faded out and taking no touches; the game-over panel brings it in
+// when the result has been seen.
 Node* BuildRatingPrompt(Node* root, GameOverScreen* screen, DownMenuButtons* buttons) {
-    Node* like = Kit::Stretched(root, "DoYouLike");
-    AnimPresets::PrepareFade(like);
-    auto* group = like->GetComponent<engine::CanvasGroup>();
-    group->alpha = 0.0f;
-    group->interactable = false;
-    group->blocksRaycasts = false;
-    ShowHideStyle fade;
-    fade.slide = {0, 0};  // the backdrop covers the screen: only the fade shows
-    fade.duration = 0.3f;
-    like->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", false, fade));
-    Kit::Panel(Kit::Stretched(like, "Backdrop", true), vec4(0.02f, 0.03f, 0.08f, 0.8f),
-               Image::Shape::Rect);
-    Node* dialog = Kit::Box(like, "Dialog", Kit::kCentre, {0, 0}, {860, 560});
-    Kit::Panel(dialog, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 48);
-    Kit::AddIcon(dialog, "Star", Icon::Star, Kit::kGold, Kit::kTop, {0, -30}, {90, 90});
-    Kit::Label(dialog, "Title", 60, Kit::kWhite, TextAlign::Center, Kit::kTop, {0, -130}, {800, 90},
-               LangKeys::MenuDoYouLike);
-    Text* body = Kit::Label(dialog, "Text", 42, kDimText, TextAlign::Center, Kit::kTop, {0, -230},
-                            {780, 130}, LangKeys::MenuDoYouLikeText);
+    constexpr float kHigh = 340.0f, kLow = 180.0f;
+    Node* like = Kit::Box(root, "DoYouLike", Kit::kTop, {0, 0}, {1000, kHigh});
+    engine::RectTransform::Of(like)->SetPlacement(engine::RectPlacement::Stretched(
+        {0, 1}, {1, 1}, {Kit::kEdge, -kBelowTopBar - kHigh}, {Kit::kEdge, kBelowTopBar}));
+    Kit::Landscape(like, Kit::kTopRight, {-Kit::kEdge, -Kit::kEdge}, {1300, kLow});
+    AnimPresets::PrepareHidden(like);
+    ShowHideStyle slide;
+    slide.slide = {0, 120};
+    slide.duration = 0.3f;
+    like->AddComponent<engine::Animator>(AnimPresets::ShowHideByBool("Show", false, slide));
+    Kit::Panel(like, Kit::kGold, Image::Shape::RoundedRect, 40);  // its gold edge
+    Node* card = Kit::Stretched(like, "Card");
+    engine::RectTransform::Of(card)->Stretch({0, 0}, {1, 1}, {4, 4}, {4, 4});
+    Kit::Panel(card, Kit::WithAlpha(Kit::kPanel, 0.98f), Image::Shape::RoundedRect, 36);
+    Node* star =
+        Kit::AddIcon(card, "Star", Icon::Star, Kit::kGold, Kit::kTopLeft, {26, -26}, {80, 80})
+            ->node();
+    Kit::Landscape(star, Kit::kLeft, {22, 0}, {80, 80});
+    // The texts take the width beside the star (and, in landscape, before the buttons).
+    Text* title = Kit::Label(card, "Title", 44, Kit::kWhite, TextAlign::Left, Kit::kTopLeft,
+                             {126, -22}, {600, 56}, LangKeys::MenuDoYouLike);
+    Kit::SpanWidth(title->node(), 126, 26);
+    Kit::Landscape(title->node(),
+                   engine::RectPlacement::Stretched({0, 1}, {1, 1}, {122, -74}, {566, 18}));
+    Text* body = Kit::Label(card, "Text", 30, kDimText, TextAlign::Left, Kit::kTopLeft, {126, -80},
+                            {600, 82}, LangKeys::MenuDoYouLikeText);
+    Kit::SpanWidth(body->node(), 126, 26);
+    Kit::Landscape(body->node(),
+                   engine::RectPlacement::Stretched({0, 1}, {1, 1}, {122, -162}, {566, 78}));
     body->wrap = true;
-    Kit::TextButton(dialog, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kBottom, {-200, 40},
-                    {360, Kit::kTarget}, 44, [screen, buttons] {
-                        buttons->ApplicationPageBtn();
-                        screen->NoThanks();
-                    });
-    Kit::TextButton(dialog, "NoThanks", LangKeys::MenuNoThanks, Kit::kButton, Kit::kBottom,
-                    {200, 40}, {360, Kit::kTarget}, 44, [screen] { screen->NoThanks(); });
+    body->valign = engine::VerticalAlign::Top;
+    Node* rate = Kit::TextButton(card, "RateNow", LangKeys::MenuRateNow, Kit::kGreen, Kit::kBottom,
+                                 {0, 0}, {250, Kit::kTarget}, 40, [screen, buttons] {
+                                     buttons->ApplicationPageBtn();
+                                     screen->NoThanks();
+                                 });
+    engine::RectTransform::Of(rate)->SetPlacement(
+        engine::RectPlacement::Stretched({0, 0}, {0.5f, 0}, {26, 18}, {8, -18 - Kit::kTarget}));
+    Kit::Landscape(rate, Kit::kRight, {-286, 0}, {250, Kit::kTarget});
+    Node* noThanks =
+        Kit::TextButton(card, "NoThanks", LangKeys::MenuNoThanks, Kit::kButton, Kit::kBottom,
+                        {0, 0}, {250, Kit::kTarget}, 36, [screen] { screen->NoThanks(); });
+    engine::RectTransform::Of(noThanks)->SetPlacement(
+        engine::RectPlacement::Stretched({0.5f, 0}, {1, 0}, {8, 18}, {26, -18 - Kit::kTarget}));
+    Kit::Landscape(noThanks, Kit::kRight, {-20, 0}, {250, Kit::kTarget});
+    // A confirm key answers "no" unless the player moved to "rate".
+    noThanks->GetComponent<engine::Button>()->focusPriority = 2;
     like->SetActive(false);
     return like;
 }
@@ -489,6 +541,11 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     DownMenuButtons* buttons = BuildDownMenu(root, menus, gameOver);
     BuildSettingsPanel(root, ui);
     gameOver->doYouLike = BuildRatingPrompt(root, screen, buttons);
+    menus->restartDialog =
+        ConfirmDialog::Build(root, "RestartDialog",
+                             {LangKeys::MenuRestartAsk, LangKeys::MenuRestartLoss,
+                              LangKeys::MenuRestart, LangKeys::MenuCancel},
+                             Kit::kRed);
     screen->gameOverPanel = gameOver;
     BuildTooltips(root, 420.0f);
 

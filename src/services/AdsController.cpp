@@ -1,12 +1,9 @@
 #include "services/AdsController.h"
 
-#include "lang/AutoLang.h"
-#include "lang/LangKeys.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "services/GameConstants.h"
-#include "ui/Tooltips.h"
 
 namespace game {
 
@@ -43,9 +40,11 @@ bool AdsController::IsRewardedAdReady() const {
     return engine::RewardedVideo::Get().IsReady(placementId);
 }
 
-void AdsController::ShowRewardedAds(std::function<void()> onWatched) {
+void AdsController::ShowRewardedAds(std::function<void()> onWatched,
+                                    std::function<void(engine::ShowResult)> onNotWatched) {
     showing_ = true;
     onWatched_ = std::move(onWatched);
+    onNotWatched_ = std::move(onNotWatched);
     engine::RewardedVideo::Get().Show(
         placementId, [self = engine::Ref<AdsController>(this)](engine::ShowResult result) {
             if (self)
@@ -56,15 +55,19 @@ void AdsController::ShowRewardedAds(std::function<void()> onWatched) {
 void AdsController::HandleShowResult(engine::ShowResult result) {
     showing_ = false;
     std::function<void()> onWatched = std::move(onWatched_);
+    std::function<void(engine::ShowResult)> onNotWatched = std::move(onNotWatched_);
     onWatched_ = nullptr;
+    onNotWatched_ = nullptr;
     switch (result) {
         case engine::ShowResult::Failed:
             engine::Log::Error("Video failed to show");
-            Tooltips::Say(AutoLang::getText(LangKeys::TooltipsVideoNotReady), 3.0f);
+            if (onNotWatched)
+                onNotWatched(result);
             break;
         case engine::ShowResult::Skipped:
             engine::Log::Warning("The player skipped the video - DO NOT REWARD!");
-            Tooltips::Say(AutoLang::getText(LangKeys::TooltipsVideoSkipped), 3.0f);
+            if (onNotWatched)
+                onNotWatched(result);
             break;
         case engine::ShowResult::Finished:
             if (onWatched)

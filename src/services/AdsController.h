@@ -30,10 +30,12 @@ class AdsController : public engine::Component {
     bool IsRewardedAdReady() const;
     // Shows the placement's video; HandleShowResult gets how it ended. `onWatched` pays the
     // viewer: the game-over screen that asked passes its bonus, and a reply that comes after
-    // that screen is gone pays nothing.
-    void ShowRewardedAds(std::function<void()> onWatched);
+    // that screen is gone pays nothing. `onNotWatched` hears of a video skipped or failed, so
+    // that the screen that offered it can say so where the offer was.
+    void ShowRewardedAds(std::function<void()> onWatched,
+                         std::function<void(engine::ShowResult)> onNotWatched = {});
     // Finished pays through the viewing's `onWatched`; Skipped and Failed pay nothing, are
-    // logged and told to the player.
+    // logged and go to `onNotWatched`.
     void HandleShowResult(engine::ShowResult result);
 
     // A viewing asked for and not yet answered.
@@ -45,6 +47,7 @@ class AdsController : public engine::Component {
   private:
     bool showing_ = false;
     std::function<void()> onWatched_;
+    std::function<void(engine::ShowResult)> onNotWatched_;
     static inline engine::Ref<AdsController> instance_;
 };
 

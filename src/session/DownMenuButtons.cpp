@@ -64,20 +64,8 @@ void DownMenuButtons::ShareBtn() {
 
 std::string DownMenuButtons::FormatRecordText(const std::string& format, int record,
                                               const std::string& planet, const std::string& page) {
-    // The localized text carries {0} record, {1} planet, {2} store page; it comes from a data
-    // file, so it is filled in one pass by plain replacement, never used as a format string.
-    const std::string values[3] = {std::to_string(record), planet, page};
-    std::string out;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
-            format[i + 1] >= '0' && format[i + 1] <= '2') {
-            out += values[format[i + 1] - '0'];
-            i += 2;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
+    // The localized text carries {0} record, {1} planet, {2} store page.
+    return AutoLang::FillText(format, {std::to_string(record), planet, page});
 }
 
 void DownMenuButtons::ApplicationPageBtn() {
@@ -86,8 +74,13 @@ void DownMenuButtons::ApplicationPageBtn() {
     // browser that cannot be started fails there too. Either way the player is told.
     if (!engine::WebOpener::Get().Open(GameConstants::ApplicationURL)) {
         CoreAudio::PlayAudio(SoundEffect::Refuse, false);
-        Tooltips::Say(AutoLang::getText(LangKeys::TooltipsStorePageFailed), kFailureSeconds);
+        Tooltips::Say(AutoLang::getText(LangKeys::TooltipsStorePageFailed), kStorePageSeconds);
+        return;
     }
+    // The browser opens behind the game's window or not at all in sight: the game says where
+    // the player is to look.
+    Tooltips::Say(AutoLang::Fill(LangKeys::TooltipsStoreOpened, {GameConstants::ApplicationURL}),
+                  kStorePageSeconds);
 }
 
 }  // namespace game

@@ -17,7 +17,8 @@ class DownMenuButtons : public engine::Component {
     void RecordsBtn();
     // Shares the level's record as a text; without a record, the refusal and a tooltip.
     void ShareBtn();
-    // Opens the store page in the browser; when it cannot be opened, the refusal and a tooltip.
+    // Opens the store page in the browser and says so with its address; when it cannot be
+    // opened, the refusal and a tooltip.
     void ApplicationPageBtn();
 
     // The share text: `format` with {0} the record, {1} the planet, {2} the store page.
@@ -26,8 +27,8 @@ class DownMenuButtons : public engine::Component {
 
     // How long the refusal to share stays on screen.
     static constexpr float kNoRecordSeconds = 3.0f;
-    // How long a failure to open the store page stays on screen.
-    static constexpr float kFailureSeconds = 3.0f;
+    // How long the word on the store page (opened or not) stays on screen.
+    static constexpr float kStorePageSeconds = 3.0f;
 
   private:
     std::string SceneName() const;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/SmoothDamp.h"
+#include "lang/AutoLang.h"
+#include "lang/LangKeys.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "session/Stars.h"
+#include "ui/WidgetKit.h"
 
 namespace game {
 
@@ -19,6 +22,9 @@ void GameOverPanel::Show(const Result& result) {
     for (auto& piece : hiddenWhileShown)
         if (piece)
             piece->SetActive(false);
+    if (reasonText)
+        reasonText->SetText(
+            AutoLang::getText(result.timeUp ? LangKeys::GameTimeUp : LangKeys::GameWellFull));
     if (layersFilled)
         layersFilled->SetText(fmt::format("{}", result.layers));
     ShowMoneyReceived(result.moneyReceived);
@@ -39,21 +45,42 @@ void GameOverPanel::Show(const Result& result) {
 }
 
 void GameOverPanel::ShowVideoOffer(int bonus) {
-    if (bonus < 1) {
-        HideVideoOffer();
-        return;
-    }
+    const bool offered = bonus >= 1;
     if (VideoAdsBtn)
-        VideoAdsBtn->SetActive(true);
-    if (rewardedBonus)
+        VideoAdsBtn->SetActive(offered);
+    if (videoResult)
+        videoResult->node()->SetActive(false);
+    if (offered && rewardedBonus)
         rewardedBonus->SetText(fmt::format("+{}", bonus));
-    FitVideoOffer(true);
+    FitVideoOffer(offered);
 }
 
-void GameOverPanel::HideVideoOffer() {
+void GameOverPanel::VideoOfferTaken() {
     if (VideoAdsBtn)
         VideoAdsBtn->SetActive(false);
-    FitVideoOffer(false);
+}
+
+void GameOverPanel::ShowVideoResult(engine::ShowResult result, int bonus) {
+    VideoOfferTaken();
+    if (!videoResult)
+        return;
+    std::string line;
+    switch (result) {
+        case engine::ShowResult::Finished:
+            line = AutoLang::Fill(LangKeys::MenuBonusPaid, {std::to_string(bonus)});
+            break;
+        case engine::ShowResult::Skipped:
+            line = AutoLang::getText(LangKeys::MenuVideoSkipped);
+            break;
+        case engine::ShowResult::Failed:
+            line = AutoLang::getText(LangKeys::MenuVideoFailed);
+            break;
+    }
+    videoResult->SetText(line);
+    // Gold for money paid, the quiet colour of the panel's rows for none.
+    videoResult->SetColor(result == engine::ShowResult::Finished ? WidgetKit::kGold
+                                                                 : WidgetKit::kDimText);
+    videoResult->node()->SetActive(true);
 }
 
 void GameOverPanel::FitVideoOffer(bool offered) {
@@ -72,6 +99,14 @@ bool GameOverPanel::videoOffered() const {
 void GameOverPanel::ShowMoneyReceived(float moneyReceived) {
     if (moneyReceivedText)
         moneyReceivedText->SetText(fmt::format("{}", static_cast<long long>(moneyReceived)));
+}
+
+void GameOverPanel::Update() {
+    if (!doYouLike || !doYouLike->activeSelf())
+        return;
+    if (auto* anim = GetComponent<engine::Animator>();
+        anim && anim->HasParameter("ShopMenu") && anim->GetBool("ShopMenu"))
+        CloseRatingPrompt();
 }
 
 void GameOverPanel::CloseRatingPrompt() {

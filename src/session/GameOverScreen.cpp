@@ -51,6 +51,9 @@ const char* GameOverScreen::Show() {
     result.askRating = askRating;
     const PlaneController* plane = session ? session->planeController.get() : nullptr;
     result.layers = plane ? plane->filledLayer : 0;
+    // The clock reaches 0 on a game that ran out of time; a game that ended with time left
+    // ended by a piece that did not fit in the well.
+    result.timeUp = !plane || plane->timeToEnd <= 0.0f;
     result.moneyReceived = counters ? counters->moneyReceived : 0.0f;
     result.videoBonus = CheckBonus();
     if (counters && counters->levelSetting)
@@ -77,19 +80,28 @@ void GameOverScreen::RewardedAdShowed() {
     counters->AddMoney(static_cast<float>(bonus));
     if (bonus > 0)
         engine::Log::Info("Video bonus paid: {}", bonus);
-    if (gameOverPanel)
+    if (gameOverPanel) {
         gameOverPanel->ShowMoneyReceived(counters->moneyReceived);
+        gameOverPanel->ShowVideoResult(engine::ShowResult::Finished, bonus);
+    }
 }
 
 void GameOverScreen::ShowRewardedAds() {
     if (gameOverPanel)
-        gameOverPanel->HideVideoOffer();
-    if (adsController)
-        adsController->ShowRewardedAds([self = engine::Ref<GameOverScreen>(this)] {
+        gameOverPanel->VideoOfferTaken();
+    if (!adsController)
+        return;
+    const engine::Ref<GameOverScreen> self(this);
+    adsController->ShowRewardedAds(
+        [self] {
             if (self)
                 self->RewardedAdShowed();
             else
                 engine::Log::Warning("A video was watched but its level is gone: no bonus to pay");
+        },
+        [self](engine::ShowResult result) {
+            if (self && self->gameOverPanel)
+                self->gameOverPanel->ShowVideoResult(result, 0);
         });
 }
 

@@ -66,13 +66,10 @@ void SessionCounters::AddScore(float scoradd) {
     TargetScore += scoradd;
 }
 
-void SessionCounters::AddMoney(float moneyadd) {
-    if (!(moneyadd > 0.0f))
-        return;
+void SessionCounters::Count(float moneyadd) {
     // The balance stops at the largest float rather than becoming infinite.
     TargetMoney = std::min(TargetMoney + moneyadd, std::numeric_limits<float>::max());
     moneyReceived += moneyadd;
-    PrefKeys::Money.Set(TargetMoney);
     if (GoldParticleSys) {
         if (GoldParticleSys->isPlaying())
             GoldParticleSys->Pause();
@@ -81,9 +78,32 @@ void SessionCounters::AddMoney(float moneyadd) {
     }
 }
 
-void SessionCounters::AddMoneyWithBonuses(float moneyadd) {
+void SessionCounters::AddMoney(float moneyadd) {
+    if (!(moneyadd > 0.0f))
+        return;
+    Count(moneyadd);
+    PrefKeys::Money.Set(TargetMoney);
+    balanceUnstored_ = false;
+}
+
+float SessionCounters::MoneyWithBonuses(float moneyadd, float multiplierBonus) const {
     const float level = levelSetting ? levelSetting->MoneyBonusMultiplier() : 1.0f;
-    AddMoney(MoneyMultiplier * moneyadd * level);
+    return (MoneyMultiplier + multiplierBonus) * moneyadd * level;
+}
+
+void SessionCounters::AddMoneyWithBonuses(float moneyadd) {
+    const float pay = MoneyWithBonuses(moneyadd);
+    if (!(pay > 0.0f))
+        return;
+    Count(pay);
+    balanceUnstored_ = true;
+}
+
+std::optional<engine::PrefChange> SessionCounters::TakeUnstoredBalance() {
+    if (!balanceUnstored_)
+        return std::nullopt;
+    balanceUnstored_ = false;
+    return engine::PrefChange(PrefKeys::Money, TargetMoney);
 }
 
 namespace {

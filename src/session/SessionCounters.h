@@ -2,12 +2,15 @@
 // The counters of a level's session: the score and the money, each as its true value and as the
 // value on screen that chases it (5 % of the gap per frame, shown as the whole part of the value
 // + 0.7, the score text larger while it catches up), and the remaining-time display. Money is
-// stored under "Money" as soon as it is earned, so it stays even if the game is not finished.
+// stored under "Money" as soon as it is earned, so it stays even if the game is not finished;
+// what clearing layers earns is stored by the session together with the game that earned it.
 
+#include <optional>
 #include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/storage/PrefsStore.h"
 
 namespace engine {
 class Animator;
@@ -37,8 +40,16 @@ class SessionCounters : public engine::Component {
     void AddScore(float scoradd);
     // Ignores amounts that are not positive; stores the new balance under "Money" at once.
     void AddMoney(float moneyadd);
-    // AddMoney(MoneyMultiplier * moneyadd * level's MoneyBonusMultiplier).
+    // Money that clearing layers earns: MoneyWithBonuses(moneyadd) is counted and shown like
+    // AddMoney's, but the new balance waits in TakeUnstoredBalance, for the session to store it
+    // in one transaction with the game that earned it.
     void AddMoneyWithBonuses(float moneyadd);
+    // What AddMoneyWithBonuses(moneyadd) pays: MoneyMultiplier * moneyadd * the level's
+    // MoneyBonusMultiplier; before Begin, `multiplierBonus` stands for the share Begin adds.
+    float MoneyWithBonuses(float moneyadd, float multiplierBonus = 0.0f) const;
+    // The change that stores the balance under "Money", when money has been counted since the
+    // balance was last stored; from then on it counts as stored.
+    std::optional<engine::PrefChange> TakeUnstoredBalance();
     // Shows the time as "mm:ss" and sets "Alert" when time <= 10.
     void SetTimeToEnd(float time);
     // The text SetTimeToEnd shows for `time` (minutes and seconds, two digits each).
@@ -63,6 +74,10 @@ class SessionCounters : public engine::Component {
     engine::Ref<LevelSetting> levelSetting;
 
   private:
+    // Counts money earned: the balance, this game's earnings and the coins flying.
+    void Count(float moneyadd);
+
+    bool balanceUnstored_ = false;
     float Score = 0.0f;
     float TextScoreStartFontSize = 0.0f;
     float Money = 0.0f;

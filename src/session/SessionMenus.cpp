@@ -1,5 +1,7 @@
 #include "session/SessionMenus.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/CoreAudio.h"
@@ -9,6 +11,9 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiFocus.h"
 #include "session/BackKey.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
@@ -19,6 +24,7 @@
 #include "session/SettingsMenu.h"
 #include "session/TutorialLauncher.h"
 #include "session/UIController.h"
+#include "ui/ConfirmDialog.h"
 
 namespace game {
 
@@ -31,13 +37,35 @@ void SessionMenus::Load() {
         gameControllers = node()->GetComponentInChildren<GameControllers>();
     if (!tutorialLauncher)
         tutorialLauncher = GetComponent<TutorialLauncher>();
+    if (restartDialog)
+        restartDialog->onConfirm = [self = engine::Ref<SessionMenus>(this)] {
+            if (self)
+                self->ReloadBtn();
+        };
 }
 
 void SessionMenus::Update() {
+    if (!BackKey::Pressed() || engine::UiFocus::tookBackThisFrame() || engine::Canvas::openPopup())
+        return;  // an open list closes first
+    if (restartDialog && restartDialog->isOpen()) {
+        restartDialog->Cancel();
+        return;
+    }
     // The settings open only from a paused screen.
-    if (BackKey::Pressed() && session && session->Pause() && settingsMenu &&
-        settingsMenu->isOpen() && !settingsMenu->BackInPage())
+    if (session && session->Pause() && settingsMenu && settingsMenu->isOpen() &&
+        !settingsMenu->BackInPage())
         BackToMainMenuBtn();
+}
+
+engine::Selectable* SessionMenus::touchToPlayButton() const {
+    return TouchToPlayUIBtn ? TouchToPlayUIBtn->GetComponent<engine::Button>() : nullptr;
+}
+
+void SessionMenus::AskRestart() {
+    if (restartDialog)
+        restartDialog->Open();
+    else
+        ReloadBtn();
 }
 
 // Playing: the touch-to-play cover and the dimmer go, the touch controls and the camera-turn
@@ -74,6 +102,14 @@ void SessionMenus::OpenPauseMenu(const char* why) {
 }
 
 void SessionMenus::ShowGameOver() {
+    // A game that ends before the tutorial does (a first game with no layer cleared) leaves the
+    // pages still to come for the next game, where the tutorial goes on.
+    if (tutorialLauncher)
+        if (const std::optional<int> page = tutorialLauncher->PageInProgress()) {
+            PrefKeys::SimpleTutorialPage.Set(*page);
+            engine::Log::Info(
+                "The game ended before the tutorial: it goes on from page {} next time", *page + 1);
+        }
     if (downMenu) {
         downMenu->SetMenuMode(MenuMode::GameOver);
         downMenu->Show();
@@ -101,8 +137,16 @@ void SessionMenus::TouchToPlayBtn() {
     // scheme the settings menu shows; without one, the stored "ControlMode").
     const bool simple = settingsMenu ? settingsMenu->controlMode == ControlMode::Simple
                                      : PrefKeys::ControlMode.Get() == 0;
-    if (!PrefKeys::SimpleTutorial.Has() && simple && tutorialLauncher)
+    if (!PrefKeys::SimpleTutorial.Has() && simple && tutorialLauncher) {
         tutorialLauncher->StartTutorialWithDelay(std::string(PrefKeys::SimpleTutorial.key), 4.0f);
+    } else if (PrefKeys::SimpleTutorialPage.Has() && simple && tutorialLauncher) {
+        // The pages the last game's end left unseen, after the same delay. Taken at once: a
+        // tutorial left by leaving the level is not offered again, as a first one is not.
+        const int page = PrefKeys::SimpleTutorialPage.Get();
+        PrefKeys::SimpleTutorialPage.Delete();
+        tutorialLauncher->ResumeTutorialWithDelay(std::string(PrefKeys::SimpleTutorial.key), page,
+                                                  4.0f);
+    }
 }
 
 void SessionMenus::ReloadBtn() {

@@ -9,10 +9,12 @@
 
 namespace engine {
 class Node;
+class Selectable;
 }  // namespace engine
 
 namespace game {
 
+class ConfirmDialog;
 class DownMenuPanel;
 class ElementUI;
 class GameControllers;
@@ -24,15 +26,19 @@ class UIController;
 class SessionMenus : public engine::Component {
   public:
     // Takes the session of its node, the settings panel and the touch controls among the node's
-    // children and the tutorial launcher of the node, unless the scene set them.
+    // children and the tutorial launcher of the node, unless the scene set them; a restart
+    // dialog runs a restart when confirmed.
     void Load() override;
-    // The back key in the settings goes back to the main menu, as its button does (unless a
-    // page of the settings takes it).
+    // The back key cancels the restart dialog; in the settings it goes back to the main menu,
+    // as its button does (unless a page of the settings or an open list takes it).
     void Update() override;
 
     // Start or resume play: the cover and the dimmer go, the touch controls come; the simple
-    // scheme's tutorial is offered on its first play.
+    // scheme's tutorial is offered on its first play, and goes on with the pages left when the
+    // last game ended before it did.
     void TouchToPlayBtn();
+    // The restart button: asks first (the restart dialog), as a restart throws the game away.
+    void AskRestart();
     // Restart: the saved game of the level is deleted and the level loads again at once, paused.
     void ReloadBtn();
     // Leaves the settings for the main menu.
@@ -48,11 +54,14 @@ class SessionMenus : public engine::Component {
 
     // Stops play behind the pause menu; `why` is for the log.
     void OpenPauseMenu(const char* why);
-    // The bottom bar in its game-over mode over the dimmer; the controls of play go.
+    // The bottom bar in its game-over mode over the dimmer; the controls of play go. A tutorial
+    // under way keeps its page for the next game.
     void ShowGameOver();
 
     // The reload button's "StartPlay" flag (the restart button is offered while it is set).
     bool reloadStartPlay() const { return reloadStartPlay_; }
+    // The button of the touch-to-play cover.
+    engine::Selectable* touchToPlayButton() const;
 
     engine::Ref<UIController> session;
     engine::Ref<DownMenuPanel> downMenu;
@@ -69,6 +78,8 @@ class SessionMenus : public engine::Component {
     // Shows and hides the touch controls of the current scheme.
     engine::Ref<GameControllers> gameControllers;
     engine::Ref<TutorialLauncher> tutorialLauncher;
+    // Asks before a restart; the back key cancels it.
+    engine::Ref<ConfirmDialog> restartDialog;
 
   private:
     void ShowPlayControls(bool playing);

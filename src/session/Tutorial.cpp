@@ -1,5 +1,7 @@
 #include "session/Tutorial.h"
 
+#include <algorithm>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -11,16 +13,38 @@
 namespace game {
 
 void Tutorial::StartTutorial(const std::string& tutorialName) {
+    ResumeTutorial(tutorialName, 0);
+}
+
+void Tutorial::ResumeTutorial(const std::string& tutorialName, int firstPage) {
     for (const auto& preset : tutorials) {
         if (preset && preset->name() == tutorialName) {
             tutorialName_ = tutorialName;
             tutorialPages = preset->TutorialPages();
-            engine::Log::Info("Tutorial {} started: {} pages", tutorialName, tutorialPages.size());
+            currentPageIndex_ = std::clamp(firstPage, 0, pageCount());
+            if (currentPageIndex_ == 0)
+                engine::Log::Info("Tutorial {} started: {} pages", tutorialName,
+                                  tutorialPages.size());
+            else
+                engine::Log::Info("Tutorial {} goes on from page {} of {}", tutorialName,
+                                  currentPageIndex_ + 1, tutorialPages.size());
             ShowPage(nullptr, {});
             return;
         }
     }
     engine::Log::Info("No tutorial named {}; none is shown", tutorialName);
+}
+
+std::optional<int> Tutorial::PageInProgress() const {
+    if (finished_ || currentPageIndex_ == 0)
+        return std::nullopt;
+    // A page whose action is done and that only waits to complete counts as seen.
+    const TutorialPage* page = node()->GetComponentInChildren<TutorialPage>();
+    if (page && page->completing())
+        return currentPageIndex_ < pageCount() ? std::optional<int>(currentPageIndex_)
+                                               : std::nullopt;
+    // The next page to show is one past the page in progress.
+    return currentPageIndex_ - 1;
 }
 
 void Tutorial::ShowPage(engine::Object* /*sender*/, const EventArgs& /*eventArgs*/) {
@@ -50,6 +74,7 @@ void Tutorial::ShowPage(engine::Object* /*sender*/, const EventArgs& /*eventArgs
                           preset.repeatToComplete, engine::Time::frameCount());
         return;
     }
+    finished_ = true;
     engine::Log::Info("Tutorial {} finished at frame {}", tutorialName_,
                       engine::Time::frameCount());
     engine::Destroy(node());

@@ -23,22 +23,29 @@ void TutorialLauncher::StartTutorialWithDelay(const std::string& name, float del
     // The game offers only the tutorial of the simple scheme, whose flag has its stored key.
     if (name == PrefKeys::SimpleTutorial.key)
         PrefKeys::SimpleTutorial.Set(1);
-    if (tutorial_)
-        engine::Destroy(tutorial_.get());
-    StartSequence(OfferAfter(name, delay));
+    ResumeTutorialWithDelay(name, 0, delay);
 }
 
-engine::Sequence TutorialLauncher::OfferAfter(std::string name, float delay) {
+void TutorialLauncher::ResumeTutorialWithDelay(const std::string& name, int firstPage,
+                                               float delay) {
+    if (tutorial_)
+        engine::Destroy(tutorial_.get());
+    pending_ = firstPage;
+    StartSequence(OfferAfter(name, firstPage, delay));
+}
+
+engine::Sequence TutorialLauncher::OfferAfter(std::string name, int firstPage, float delay) {
     co_await engine::Seconds(delay);
     if (Paused()) {
         while (Paused())
             co_await engine::NextFrame();
         co_await engine::Seconds(1.0f);
     }
-    CreateTutorial(name);
+    CreateTutorial(name, firstPage);
 }
 
-void TutorialLauncher::CreateTutorial(const std::string& name) {
+void TutorialLauncher::CreateTutorial(const std::string& name, int firstPage) {
+    pending_ = -1;
     // The tutorial's pages come as a template of their own; a build without it offers none.
     if (!engine::Resources::Has(kTemplate))
         return;
@@ -47,10 +54,21 @@ void TutorialLauncher::CreateTutorial(const std::string& name) {
     engine::Node* made = engine::Instantiate(*prefab, parent);
     tutorial_ = made;
     if (auto* start = made->GetComponentInChildren<TutorialStart>()) {
-        start->StartTutorial(name);
+        if (firstPage > 0)
+            start->ResumeTutorial(name, firstPage);
+        else
+            start->StartTutorial(name);
         return;
     }
     engine::Log::Warning("{} has no tutorial component; tutorial {} not started", kTemplate, name);
+}
+
+std::optional<int> TutorialLauncher::PageInProgress() const {
+    if (pending_ >= 0)
+        return pending_;
+    const engine::Node* made = tutorial_.get();
+    const TutorialStart* tutorial = made ? made->GetComponentInChildren<TutorialStart>() : nullptr;
+    return tutorial ? tutorial->PageInProgress() : std::nullopt;
 }
 
 }  // namespace game

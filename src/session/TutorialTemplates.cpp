@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Resources.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -73,7 +74,7 @@ void BuildPage(Node& root, const PageKind& kind) {
     text->wrap = true;
     text->bold = false;
     page->mainText = text;
-    Kit::TextButton(
+    engine::Node* ok = Kit::TextButton(
         panel, "OkBtn", LangKeys::TutorialOk, Kit::kGreen, Kit::kBottom, {0, 44},
         {440, Kit::kTarget}, 54,
         [p = engine::Ref<TutorialPage>(page)] {
@@ -81,6 +82,11 @@ void BuildPage(Node& root, const PageKind& kind) {
                 p->OkBtn();
         },
         40);
+    // Enter, Space or A confirm the page, once it has been up long enough that a key pressed
+    // in play as it opened (a drop, a roll) does not close it unread.
+    auto* okButton = ok->GetComponent<engine::Button>();
+    okButton->focusPriority = 2;
+    okButton->confirmDelay = TutorialTemplates::kConfirmDelay;
     // The panel slides in when the page opens.
     AnimPresets::PrepareFade(panel);
     ShowHideStyle appear;

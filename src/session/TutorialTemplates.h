@@ -7,7 +7,8 @@
 //   "Tutorial/PageRoll"    an arrow over the rotation buttons
 //   "Tutorial/PageCamera"  arrows over both camera-turn buttons
 //   "Tutorial/PageDrop"    an arrow over the quick-drop button
-// Each page completes 1.5 real seconds after the player has done what it asks.
+// Each page completes 1.5 real seconds after the player has done what it asks. Its OK button
+// takes a tap, and Enter, Space or a controller's A.
 
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class TutorialTemplates {
   public:
     static constexpr const char* kTutorial = "Tutorial/Tutorial";
     static constexpr float kExecutionDelay = 1.5f;
+    // Seconds a page is up before a confirm key (Enter, Space, A) takes its OK button.
+    static constexpr float kConfirmDelay = 0.5f;
 
     // Registers the tutorial object and every page template (again: replaces them).
     static void Register();

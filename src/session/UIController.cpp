@@ -12,6 +12,8 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Saturate.h"
 #include "platform/engine/Time.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/UiFocus.h"
 #include "services/GameAnalytics.h"
 #include "session/BackKey.h"
 #include "session/CommandRelay.h"
@@ -60,9 +62,12 @@ void UIController::Start() {
         fader->fadeState = FadeState::Out;
     if (engine::Scene* s = scene())
         PrefKeys::LastLoadedLevel.Set(s->name());
-    // The boost controller loaded its catalogue in its load step.
-    const bool multiplier = PrefKeys::BoostsSave.Has() && boostController;
-    counters->Begin(multiplier ? boostController->MoneyMultiplierBonus() : 0.0f);
+    counters->Begin(MoneyMultiplierBonus());
+    // A landing's clearing earns the money; when the landing is over (the next piece is in
+    // play, the counters and the clock updated) the game is whole again and can be stored.
+    if (planeController)
+        planeController->AddBlockStopListener(
+            this, [this](PlaneController*, BlockGrid&) { StoreEarnings(); });
     if (GameLoadedFromSave) {
         menus->TouchToPlayBtn();
         GameLoadedFromSave = false;
@@ -71,6 +76,8 @@ void UIController::Start() {
 
 void UIController::SetPause(bool value) {
     pause = value;
+    // In play the arrows and the controller move the piece; paused, they choose in the menus.
+    engine::UiFocus::SetHeld(this, !value);
     engine::Application::SetFramePace(value ? engine::FramePace::Idle : engine::FramePace::Full);
     // Announced on every write, also when the value does not change: tutorial pages wait for it.
     EventManager::TriggerEvent(EventConstants::Pause, this, PauseArgs(value));
@@ -84,6 +91,17 @@ void UIController::Update() {
     if (Input::GetKey(Key::Home) || BackKey::Held() || Input::GetKey(Key::Menu))
         if (sceneRestorer)
             sceneRestorer->SaveScene();
+    StoreEarnings();
+}
+
+void UIController::StoreEarnings() {
+    if (!counters)
+        return;
+    std::optional<engine::PrefChange> balance = counters->TakeUnstoredBalance();
+    if (!balance)
+        return;
+    if (!sceneRestorer || !sceneRestorer->SaveScene({*balance}))
+        engine::Prefs::Commit({*balance});
 }
 
 void UIController::OnApplicationPause(bool paused) {
@@ -105,6 +123,20 @@ void UIController::AddScore(float scoradd) {
 void UIController::AddMoneyWithBonuses(float moneyadd) {
     if (counters)
         counters->AddMoneyWithBonuses(moneyadd);
+}
+
+float UIController::MoneyMultiplierBonus() const {
+    // The boost controller loaded its catalogue in its load step.
+    const bool multiplier = PrefKeys::BoostsSave.Has() && boostController;
+    return multiplier ? boostController->MoneyMultiplierBonus() : 0.0f;
+}
+
+float UIController::MoneyWithBonuses(float moneyadd) const {
+    if (!counters)
+        return moneyadd;
+    // A stored game is resumed in the falling piece's start step, before this controller's
+    // adds the money multiplier boost's share to the counters: until then it is added here.
+    return counters->MoneyWithBonuses(moneyadd, started() ? 0.0f : MoneyMultiplierBonus());
 }
 
 void UIController::SetTimeToEnd(float time) {

@@ -42,7 +42,7 @@ class UIController : public engine::Component, public PlaySession {
     // starts at once.
     void Start() override;
     // The back key during play opens the pause menu; the back, Home and Menu keys save the
-    // running game.
+    // running game. Money earned outside a landing is stored here.
     void Update() override;
     // The app going to the background (a phone call, the window minimised or losing the focus)
     // opens the pause menu as the back key does, so the clock never runs while the player is
@@ -59,7 +59,10 @@ class UIController : public engine::Component, public PlaySession {
     // What the well asks: the counters keep score, money and clock, the preview shows the next
     // piece, floating texts hang on the controller's node (the play screen's canvas).
     void AddScore(float scoradd) override;
+    // Money earned by clearing is stored with the running game when the landing that earned it
+    // is over (see StoreEarnings).
     void AddMoneyWithBonuses(float moneyadd) override;
+    float MoneyWithBonuses(float moneyadd) const override;
     void SetTimeToEnd(float time) override;
     void NextBlock(const engine::Prefab* Brick, Color32 color, bool colorizable,
                    std::shared_ptr<engine::Material> mat, const std::string& mesh) override;
@@ -92,6 +95,13 @@ class UIController : public engine::Component, public PlaySession {
 
   private:
     std::string SceneName() const;
+    // The money multiplier boost's share of the money multiplier, from the stored boosts.
+    float MoneyMultiplierBonus() const;
+    // Stores the balance counted since it was last stored, in one transaction with the running
+    // game that earned it: whenever the app is killed, the game it resumes has earned exactly
+    // what the balance holds of it, and pays none of it again. Without a game to store (over,
+    // or not begun) the balance is stored alone.
+    void StoreEarnings();
 
     bool pause = true;
     bool gameOver_ = false;

@@ -6,6 +6,7 @@
 // sounds and redraws the panels.
 
 #include <glm/vec4.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -48,7 +49,8 @@ class BoostShopController : public engine::Component {
 
     // A panel's buy button: one more unit, or the next level.
     void BuyBoostBtn(BoostPanel* panel);
-    // A consumable panel's selection: selects or deselects the boost.
+    // A consumable panel's selection: selects or deselects the boost. A boost that left play to
+    // keep within the kinds allowed (a unit bought or a boost selected) is named in a tooltip.
     void SetBoostBtn(BoostPanel* panel);
     // The selection rule (see BoostPurchases::CanEnable), over the panels' items.
     void CanEnable(BuyableBoostItem& item, bool OnlyTrue);
@@ -65,8 +67,14 @@ class BoostShopController : public engine::Component {
     // The panels' items in display order (shared with the panels).
     const BoostItemList& items() const { return items_; }
 
+    // How long the word on a boost that left play stays on screen.
+    static constexpr float kLeftPlaySeconds = 4.0f;
+
   private:
     int IndexOf(const BoostPanel* panel) const;
+    std::vector<std::string> SelectedNames() const;
+    // Names in a tooltip each boost of `before` that is no longer selected.
+    void SayWhoLeftPlay(const std::vector<std::string>& before);
     BoostItemList items_;
     bool started_ = false;
     bool leaving_ = false;

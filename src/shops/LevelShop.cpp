@@ -179,6 +179,11 @@ void LevelShop::HideInfo() {
         BuyBtnIm->SetAlpha(0.0f);
     if (BuyBtnText)
         BuyBtnText->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    if (LockBadge)
+        if (auto* img = LockBadge->GetComponent<engine::Image>())
+            img->SetAlpha(0.0f);
+    if (Explain)
+        Explain->SetAlpha(0.0f);
 }
 
 void LevelShop::NewPlanet(bool next, PlanetScr* incoming) {
@@ -194,57 +199,82 @@ void LevelShop::NewPlanet(bool next, PlanetScr* incoming) {
         incoming->SetAlpha();
 }
 
-void LevelShop::SetButton(const std::string& text, BuyButtonState state) {
+void LevelShop::SetButton(const std::string& text, BuyButtonState state, bool shortOfMoney) {
     buyButtonState = state;
-    if (BuyBtnText)
+    if (BuyBtnText) {
         BuyBtnText->SetText(text);
+        // A price the balance does not pay shows so before any tap.
+        BuyBtnText->SetColor(WidgetKit::WithAlpha(
+            shortOfMoney ? ShopScreen::kShortColor : WidgetKit::kWhite, BuyBtnText->alpha()));
+    }
     if (BuyBtnIm) {
         // Green where the button leads on; the plain colour where it only says what is missing.
-        const bool leadsOn = state == BuyButtonState::Go || state == BuyButtonState::Buy;
+        const bool leadsOn =
+            state == BuyButtonState::Go || (state == BuyButtonState::Buy && !shortOfMoney);
         const float alpha = BuyBtnIm->alpha();
         BuyBtnIm->SetColor(
             WidgetKit::WithAlpha(leadsOn ? WidgetKit::kGreen : WidgetKit::kButton, alpha));
     }
 }
 
-void LevelShop::CreatedToSelect() {
+void LevelShop::SetLocked(const std::string& why) {
+    const bool locked = !why.empty();
+    if (LockBadge)
+        LockBadge->SetActive(locked);
+    if (Explain) {
+        Explain->SetText(why);
+        Explain->node()->SetActive(locked);
+    }
+}
+
+void LevelShop::ShowSelected() {
     const auto& list = levels().levels;
-    if (list.empty())
-        return;
     const int p = SelectPlanetNum, k = LastOpenedPlanet;
     const LevelInShop& planet = list[static_cast<size_t>(p - 1)];
-    if (AnimPlanet)
-        AnimPlanet->SetUpdateMode(engine::AnimatorUpdateMode::Always);
     if (NamePlanet)
         NamePlanet->SetText(PlanetTitle(planet.sceneName));
     if (BuyBtnIm)
         BuyBtnIm->node()->SetActive(true);
     if (BuyBtnText)
         BuyBtnText->node()->SetActive(true);
+    if (stars)
+        stars->node()->SetActive(false);
+    if (starsRequired)
+        starsRequired->ShowOrHide(false);
 
     if (p > k + 1) {
+        // Hidden until the planet before it opens: that one is named.
         if (NamePlanet)
             NamePlanet->SetText("???");
         if (BuyBtnIm)
             BuyBtnIm->node()->SetActive(false);
         if (BuyBtnText)
             BuyBtnText->node()->SetActive(false);
+        SetLocked(AutoLang::Fill(LangKeys::PlanetShopOpenFirst,
+                                 {PlanetTitle(list[static_cast<size_t>(p - 2)].sceneName)}));
     } else if (p == k + 1) {
+        const LevelInShop& before = list[static_cast<size_t>(k - 1)];
+        const std::string beforeTitle = PlanetTitle(before.sceneName);
         if (!planet.enabled) {
             SetButton(AutoLang::getText(LangKeys::PlanetShopInNextUpdate),
                       BuyButtonState::Disabled);
-        } else if (const std::string& before = list[static_cast<size_t>(k - 1)].sceneName;
-                   PrefKeys::Record.Has(before) &&
-                   PrefKeys::Record.Get(before) >= planet.openRecord) {
+            SetLocked({});
+        } else if (PrefKeys::Record.Has(before.sceneName) &&
+                   PrefKeys::Record.Get(before.sceneName) >= planet.openRecord) {
             SetButton(
                 fmt::format("{} {}", AutoLang::getText(LangKeys::PlanetShopOpen), planet.price),
-                BuyButtonState::Buy);
+                BuyButtonState::Buy, !ShopScreen::CanPay(TargetMoney, planet.price));
+            SetLocked({});
         } else {
-            SetButton(fmt::format("{}{}/{}", AutoLang::getText(LangKeys::PlanetShopPutARecord),
-                                  LastRecord(), planet.openRecord),
+            // The record that counts is the one of the planet before it: the button names it.
+            SetButton(fmt::format("{}: {} / {}", beforeTitle, LastRecord(), planet.openRecord),
                       BuyButtonState::NeedModeScore);
+            SetLocked(AutoLang::Fill(
+                LangKeys::PlanetShopOpensWith,
+                {std::to_string(planet.openRecord), beforeTitle, std::to_string(planet.price)}));
         }
     } else {
+        SetLocked({});
         if (stars)
             stars->node()->SetActive(true);
         SetButton(AutoLang::getText(LangKeys::PlanetShopGo), BuyButtonState::Go);
@@ -254,6 +284,14 @@ void LevelShop::CreatedToSelect() {
         if (starsRequired)
             starsRequired->ShowOrHide(true);
     }
+}
+
+void LevelShop::CreatedToSelect() {
+    if (levels().levels.empty())
+        return;
+    if (AnimPlanet)
+        AnimPlanet->SetUpdateMode(engine::AnimatorUpdateMode::Always);
+    ShowSelected();
     if (AnimPlanet)
         AnimPlanet->SetBool("PlanetShow", !AnimPlanet->GetBool("PlanetShow"));
     SelectPlanet = CreatedPlanet;
@@ -285,7 +323,12 @@ void LevelShop::BuyBtn() {
             ShopScreen::SpendCoins();
             engine::Log::Info("Opened the planet {} for {}; money left {}", planet.sceneName,
                               planet.price, TargetMoney);
-            SetButton(AutoLang::getText(LangKeys::PlanetShopGo), BuyButtonState::Go);
+            // Open now: its stars and the scores they ask for come at once, as for any open
+            // planet, with the button that plays it.
+            ShowSelected();
+            if (stars)
+                if (auto* group = stars->node()->GetComponent<engine::CanvasGroup>())
+                    group->alpha = 1.0f;
             return;
         }
         case BuyButtonState::NeedModeScore:

@@ -1,9 +1,11 @@
 #pragma once
 // The planet shop: one planet at a time in the centre with its title, stars and one action
-// button; swipes bring in the next or the previous planet. Planets open in list order: every
-// planet up to the last opened one can be played, the one after it can be bought once the
-// record on the last opened planet reaches its required score, the rest stay hidden ("???").
-// Planet numbers count from 1; planet p is entry p - 1 of the list.
+// button; swipes (or the arrows, or left and right on the focused button) bring in the next or
+// the previous planet. Planets open in list order: every planet up to the last opened one can be
+// played, the one after it can be bought once the record on the last opened planet reaches its
+// required score, the rest stay hidden ("???"). A planet that cannot be played shows a lock where
+// its stars would be and says what opens it. Planet numbers count from 1; planet p is entry
+// p - 1 of the list.
 
 #include <glm/vec3.hpp>
 #include <string>
@@ -58,6 +60,9 @@ class LevelShop : public engine::Component {
     engine::Ref<engine::Image> BuyBtnIm;
     engine::Ref<engine::Text> BuyBtnText;
     engine::Ref<StarsRequired> starsRequired;
+    // For a planet not open yet: the lock in place of its stars and what opens it.
+    engine::Ref<engine::Node> LockBadge;
+    engine::Ref<engine::Text> Explain;
     engine::Ref<ScreenFader> fader;
     float Money = 0.0f;
     float TargetMoney = 0.0f;
@@ -94,7 +99,11 @@ class LevelShop : public engine::Component {
     // The side places' distance from the centre for the screen as it is now.
     float SideDistance() const;
     void HideInfo();
-    void SetButton(const std::string& text, BuyButtonState state);
+    // The title, stars or lock, explanation and button of the planet shown now.
+    void ShowSelected();
+    // The action button's text and state; `shortOfMoney`: a price the balance does not pay.
+    void SetButton(const std::string& text, BuyButtonState state, bool shortOfMoney = false);
+    void SetLocked(const std::string& why);
     bool leaving_ = false;
 };
 

@@ -21,6 +21,7 @@
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
 #include "shops/ShopScreen.h"
+#include "ui/WidgetKit.h"
 
 namespace game {
 
@@ -191,8 +192,18 @@ void ShopBlockContr::CreatedToSelect() {
                 : fmt::format("{} {}", AutoLang::getText(LangKeys::PlanetShopBuy), set.price));
     }
     const bool inUse = SelectBlockNum == CurrentBlocks;
+    // A set for sale that the balance does not pay shows so before any tap: the plain colour,
+    // the price in red.
+    const bool shortOfMoney =
+        !inUse && !set.isPurchased && !ShopScreen::CanPay(TargetMoney, set.price);
     if (BuyBtnIm)
-        BuyBtnIm->SetColor(glm::vec4(glm::vec3(inUse ? selectedColor : defaultColor), 0.0f));
+        BuyBtnIm->SetColor(glm::vec4(glm::vec3(inUse          ? selectedColor
+                                               : shortOfMoney ? shortColor
+                                                              : defaultColor),
+                                     0.0f));
+    if (BuyBtnText)
+        BuyBtnText->SetColor(WidgetKit::WithAlpha(
+            shortOfMoney ? ShopScreen::kShortColor : WidgetKit::kWhite, BuyBtnText->alpha()));
     if (inUse && BuyBtnText)
         BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSelected));
     if (AnimBlock)
@@ -232,8 +243,12 @@ void ShopBlockContr::BuyBtn() {
     ShopScreen::SpendCoins();
     engine::Log::Info("Bought the skin set {} for {}; money left {}", set.name, set.price,
                       TargetMoney);
-    if (BuyBtnText)
+    if (BuyBtnText) {
         BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopSet));
+        BuyBtnText->SetColor(WidgetKit::WithAlpha(WidgetKit::kWhite, BuyBtnText->alpha()));
+    }
+    if (BuyBtnIm)
+        BuyBtnIm->SetColor(glm::vec4(glm::vec3(defaultColor), BuyBtnIm->alpha()));
 }
 
 void ShopBlockContr::BackToGame() {

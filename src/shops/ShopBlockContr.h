@@ -50,6 +50,8 @@ class ShopBlockContr : public engine::Component {
     engine::Ref<engine::Text> TextMoney;
     glm::vec4 defaultColor{1.0f, 1.0f, 1.0f, 139.0f / 255.0f};
     glm::vec4 selectedColor{1.0f, 1.0f, 0.0f, 139.0f / 255.0f};
+    // A set for sale that the balance does not pay.
+    glm::vec4 shortColor{0.3f, 0.33f, 0.4f, 139.0f / 255.0f};
 
     // The flag-list text of `flags`, and the flags of a text (see the class comment). Reading
     // splits at every comma; a piece is true exactly when it is "True", so "" reads as one false.

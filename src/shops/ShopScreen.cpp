@@ -125,6 +125,21 @@ void ShopScreen::FollowSwipes(float threshold, const std::function<void(bool nex
     }
 }
 
+std::function<bool(engine::UiFocus::Direction)> ShopScreen::CarouselKeys(
+    std::function<void()> previous, std::function<void()> next) {
+    return [previous = std::move(previous), next = std::move(next)](engine::UiFocus::Direction d) {
+        if (d == engine::UiFocus::Direction::Left && previous) {
+            previous();
+            return true;
+        }
+        if (d == engine::UiFocus::Direction::Right && next) {
+            next();
+            return true;
+        }
+        return false;
+    };
+}
+
 void ShopScreen::BackToGame(bool& leaving, ScreenFader* fader, bool click) {
     if (leaving)
         return;

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
 
 #include "lang/LangKeys.h"
+#include "platform/ui/UiFocus.h"
 #include "ui/IconPainter.h"
 
 namespace engine {
@@ -41,6 +43,8 @@ class ShopScreen {
 
     // A refused purchase: the refusal tells the player the money is short.
     static void SayNotEnoughMoney();
+    // A price the balance does not pay, shown before any tap.
+    static inline const glm::vec4 kShortColor{1.0f, 0.55f, 0.5f, 1.0f};
     // A purchase: coins fly out of the balance's coin.
     static void SpendCoins();
 
@@ -72,6 +76,10 @@ class ShopScreen {
     // Each touch that moves sideways more than `threshold` pixels in a frame: `move(true)` for a
     // swipe to the left (the next item), `move(false)` for one to the right.
     static void FollowSwipes(float threshold, const std::function<void(bool next)>& move);
+    // What left and right do on a carousel's focused button (the keyboard, a controller): the
+    // previous and the next item; up and down move the focus on.
+    static std::function<bool(engine::UiFocus::Direction)> CarouselKeys(
+        std::function<void()> previous, std::function<void()> next);
 
     // The ways out, once per shop visit (`leaving` says one was taken; later presses do nothing):
     // back to the level through `fader`, or to another shop at once; with the click when

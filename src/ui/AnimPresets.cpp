@@ -239,4 +239,13 @@ void AnimPresets::PrepareFade(Node* node) {
         node->AddComponent<CanvasGroup>();
 }
 
+void AnimPresets::PrepareHidden(Node* node) {
+    PrepareFade(node);
+    if (auto* group = node ? node->GetComponent<CanvasGroup>() : nullptr) {
+        group->alpha = 0.0f;
+        group->interactable = false;
+        group->blocksRaycasts = false;
+    }
+}
+
 }  // namespace game

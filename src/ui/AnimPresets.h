@@ -104,6 +104,9 @@ class AnimPresets {
 
     // Adds a canvas group to the node when it has none (fades of GroupAlpha need one).
     static void PrepareFade(engine::Node* node);
+    // The same, with the node faded out and taking no touches until a show brings it in (a
+    // panel built closed).
+    static void PrepareHidden(engine::Node* node);
 };
 
 }  // namespace game

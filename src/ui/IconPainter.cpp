@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -108,18 +109,89 @@ void Arrow(const Pen& p, float dx, float dy) {
     p.Tri(tip.x, tip.y, a.x, a.y, b.x, b.y);
 }
 
-void Turn(const Pen& p, bool clockwise) {
-    float a0 = clockwise ? -kPi * 0.75f : kPi * 0.75f;
-    float a1 = clockwise ? kPi * 0.55f : -kPi * 0.55f;
-    p.Arc(0.5f, 0.54f, 0.30f, a0, a1, 0.10f);
-    glm::vec2 end = p.ArcPoint(0.5f, 0.54f, 0.30f, a1);
-    glm::vec2 tangent{std::cos(a1), std::sin(a1)};
-    if (!clockwise)
-        tangent = -tangent;
-    glm::vec2 n{-tangent.y, tangent.x};
-    glm::vec2 tip = end + tangent * 0.16f;
-    glm::vec2 a = end + n * 0.13f, b = end - n * 0.13f;
+// An arrowhead at `end` pointing along `dir` (a unit vector), `size` long.
+void Head(const Pen& p, glm::vec2 end, glm::vec2 dir, float size) {
+    const glm::vec2 n{-dir.y, dir.x};
+    const glm::vec2 tip = end + dir * size;
+    const glm::vec2 a = end + n * size * 0.8f, b = end - n * size * 0.8f;
     p.Tri(tip.x, tip.y, a.x, a.y, b.x, b.y);
+}
+
+// An arc of an ellipse about (cx, cy) from angle a0 to a1 (radians, clockwise from the top, as
+// Pen::Arc), ending in an arrowhead when `head` is more than 0.
+void EllipseArc(const Pen& p, float cx, float cy, float rx, float ry, float a0, float a1, float t,
+                float head = 0.0f) {
+    const int n = std::max(6, static_cast<int>(std::abs(a1 - a0) / (kPi / 16.0f)));
+    auto at = [&](float a) { return glm::vec2(cx + std::sin(a) * rx, cy - std::cos(a) * ry); };
+    for (int i = 0; i < n; ++i) {
+        const glm::vec2 u = at(a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(n));
+        const glm::vec2 v = at(a0 + (a1 - a0) * static_cast<float>(i + 1) / static_cast<float>(n));
+        p.Line(u.x, u.y, v.x, v.y, t);
+    }
+    if (head <= 0.0f)
+        return;
+    glm::vec2 dir{std::cos(a1) * rx, std::sin(a1) * ry};
+    if (a1 < a0)
+        dir = -dir;
+    Head(p, at(a1), dir / std::max(1e-6f, glm::length(dir)), head);
+}
+
+// A small cube seen from above and in front, centred at (cx, cy), `r` from its middle to its
+// side: the top face in the icon's colour, the sides in two darker shades.
+void SmallCube(const Pen& p, float cx, float cy, float r) {
+    const Pen mid{p.origin, p.size, {p.c.r * 0.78f, p.c.g * 0.78f, p.c.b * 0.78f, p.c.a}};
+    const Pen dark{p.origin, p.size, {p.c.r * 0.55f, p.c.g * 0.55f, p.c.b * 0.55f, p.c.a}};
+    const float h = r * 0.55f;
+    p.Tri(cx, cy - r, cx + r, cy - r + h, cx, cy - r + 2 * h);
+    p.Tri(cx, cy - r, cx, cy - r + 2 * h, cx - r, cy - r + h);
+    dark.Tri(cx - r, cy - r + h, cx, cy - r + 2 * h, cx, cy + r);
+    dark.Tri(cx - r, cy - r + h, cx, cy + r, cx - r, cy + r - h);
+    mid.Tri(cx + r, cy - r + h, cx + r, cy + r - h, cx, cy + r);
+    mid.Tri(cx + r, cy - r + h, cx, cy + r, cx, cy - r + 2 * h);
+}
+
+// The camera going round the well: a cube with a flat orbit about it, its back half behind the
+// cube and faint, its front half passing in front with the head the way the view turns.
+void CameraTurn(const Pen& p, bool left) {
+    const float cx = 0.5f, cy = 0.56f, rx = 0.42f, ry = 0.17f;
+    const Pen faint{p.origin, p.size, {p.c.r, p.c.g, p.c.b, p.c.a * 0.45f}};
+    EllipseArc(faint, cx, cy, rx, ry, -kPi * 0.5f, kPi * 0.5f, 0.06f);
+    SmallCube(p, 0.5f, 0.46f, 0.20f);
+    if (left)
+        EllipseArc(p, cx, cy, rx, ry, kPi * 0.5f, kPi * 1.38f, 0.08f, 0.11f);
+    else
+        EllipseArc(p, cx, cy, rx, ry, kPi * 1.5f, kPi * 0.62f, 0.08f, 0.11f);
+}
+
+// The piece rolling: a cube with a curved arrow round it, over its top for a roll to the left
+// or right, down its right side for a roll up or down.
+void Roll(const Pen& p, float dx, float dy) {
+    if (dx != 0.0f) {
+        SmallCube(p, 0.5f, 0.62f, 0.22f);
+        if (dx > 0.0f)
+            EllipseArc(p, 0.5f, 0.56f, 0.36f, 0.34f, -kPi * 0.42f, kPi * 0.36f, 0.08f, 0.11f);
+        else
+            EllipseArc(p, 0.5f, 0.56f, 0.36f, 0.34f, kPi * 0.42f, -kPi * 0.36f, 0.08f, 0.11f);
+        return;
+    }
+    SmallCube(p, 0.40f, 0.52f, 0.22f);
+    if (dy < 0.0f)  // up
+        EllipseArc(p, 0.46f, 0.50f, 0.34f, 0.36f, kPi * 0.92f, kPi * 0.14f, 0.08f, 0.11f);
+    else
+        EllipseArc(p, 0.46f, 0.50f, 0.34f, 0.36f, kPi * 0.08f, kPi * 0.86f, 0.08f, 0.11f);
+}
+
+// A finger swiping sideways: a touch (a fingertip with a ripple round it and trails on both
+// sides) under a double-headed arrow.
+void Swipe(const Pen& p) {
+    p.Line(0.20f, 0.24f, 0.80f, 0.24f, 0.07f);
+    Head(p, {0.78f, 0.24f}, {1.0f, 0.0f}, 0.10f);
+    Head(p, {0.22f, 0.24f}, {-1.0f, 0.0f}, 0.10f);
+    p.Disc(0.5f, 0.64f, 0.12f);
+    p.Circle(0.5f, 0.64f, 0.22f, 0.05f);
+    const Pen faint{p.origin, p.size, {p.c.r, p.c.g, p.c.b, p.c.a * 0.6f}};
+    faint.Line(0.06f, 0.64f, 0.20f, 0.64f, 0.06f);
+    faint.Line(0.80f, 0.64f, 0.94f, 0.64f, 0.06f);
 }
 
 // A nearly closed circle running clockwise from the upper right round to the top, where its
@@ -284,13 +356,14 @@ class LogoPicture {
     glm::vec4 tint_;
 };
 
-constexpr std::array<const char*, 38> kNames = {
-    "None",        "Coin",     "Clock",     "Play",       "Pause",   "Star",       "Bomb",
-    "Magnet",      "Gear",     "Share",     "Trophy",     "Cart",    "SoundOn",    "SoundOff",
-    "MusicOn",     "MusicOff", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",  "RotateLeft",
-    "RotateRight", "Drop",     "Back",      "Lock",       "Check",   "Cross",      "Planet",
-    "Cube",        "Chest",    "Plus",      "Video",      "Records", "Multiplier", "Layers",
-    "Restart",     "Logo",     "Gamepad"};
+constexpr std::array<const char*, 43> kNames = {
+    "None",        "Coin",     "Clock",     "Play",       "Pause",    "Star",       "Bomb",
+    "Magnet",      "Gear",     "Share",     "Trophy",     "Cart",     "SoundOn",    "SoundOff",
+    "MusicOn",     "MusicOff", "ArrowLeft", "ArrowRight", "ArrowUp",  "ArrowDown",  "CameraLeft",
+    "CameraRight", "Drop",     "Back",      "Lock",       "Check",    "Cross",      "Planet",
+    "Cube",        "Chest",    "Plus",      "Video",      "Records",  "Multiplier", "Layers",
+    "Restart",     "Logo",     "Gamepad",   "RollUp",     "RollDown", "RollLeft",   "RollRight",
+    "Swipe"};
 }  // namespace
 
 const char* IconPainter::Name(Icon icon) {
@@ -412,11 +485,26 @@ void IconPainter::Draw(Icon icon, const GuiRect& r, const glm::vec4& color) {
         case Icon::ArrowDown:
             Arrow(p, 0.0f, 1.0f);
             break;
-        case Icon::RotateLeft:
-            Turn(p, false);
+        case Icon::CameraLeft:
+            CameraTurn(p, true);
             break;
-        case Icon::RotateRight:
-            Turn(p, true);
+        case Icon::CameraRight:
+            CameraTurn(p, false);
+            break;
+        case Icon::RollUp:
+            Roll(p, 0.0f, -1.0f);
+            break;
+        case Icon::RollDown:
+            Roll(p, 0.0f, 1.0f);
+            break;
+        case Icon::RollLeft:
+            Roll(p, -1.0f, 0.0f);
+            break;
+        case Icon::RollRight:
+            Roll(p, 1.0f, 0.0f);
+            break;
+        case Icon::Swipe:
+            Swipe(p);
             break;
         case Icon::Drop:
             Arrow(p, 0.0f, 1.0f);
@@ -477,11 +565,11 @@ void IconPainter::Draw(Icon icon, const GuiRect& r, const glm::vec4& color) {
             Star(p, 0.5f, 0.12f, 0.10f);
             break;
         case Icon::Multiplier:
-            p.Line(0.12f, 0.30f, 0.46f, 0.70f, 0.10f);
-            p.Line(0.46f, 0.30f, 0.12f, 0.70f, 0.10f);
-            p.Arc(0.72f, 0.40f, 0.14f, -kPi * 0.5f, kPi * 0.6f, 0.08f);
-            p.Line(0.82f, 0.50f, 0.58f, 0.72f, 0.08f);
-            p.Line(0.58f, 0.72f, 0.88f, 0.72f, 0.08f);
+            // A coin marked with a cross: coins times a factor, which the shop writes under it.
+            p.Disc(0.5f, 0.5f, 0.44f);
+            d.Circle(0.5f, 0.5f, 0.33f, 0.06f);
+            d.Line(0.36f, 0.36f, 0.64f, 0.64f, 0.09f);
+            d.Line(0.64f, 0.36f, 0.36f, 0.64f, 0.09f);
             break;
         case Icon::Layers:
             p.Box(0.14f, 0.16f, 0.72f, 0.16f, 0.03f);

@@ -29,8 +29,9 @@ enum class Icon {
     ArrowRight,
     ArrowUp,
     ArrowDown,
-    RotateLeft,
-    RotateRight,
+    // The camera going round the well to the left / right.
+    CameraLeft,
+    CameraRight,
     Drop,
     Back,
     Lock,
@@ -50,6 +51,13 @@ enum class Icon {
     Logo,
     // A game controller (the settings' keys and gamepad).
     Gamepad,
+    // The piece rolling up, down, left and right: a cube with a curved arrow round it.
+    RollUp,
+    RollDown,
+    RollLeft,
+    RollRight,
+    // A finger swiping sideways (where a swipe turns the piece).
+    Swipe,
 };
 
 class IconPainter {

@@ -37,6 +37,15 @@ engine::Node* WidgetKit::Stretched(engine::Node* parent, const char* name, bool 
     return rt->node();
 }
 
+void WidgetKit::SpanWidth(engine::Node* node, float left, float right) {
+    RectTransform* rt = RectTransform::Of(node);
+    rt->anchorMin.x = 0.0f;
+    rt->anchorMax.x = 1.0f;
+    rt->pivot.x = 0.5f;
+    rt->sizeDelta.x = -(left + right);
+    rt->anchoredPosition.x = (left - right) * 0.5f;
+}
+
 Image* WidgetKit::Panel(engine::Node* node, vec4 color, Image::Shape shape, float radius) {
     auto* img = node->AddComponent<Image>();
     img->shape = shape;

@@ -43,6 +43,8 @@ class WidgetKit {
     static inline const glm::vec4 kRed = engine::Rgba8(255, 70, 60);         // danger, refusal
     static inline const glm::vec4 kDimmer{0.02f, 0.03f, 0.08f, 0.55f};       // behind menus
     static inline const glm::vec4 kBackdrop{0.06f, 0.09f, 0.17f, 1.0f};      // menu scenes
+    static inline const glm::vec4 kBackdropDim{0.02f, 0.03f, 0.08f, 0.8f};   // behind dialogs
+    static inline const glm::vec4 kDimText{1.0f, 1.0f, 1.0f, 0.7f};          // secondary text
     // `color` with another alpha (a panel made nearly opaque for a dialog over the game).
     static glm::vec4 WithAlpha(glm::vec4 color, float alpha) {
         return {color.r, color.g, color.b, alpha};
@@ -73,6 +75,10 @@ class WidgetKit {
     // screen (backdrops, dimmers and full-screen buttons reach the sides of landscape windows).
     static engine::Node* Stretched(engine::Node* parent, const char* name,
                                    bool wholeScreen = false);
+
+    // Keeps `node`'s height and vertical place and stretches it across its parent, `left` and
+    // `right` units in from the sides (a card as wide as a narrow window allows).
+    static void SpanWidth(engine::Node* node, float left, float right);
 
     // --- drawn widgets ---
     // Paints `node` with a flat shape; a rounded panel by default.

@@ -139,7 +139,9 @@ TEST(RunOptionsTest, AReplayPlaysWithTheSettingsItsRunRecorded) {
     ASSERT_TRUE(ParseRunOptions({"--replay", "run.replay"}, replay, error)) << error;
     ASSERT_TRUE(ApplyReplayOptions(recorded, replay, error)) << error;
     EXPECT_EQ(*replay.level, "Tower");
-    EXPECT_EQ(*replay.authoredDataDir, "/tmp/mod/data");
+    // The recorded game data is known, not taken: the replay reads the game's own data.
+    EXPECT_FALSE(replay.authoredDataDir);
+    EXPECT_EQ(*replay.recordedGameData, "/tmp/mod/data");
     EXPECT_EQ(*replay.lang, "ru");
     EXPECT_TRUE(replay.dev && replay.autoplay && replay.botStays && replay.signInFails);
     EXPECT_FLOAT_EQ(replay.botSkill, 0.25f);
@@ -148,14 +150,17 @@ TEST(RunOptionsTest, AReplayPlaysWithTheSettingsItsRunRecorded) {
     EXPECT_EQ(replay.videoEnd, RunOptions::VideoEnd::Watch);
     // Where the widgets are, and so what the recorded touches hit, depends on the insets.
     EXPECT_EQ(replay.safeArea, (engine::ScreenInsets{40, 30, 0, 0}));
-    EXPECT_EQ(ReplayOptionsOf(replay, "ru", true), recorded);
+    engine::Json withoutData = recorded;
+    withoutData.erase("gameData");
+    EXPECT_EQ(ReplayOptionsOf(replay, "ru", true), withoutData);
 
-    // Game data given with the replay is where the recorded data has moved to.
+    // Game data given with the replay is what it plays with.
     RunOptions moved;
     ASSERT_TRUE(
         ParseRunOptions({"--replay", "run.replay", "--game-data", "/srv/data"}, moved, error));
     ASSERT_TRUE(ApplyReplayOptions(recorded, moved, error)) << error;
     EXPECT_EQ(*moved.authoredDataDir, "/srv/data");
+    EXPECT_EQ(*moved.recordedGameData, "/tmp/mod/data");
     // A bot without "stays" (an earlier recording) quit after its games.
     RunOptions older;
     ASSERT_TRUE(ApplyReplayOptions(engine::Json::parse(R"({"autoplay":{"skill":0.7,"games":1}})"),

@@ -70,6 +70,7 @@ TEST_F(PrefKeysTest, KeysTypesAndDefaultsAreThoseOfStoredFiles) {
         {"GamesPlayed", I{0}},
         {"DoYouLike", I{0}},
         {"SimpleTutorial", I{0}},
+        {"SimpleTutorialPage", I{0}},
         {"FPSenabled", I{0}},
         {"Hand", I{0}},
         {"KeyMoveRight", std::string("Right")},

@@ -18,6 +18,7 @@ class SessionDouble : public engine::Component, public PlaySession {
     void SetPause(bool value) { paused = value; }
     void AddScore(float scoradd) override { score += scoradd; }
     void AddMoneyWithBonuses(float moneyadd) override { money += moneyadd; }
+    float MoneyWithBonuses(float moneyadd) const override { return moneyadd; }
     void SetTimeToEnd(float time) override { shownTime = time; }
     void GameOver() override {
         ++gameOvers;

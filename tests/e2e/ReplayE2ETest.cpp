@@ -2,8 +2,8 @@
 // game (through the tutorial and the sponsor screen, left in the middle of a game) replay to the
 // same result lines and the same saved game, an offscreen run to the same
 // pictures, a window run from its wall-clock frame times; every run keeps its replay, the last
-// few of them; a crash in a development build names its replay; newer, damaged and tampered
-// replays are refused or reported.
+// few of them; a crash in a development build names its replay; a replay reads the game's own
+// data unless given other; newer, damaged and tampered replays are refused or reported.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -211,12 +211,14 @@ class ReplayE2E : public ::testing::Test {
 
     // Records a run in `recorded` and replays it in `replayed`: both report the same lines and
     // leave the same stored game. Returns the recording's stdout.
+    // `replayArgs` are given to the replay as well (the game data it needs).
     std::string RecordAndReplay(const std::string& args, const std::string& recorded,
-                                const std::string& replayed) {
+                                const std::string& replayed, const std::string& replayArgs = "") {
         const std::string file = temp.File(replayed + ".replay");
         RunResult a = Run(args + " --player-data " + Dir(recorded) + " --record " + file);
         EXPECT_EQ(a.status, 0) << a.err;
-        RunResult b = Run("--replay " + file + " --player-data " + Dir(replayed));
+        RunResult b =
+            Run("--replay " + file + " --player-data " + Dir(replayed) + " " + replayArgs);
         EXPECT_EQ(b.status, 0) << b.err;
         EXPECT_EQ(b.out, a.out);
         EXPECT_EQ(Prefs(Dir(replayed)), Prefs(Dir(recorded)));
@@ -333,7 +335,7 @@ TEST_F(ReplayE2E, AScriptedGameReplaysToTheSameResultAndTheSameSavedGame) {
     script.QuickDrops(over + 560, over + 700);
     const std::string out = RecordAndReplay(args + " --frames " + std::to_string(over + 800) +
                                                 " --input " + script.Write(temp.File("input.txt")),
-                                            "played", "replayed");
+                                            "played", "replayed", "--game-data " + data);
     ASSERT_EQ(Lines(out), 1) << out;
     EXPECT_NE(out.find("\"end\":\"overflow\""), std::string::npos) << out;
 
@@ -347,12 +349,47 @@ TEST_F(ReplayE2E, AScriptedGameReplaysToTheSameResultAndTheSameSavedGame) {
     EXPECT_EQ(Milestones(ReadFile(Dir("replayed") + "/cubewell.log")), recorded);
     EXPECT_NE(Prefs(Dir("replayed")).find("\"LevelSaveEarth2\""), std::string::npos);
 
-    // The events are in the replay, in pixels of the recorded screen, and so is the game data.
+    // The events are in the replay, in pixels of the recorded screen, and so is the game data
+    // folder, which the replay was given again (it never reads the folder it names by itself).
     const std::string replay = ReadFile(temp.File("replayed.replay"));
     EXPECT_NE(replay.find(R"({"f":60,"ev":[{"e":"down","id":0,"x":270,"y":528}]})"),
               std::string::npos);
     EXPECT_NE(replay.find(R"({"f":2000,"ev":[{"e":"pause"}]})"), std::string::npos);
     EXPECT_NE(replay.find("\"gameData\":\"" + data + "\""), std::string::npos);
+}
+
+// A replay names the game data folder its run was given, but whoever sent it does not choose
+// what the game reads: it plays from the game's own data, a replay of other data is refused with
+// the folder and the option that plays it, and it plays with the data given with --game-data.
+TEST_F(ReplayE2E, AReplayReadsTheGamesOwnDataUnlessGivenOther) {
+    const std::string crafted =
+        CUBEWELL_FUZZ_DIR "/regressions/ReplayFile/recorded-with-other-game-data.replay";
+    const std::string text = ReadFile(crafted);
+    ASSERT_NE(text.find(R"("gameData":"/")"), std::string::npos);
+    std::string own = text;
+    own.replace(own.find(R"("gameData":"/")"), 14, "\"gameData\":\"" CUBEWELL_DATA_DIR "\"");
+    const std::string ownFile = temp.File("own.replay");
+    std::ofstream(ownFile) << own;
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"--replay " + crafted, 2,
+         "recorded-with-other-game-data.replay: it was recorded with the game data in /, not "
+         "with this game's own"},
+        {"--replay " + crafted, 2, "add --game-data /\n"},
+        {"--replay " + crafted + " --game-data " CUBEWELL_DATA_DIR, 0, ""},
+        // Recorded with the game's own folder given by name: nothing to give.
+        {"--replay " + ownFile, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(ReplayE2E, ControllerEventsAreRecordedAndPlayBack) {
@@ -521,9 +558,9 @@ TEST_F(ReplayE2E, NewerDamagedAndTamperedReplaysAreRefusedOrReported) {
     const std::string tamperedScore =
         text.substr(0, checkAt) + score + "1" + text.substr(text.find(',', checkAt));
     const std::vector<Case> cases = {
-        {"--replay " + variant("newer.replay", replace(text, "\"format\":2", "\"format\":3")), 2,
+        {"--replay " + variant("newer.replay", replace(text, "\"format\":3", "\"format\":4")), 2,
          "cannot play back " + temp.File("newer.replay") +
-             ": line 1: recorded in replay format 3, newer than this game plays"},
+             ": line 1: recorded in replay format 4, newer than this game plays"},
         {"--replay " + variant("cut.replay", text.substr(0, text.find('\n', text.size() / 2) - 3)),
          2, "cannot play back " + temp.File("cut.replay") + ": line "},
         {"--replay " + variant("odd.replay", replace(text, "\"cmd\":\"move\"", "\"cmd\":\"fly\"")),

@@ -116,6 +116,8 @@ class SessionE2E : public ::testing::Test {
             EndTheGame(ui);
         });
         restart = WidgetAt("ReloadButton");
+        restartConfirm = WidgetAt("Confirm", [](UIController& ui) { ui.menus->AskRestart(); });
+        restartCancel = WidgetAt("Cancel", [](UIController& ui) { ui.menus->AskRestart(); });
         const LevelSettingData* earth = AuthoredData::Level("Earth2");
         ASSERT_NE(earth, nullptr);
         thresholds = earth->starsHighscore;
@@ -212,7 +214,8 @@ class SessionE2E : public ::testing::Test {
         return s;
     }
 
-    static inline glm::vec2 touchToPlay, shareWaiting, shareGameOver, again, video, restart;
+    static inline glm::vec2 touchToPlay, shareWaiting, shareGameOver, again, video, restart,
+        restartConfirm, restartCancel;
     static inline std::vector<float> thresholds;
     fs::path dir;
     int runs = 0;
@@ -343,14 +346,24 @@ TEST_F(SessionE2E, PlayAgainStartsTheNextGameWithoutTheTouch) {
     EXPECT_EQ(Prefs()["GamesPlayed"]["value"], 2);
 }
 
-TEST_F(SessionE2E, RestartInThePauseMenuThrowsTheGameAwayAndOpensTheLevelAfresh) {
+// Restart asks first: cancelled (by its button, or by the back key) the game goes on as it was;
+// confirmed, the game is thrown away and the level opens afresh.
+TEST_F(SessionE2E, RestartInThePauseMenuAsksThenThrowsTheGameAwayAndOpensTheLevelAfresh) {
     Script script;
     script.Tap(60, touchToPlay);
     script.QuickDrops(100, 240);
     script.Key(260, "Escape");
-    script.Tap(320, restart);
-    Played r = Play("--frames 420", &script);
+    script.Tap(300, restart);
+    script.Tap(340, restartCancel);
+    script.Tap(380, restart);
+    script.Key(420, "Escape");
+    script.Tap(460, restart);
+    script.Tap(500, restartConfirm);
+    Played r = Play("--frames 600", &script);
     ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(Count(r.log, "Dialog RestartDialog opened"), 3) << r.log;
+    EXPECT_EQ(Count(r.log, "Dialog RestartDialog cancelled"), 2) << r.log;
+    EXPECT_EQ(Count(r.log, "Dialog RestartDialog confirmed"), 1) << r.log;
     // The pause stored a game with cubes in the well: there was a game to throw away.
     std::smatch paused;
     ASSERT_TRUE(std::regex_search(

@@ -3,10 +3,12 @@
 // must be told.
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <array>
 #include <chrono>
@@ -174,6 +176,24 @@ TEST_F(DataFolder, SecondGameOnTheFolderIsRefused) {
                                     ") is already running with the data folder " + dir))
         << second.out;
     EXPECT_FALSE(Has(second.out, "Scene loaded")) << "it must not start";
+    // The player is told in their language; a run with a window and nowhere to show a message
+    // box (no display) tells it on the terminal.
+    EXPECT_TRUE(Has(second.out, "Cubewell: Cubewell is already running with this player's data."))
+        << second.out;
+    {
+        std::vector<std::pair<const char*, std::string>> saved;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            if (const char* value = std::getenv(name)) {
+                saved.emplace_back(name, value);
+                unsetenv(name);
+            }
+        RunResult windowed = RunGame("--frames 30 --lang ru --data-dir " + dir);
+        for (const auto& [name, value] : saved)
+            setenv(name, value.c_str(), 1);
+        EXPECT_EQ(windowed.status, 1);
+        EXPECT_TRUE(Has(windowed.out, "Cubewell: Cubewell уже запущена с этими данными игрока."))
+            << windowed.out;
+    }
 
     ASSERT_EQ(kill(first, SIGTERM), 0);
     int status = 0;

@@ -297,5 +297,35 @@ TEST_F(TutorialE2E, APageStillPendingWhenTheGameEndsNeverCompletes) {
     EXPECT_EQ(log.find("Tutorial SimpleTutorial: page 6"), std::string::npos);
 }
 
+// A first game that ends before the tutorial does leaves the pages still to come for the next
+// game: there the tutorial goes on after the same delay from the page the end came on (here the
+// page after the quick drop, whose action was done), confirmed with the keyboard this time. The
+// pages left are taken as they are offered: a game left before they finish does not bring them
+// back, as a first tutorial left so is not offered again.
+TEST_F(TutorialE2E, AGameEndingBeforeTheTutorialLeavesThePagesLeftForTheNextGame) {
+    SmallWell(4);
+    Script first;
+    FirstPages(first, ok, false);
+    ASSERT_NE(Play(2400, first).find("Game over on Earth2"), std::string::npos);
+    EXPECT_EQ(Prefs()["SimpleTutorialPage"]["value"], 5);
+
+    Script next;
+    next.Tap(60, kTouchToPlay);
+    next.Key(400, "Enter");  // OK, by the keyboard
+    const std::string log = Play(600, next);
+    EXPECT_NE(log.find("Tutorial SimpleTutorial goes on from page 6 of 8"), std::string::npos)
+        << log;
+    const std::vector<PageLine> pages = Pages(log);
+    ASSERT_EQ(pages.size(), 1u) << log;
+    EXPECT_EQ(pages[0].text, "FillLayer");
+    EXPECT_GE(pages[0].shown, 60 + 240);  // the tutorial's delay of 4 s
+    EXPECT_GT(pages[0].confirmed, pages[0].shown);
+    EXPECT_FALSE(Prefs().contains("SimpleTutorialPage"));
+
+    Script third;
+    third.Tap(60, kTouchToPlay);
+    EXPECT_EQ(Play(600, third).find("Tutorial SimpleTutorial"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "core/PlaneController.h"
 #include "core/PrefKeys.h"
 #include "input/ControlsMenu.h"
+#include "lang/AutoLang.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -322,6 +323,32 @@ TEST_F(ControlsSessionTest, TheBackKeyLeavesTheSettingsForTheMainMenu) {
     EXPECT_FALSE(Active("SettingsPanel"));
     EXPECT_TRUE(ui->menus->downMenu->shown());
     EXPECT_TRUE(ui->Pause());
+}
+
+// A stored key the game could not use (a kept key) is told on the keys page, in the player's
+// language, until the player sets a key there; the keys are stored whole then.
+TEST_F(ControlsSessionTest, StoredKeysTheGameCouldNotUseAreToldOnTheKeysPage) {
+    engine::Prefs::SetString(PrefKeys::KeyRollRight, "Escape");
+    for (auto language : {AutoLang::GameLanguage::Russian, AutoLang::GameLanguage::English}) {
+        AutoLang::Initialize(language);
+        Open();
+        TapWidget("SettingsBtn");
+        Frames(30);
+        TapWidget("Keys");
+        auto* keys = app.scene()->FindObjectOfType<ControlsMenu>();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys->status->text(),
+                  AutoLang::Fill(LangKeys::KeysStoredFixed,
+                                 {AutoLang::getText(LangKeys::KeysRollRight) + " D"}));
+    }
+    auto* keys = app.scene()->FindObjectOfType<ControlsMenu>();
+    TapWidget("KeyRollRight");
+    Key(engine::Key::L);
+    EXPECT_EQ(engine::Prefs::GetString(PrefKeys::KeyRollRight, ""), "L");
+    Key(engine::Key::Escape);  // leaves the page
+    Frames(30);
+    TapWidget("Keys");
+    EXPECT_EQ(keys->status->text(), AutoLang::getText(LangKeys::KeysHint));
 }
 
 // The level played with a controller alone: A starts, the stick moves and repeats while held,

@@ -109,7 +109,10 @@ TEST_F(KeyBindingsTest, BadStoredBindingsReadAsTheDefaultWithAWarning) {
             },
             c.stored);
         LogCapture cap;
-        const KeyBindings b = KeyBindings::Load();
+        KeyBindings::StoredProblems problems;
+        const KeyBindings b = KeyBindings::Load(&problems);
+        EXPECT_EQ(problems.defaulted, std::vector<A>{A::RollRight});
+        EXPECT_FALSE(problems.allDefault);
         EXPECT_EQ(b.key(A::RollRight), Key::D);
         EXPECT_EQ(b.key(A::CameraLeft), Key::K);
         ASSERT_EQ(cap.entries().size(), 1u);
@@ -126,8 +129,14 @@ TEST_F(KeyBindingsTest, AStoreThatLeavesAnActionNoKeyReadsAsTheDefaults) {
     Prefs::SetString(PrefKeys::KeyMoveRight, "Space");  // the quick drop's default
     Prefs::SetString(PrefKeys::KeyQuickDrop, "Space");
     LogCapture cap;
-    EXPECT_EQ(KeyBindings::Load(), KeyBindings::Defaults());
+    KeyBindings::StoredProblems problems;
+    EXPECT_EQ(KeyBindings::Load(&problems), KeyBindings::Defaults());
     EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "every key binding is the default"), 1);
+    EXPECT_TRUE(problems.allDefault);
+    // A store with nothing wrong has nothing to tell.
+    Prefs::SetStore(nullptr);
+    KeyBindings::Load(&problems);
+    EXPECT_FALSE(problems.any());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +28,9 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/storage/KilledChild.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/TempDir.h"
 #include "platform/text/Json.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
@@ -34,6 +38,10 @@
 #include "session/SessionCounters.h"
 #include "session/SessionMenus.h"
 #include "session/UIController.h"
+#include "shops/BoostController.h"
+#include "shops/BoostNameConstants.h"
+#include "shops/BoostWithLevels.h"
+#include "shops/BoostsDocument.h"
 
 namespace game {
 namespace {
@@ -208,6 +216,39 @@ class SceneRestorerTest : public ::testing::Test {
         s.blocksLowered = plane->blocksLowered;
         s.stopPosPassed = bc->stopPosPassed;
         return s;
+    }
+
+    // Lands the falling piece so that it fills the bottom layer, which clears: the well is
+    // emptied, then the bottom layer filled but for the cells the piece's lowest cubes land in.
+    void ClearingLanding() {
+        BlockGrid& g = plane->Matr;
+        for (int i = 0; i < g.X(); ++i)
+            for (int j = 0; j < g.Y(); ++j)
+                for (int k = 0; k < g.Z(); ++k)
+                    if (engine::Node* cube = g.Get(i, j, k)) {
+                        engine::Destroy(cube);
+                        g.Clear(i, j, k);
+                    }
+        Block* piece = bc->block.get();
+        ASSERT_TRUE(piece);
+        int lowest = 0;
+        for (size_t c = 0; c < piece->waypoints.size(); ++c)
+            if (piece->waypoints[c]->position().y < piece->waypoints[lowest]->position().y)
+                lowest = static_cast<int>(c);
+        const float bottom = piece->waypoints[lowest]->position().y;
+        std::vector<glm::ivec2> under;
+        for (const engine::Ref<engine::Node>& cube : piece->waypoints)
+            if (cube->position().y < bottom + 0.5f)
+                under.emplace_back(static_cast<int>(cube->position().x),
+                                   static_cast<int>(cube->position().z));
+        for (int i = 0; i < g.X(); ++i)
+            for (int k = 0; k < g.Z(); ++k)
+                if (std::find(under.begin(), under.end(), glm::ivec2(i, k)) == under.end())
+                    Fill(i, 0, k, 0, 0, {255, 255, 255, 255});
+        plane->RecalculateStopBlockPosition();
+        const std::int32_t layers = plane->filledLayer;
+        plane->StopBlock(lowest);
+        ASSERT_EQ(plane->filledLayer, layers + 1);
     }
 
     // The stored game of the open level, edited as a document.
@@ -530,7 +571,9 @@ TEST_F(SceneRestorerTest, ADamagedGameRestoresWhatIsValid) {
              EXPECT_LE(t.plane->filledLayer, (saved.blocksLowered * 5 + cells) / 36 + 1);
              EXPECT_GE(t.plane->filledLayer, saved.filledLayer);
              EXPECT_EQ(t.plane->timeToEnd, 120.0f) << "the level's start time";
-             EXPECT_EQ(t.ui->counters->moneyReceived, SceneRestorer::kMostMoney);
+             // At most a third of the well's cells for each layer cleared.
+             const float most = static_cast<float>(t.plane->filledLayer) * cells / 3.0f;
+             EXPECT_NEAR(t.ui->counters->moneyReceived, most, most * 0.002f);
          }},
         {"wrong types and a camera between quarters",
          [](engine::Json& d) {
@@ -568,6 +611,79 @@ TEST_F(SceneRestorerTest, ADamagedGameRestoresWhatIsValid) {
         Frames(3);
         restorer->SaveScene();
         EXPECT_TRUE(Serializator::FromJson(Stored(), *std::make_unique<GameState>()).whole());
+    }
+}
+
+// What a game earned is held against what its cleared layers can pay with the multipliers of
+// the session it resumes in: the money multiplier boost's share counts.
+TEST_F(SceneRestorerTest, EarningsAreCheckedAgainstWhatTheClearedLayersPay) {
+    struct Case {
+        int multiplierLevel;
+        float money;  // in thirds of the well's cells per cleared layer (what one layer pays)
+        bool kept;
+    };
+    const Case cases[] = {{0, 1.0f, true}, {0, 1.5f, false}, {3, 1.5f, true}, {3, 1.7f, false}};
+    Open("Earth2");
+    PlayABit();
+    restorer->SaveScene();
+    const std::string good = Stored();
+    const float layerPays = static_cast<float>(plane->Matr.cellCount()) / 3.0f;
+    const float layers = static_cast<float>(plane->filledLayer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "multiplier level " << c.multiplierLevel << ", money " << c.money);
+        // The boosts the player has, which the level stores as it closes.
+        BoostController* boosts = app.scene()->FindObjectOfType<BoostController>();
+        BoostsDocument::Get<BoostWithLevels>(boosts->boostItems,
+                                             BoostNameConstants::MoneyMultiplier)
+            ->currentLevel = c.multiplierLevel;
+        const float money = c.money * layers * layerPays;
+        Prefs::SetString(Key(), good);
+        EditStored([&](engine::Json& d) { d["moneyReceived"] = money; });
+        log.Clear();
+        Open("Earth2");
+        EXPECT_EQ(log.Count(LogLevel::Warning, "moneyReceived: "), c.kept ? 0 : 1);
+        if (c.kept)
+            EXPECT_EQ(ui->counters->moneyReceived, money);
+        else
+            EXPECT_LT(ui->counters->moneyReceived, money);
+    }
+}
+
+// Money a clearing earns goes into the store with the game that earned it: a player killed at
+// any moment of a run of clearings, with the game also saved now and then as leaving saves it,
+// resumes a game whose earnings are what the balance grew by, never money kept from play the
+// resumed game has undone (and would pay again). Each round kills the player at another
+// moment.
+TEST_F(SceneRestorerTest, AKillAtAnyMomentResumesTheEarningsTheBalanceHolds) {
+    constexpr float kStart = 100.0f;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        const long cleared = KillWhileItWorks(
+            [&](const std::function<void(long)>& report) {
+                if (!Prefs::OpenDataDir(dir.path()))
+                    _exit(2);
+                Prefs::SetFloat(PrefKeys::Money, kStart);
+                Open("Earth2");
+                ui->menus->TouchToPlayBtn();
+                for (long n = 1;; ++n) {
+                    ClearingLanding();
+                    app.RunFrame();
+                    if (n % 3 == 0)
+                        restorer->SaveScene();  // as the app going to the background does
+                    report(n);
+                }
+            },
+            4 + round * 3, std::chrono::microseconds(round * 731));
+        ASSERT_GE(cleared, 4);
+
+        ASSERT_TRUE(Prefs::OpenDataDir(dir.path()));
+        Open("Earth2");
+        const float balanceGrew = PrefKeys::Money.Get() - kStart;
+        EXPECT_GT(balanceGrew, 0.0f);
+        EXPECT_EQ(ui->counters->moneyReceived, balanceGrew) << cleared << " layers cleared";
+        Prefs::SetStore(nullptr);
     }
 }
 

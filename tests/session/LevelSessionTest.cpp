@@ -21,10 +21,12 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/RewardedVideo.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
@@ -38,6 +40,7 @@
 #include "session/SessionMenus.h"
 #include "session/ShopBtnSubMenu.h"
 #include "session/UIController.h"
+#include "ui/Tooltips.h"
 
 namespace game {
 namespace {
@@ -271,36 +274,73 @@ TEST_F(LevelSessionTest, TheRatingPromptWaitsUntilTheResultHasBeenSeen) {
     EXPECT_EQ(fade->alpha, 1.0f);
     EXPECT_TRUE(promptTakesTouches());
     EXPECT_TRUE(app.scene()->FindNode("NewRecord")->activeInHierarchy());
+    // Shown, it hides nothing of the result: it lies clear of the panel with the record's badge
+    // and the stars.
+    const auto rect = [&](const char* name) {
+        return engine::RectTransform::Of(app.scene()->FindNode(name))->ScreenRect();
+    };
+    const engine::UiRect card = rect("DoYouLike"), panel = rect("GameOverMenu");
+    EXPECT_EQ(engine::UiRect::Intersect(card, panel).width *
+                  engine::UiRect::Intersect(card, panel).height,
+              0.0f);
+    // The shop menu opened under the panel lifts it into the card's room: the card gives way.
+    TapWidget("ShopBtn");
+    EXPECT_FALSE(prompt->activeSelf());
 }
 
-TEST_F(LevelSessionTest, TheGameOverPanelClosesUpWhenTheVideoOfferGoes) {
+// Without a bonus to offer the panel is shorter and "play again" closes up under the rows; with
+// one, using the offer moves nothing: a line in its place says how the video ended (and no
+// tooltip tells of an offer that is gone), so a second tap where the offer was does not land on
+// "play again".
+TEST_F(LevelSessionTest, TheVideoOfferLeavesItsPlaceToTheLineThatSaysHowItEnded) {
     engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
-    Open("Earth2");
-    ui->menus->TouchToPlayBtn();
-    ui->counters->AddMoney(40.0f);  // a bonus to offer
-    ui->GameOver();
-    for (int i = 0; i < 30; ++i)
-        app.RunFrame();
+    AutoLang::Initialize(AutoLang::GameLanguage::English);
     const auto rect = [&](const char* name) {
         engine::Node* n = app.scene()->FindNode(name);
         EXPECT_NE(n, nullptr) << name;
         return n ? engine::RectTransform::Of(n)->ScreenRect() : engine::UiRect{};
     };
     const auto top = [](const engine::UiRect& r) { return r.y + r.height; };
-    ASSERT_TRUE(ui->gameOverScreen->gameOverPanel->videoOffered());
-    const engine::UiRect panel = rect("GameOverMenu"), rows = rect("CoinsEarned"),
-                         video = rect("VideoAdsBtn"), again = rect("AgainBtn");
-    const float gap = rows.y - top(video);  // between the last row and what follows it
-    ASSERT_GT(gap, 0.0f);
-    EXPECT_GT(video.y, top(again));
+    const auto endGame = [&](float money) {
+        Open("Earth2");
+        ui->menus->TouchToPlayBtn();
+        ui->counters->AddMoney(money);
+        ui->GameOver();
+        for (int i = 0; i < 30; ++i)
+            app.RunFrame();
+    };
 
-    ui->gameOverScreen->gameOverPanel->HideVideoOffer();
-    app.RunFrame();
-    const engine::UiRect shortPanel = rect("GameOverMenu"), againNow = rect("AgainBtn");
-    EXPECT_FLOAT_EQ(top(shortPanel), top(panel));  // the title and score stay put
-    EXPECT_NEAR(rows.y - top(againNow), gap, 2.0f) << "no hole where the offer was";
-    EXPECT_FLOAT_EQ(againNow.y - shortPanel.y, again.y - panel.y);  // still at the panel's foot
-    EXPECT_FLOAT_EQ(rect("CoinsEarned").y, rows.y);
+    endGame(0.0f);
+    ASSERT_FALSE(ui->gameOverScreen->gameOverPanel->videoOffered());
+    EXPECT_NEAR(rect("CoinsEarned").y - top(rect("AgainBtn")), 20.0f * 0.5f, 2.0f)
+        << "no hole where no offer is";
+
+    auto& video = static_cast<engine::LocalRewardedVideo&>(engine::RewardedVideo::Get());
+    const std::pair<engine::LocalRewardedVideo::Outcome, const char*> outcomes[] = {
+        {engine::LocalRewardedVideo::Outcome::Finish, "Video bonus received: +30"},
+        {engine::LocalRewardedVideo::Outcome::Skip, "Video skipped: no bonus this time"},
+        {engine::LocalRewardedVideo::Outcome::Fail, "The video could not be shown"}};
+    for (const auto& [outcome, line] : outcomes) {
+        SCOPED_TRACE(line);
+        video.SetOutcome(outcome);
+        endGame(40.0f);  // a bonus of 30 to offer
+        ASSERT_TRUE(ui->gameOverScreen->gameOverPanel->videoOffered());
+        const engine::UiRect panel = rect("GameOverMenu"), offer = rect("VideoAdsBtn"),
+                             again = rect("AgainBtn");
+        EXPECT_GT(offer.y, top(again));
+        TapWidget("VideoAdsBtn");
+        for (int i = 0; i < 10; ++i)
+            app.RunFrame();
+        EXPECT_FALSE(ui->gameOverScreen->gameOverPanel->videoOffered());
+        EXPECT_EQ(rect("GameOverMenu"), panel);
+        EXPECT_EQ(rect("AgainBtn"), again);  // nothing moved under the finger
+        engine::Node* result = app.scene()->FindNode("VideoResult");
+        ASSERT_TRUE(result && result->activeInHierarchy());
+        EXPECT_EQ(result->GetComponent<engine::Text>()->text(), line);
+        EXPECT_TRUE(rect("VideoResult").Contains(offer.centre()));
+        EXPECT_EQ(Tooltips::Instance()->shownCount(), 0);
+    }
+    video.SetOutcome(engine::LocalRewardedVideo::Outcome::Viewer);
 }
 
 TEST_F(LevelSessionTest, PreviewShowsOneInertCopyOfTheNextPiece) {

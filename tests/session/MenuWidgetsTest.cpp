@@ -192,6 +192,8 @@ TEST_F(MenuWidgetsTest, TooltipsWithoutAMessageAreaAreLogged) {
 
 // A tutorial that records what it was asked to start.
 struct ProbeTutorial : engine::Component, TutorialStart {
+    void ResumeTutorial(const std::string& name, int) override { StartTutorial(name); }
+    std::optional<int> PageInProgress() const override { return std::nullopt; }
     static inline std::vector<std::string> started;
     void StartTutorial(const std::string& name) override { started.push_back(name); }
 };

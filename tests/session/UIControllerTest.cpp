@@ -216,7 +216,7 @@ TEST_F(UIControllerTest, RemainingTimeTextAndAlert) {
     EXPECT_FALSE(ui->counters->timeToEndAnim->GetBool("Alert"));
 }
 
-TEST_F(UIControllerTest, MoneyIsStoredAtOnceWithBothMultipliers) {
+TEST_F(UIControllerTest, MoneyIsStoredWithBothMultipliers) {
     Fixture::levelMultiplier = 2.0f;
     Open();
     app.RunFrame();
@@ -233,7 +233,10 @@ TEST_F(UIControllerTest, MoneyIsStoredAtOnceWithBothMultipliers) {
     ui->AddMoneyWithBonuses(10.0f);  // 1.3 x 10 x 2
     EXPECT_FLOAT_EQ(ui->counters->TargetMoney, 26.0f);
     EXPECT_FLOAT_EQ(ui->counters->moneyReceived, 26.0f);
-    EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 26.0f);  // before any frame
+    // Clearing earns it, and a landing stores it with the game (see SceneRestorerTest); earned
+    // outside a landing, as here without a well, it is stored by the next frame.
+    app.RunFrame();
+    EXPECT_FLOAT_EQ(*engine::Prefs::GetFloat(PrefKeys::Money), 26.0f);
 }
 
 TEST_F(UIControllerTest, StoredBalanceIsReadAtStartAndDisplayChasesIt) {
@@ -468,9 +471,14 @@ TEST_F(UIControllerTest, ShareThatReachesNothingSaysSo) {
 TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddressOrSaysItCannot) {
     Open();
     app.RunFrame();
+    engine::LogCapture opened;
     Buttons()->ApplicationPageBtn();
     EXPECT_EQ(services.web->opened(), std::vector<std::string>{GameConstants::ApplicationURL});
     EXPECT_EQ(services.sounds.back(), static_cast<int>(SoundEffect::Click));
+    // The browser opens outside the game's window: the game says where the page is.
+    EXPECT_EQ(opened.Count(engine::LogLevel::Info, AutoLang::Fill(LangKeys::TooltipsStoreOpened,
+                                                                  {GameConstants::ApplicationURL})),
+              1);
 
     // No browser to open it with: the refusal and a tooltip, not only a line in the log.
     struct BrokenBrowser : engine::WebOpener {
@@ -486,10 +494,15 @@ TEST_F(UIControllerTest, StorePageOpensTheConfiguredAddressOrSaysItCannot) {
 
 struct CountingTutorial : engine::Component, TutorialStart {
     static inline int started = 0;
-    void StartTutorial(const std::string& name) override {
+    static inline int fromPage = -1;
+    void StartTutorial(const std::string& name) override { ResumeTutorial(name, 0); }
+    void ResumeTutorial(const std::string& name, int firstPage) override {
         EXPECT_EQ(name, "SimpleTutorial");
         ++started;
+        fromPage = firstPage;
     }
+    // On its third page (from 0: page 2) once started.
+    std::optional<int> PageInProgress() const override { return 2; }
 };
 
 TEST_F(UIControllerTest, SimpleTutorialIsOfferedOnceWhenPlayRunsAgain) {
@@ -522,6 +535,40 @@ TEST_F(UIControllerTest, SimpleTutorialIsOfferedOnceWhenPlayRunsAgain) {
     ui->menus->TouchToPlayBtn();  // offered already
     Run(6 * 60);
     EXPECT_EQ(CountingTutorial::started, 1);
+    engine::Resources::Unregister(TutorialLauncher::kTemplate);
+}
+
+// A game that ends before the tutorial does keeps the page in progress for the next game, where
+// the tutorial goes on from it after the same delay (once); one that ends while the tutorial's
+// timer still runs keeps its first page.
+TEST_F(UIControllerTest, AGameEndingBeforeTheTutorialKeepsItsPageForTheNext) {
+    engine::Resources::Register(
+        TutorialLauncher::kTemplate,
+        {"Tutorial", [](engine::Node& n) { n.AddComponent<CountingTutorial>(); }});
+    CountingTutorial::started = 0;
+    Open();
+    app.RunFrame();
+    ui->menus->TouchToPlayBtn();
+    Run(2 * 60);  // the timer runs
+    ui->GameOver();
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::SimpleTutorialPage, -1), 0);
+
+    Open();
+    app.RunFrame();
+    ui->menus->TouchToPlayBtn();
+    EXPECT_FALSE(engine::Prefs::HasKey(PrefKeys::SimpleTutorialPage));  // taken
+    Run(5 * 60);
+    ASSERT_EQ(CountingTutorial::started, 1);
+    EXPECT_EQ(CountingTutorial::fromPage, 0);
+    ui->GameOver();  // on its page 2
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::SimpleTutorialPage, -1), 2);
+
+    Open();
+    app.RunFrame();
+    ui->menus->TouchToPlayBtn();
+    Run(5 * 60);
+    EXPECT_EQ(CountingTutorial::started, 2);
+    EXPECT_EQ(CountingTutorial::fromPage, 2);
     engine::Resources::Unregister(TutorialLauncher::kTemplate);
 }
 

@@ -10,8 +10,11 @@
 #include "lang/AutoLang.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "shops/ShopBlockContr.h"
 #include "shops/ShopFixture.h"
+#include "shops/ShopScreen.h"
 
 namespace game {
 namespace {
@@ -66,6 +69,13 @@ class BlockShopTest : public ShopFixture {
         return shop->blockSettings->blockSets[static_cast<size_t>(set)]->isPurchased;
     }
     std::string ButtonText() const { return shop->BuyBtnText->text(); }
+    // The button looks as if the balance pays what it offers.
+    bool LooksAffordable() const {
+        const bool plain = glm::vec3(shop->BuyBtnIm->color) == glm::vec3(shop->shortColor);
+        const bool red = glm::vec3(shop->BuyBtnText->color) == glm::vec3(ShopScreen::kShortColor);
+        EXPECT_EQ(plain, red);
+        return !plain;
+    }
     static std::string Text(const char* id) { return AutoLang::getText("PlanetShop", id); }
 
     ShopBlockContr* shop = nullptr;
@@ -105,6 +115,7 @@ TEST_F(BlockShopTest, BuyWithTheExactPriceThenChooseTheSet) {
     Swap(true);
     ASSERT_EQ(shop->SelectBlockNum, 2);
     EXPECT_EQ(ButtonText(), Text("Buy") + " 600");
+    EXPECT_TRUE(LooksAffordable());
     Tap("BuyBtn");
     EXPECT_EQ(LastSound(), Number(SoundEffect::Buy));
     EXPECT_EQ(StoredMoney(), 0.0f);
@@ -127,6 +138,7 @@ TEST_F(BlockShopTest, TooLittleMoneyOrABrokenBalanceBuysNothing) {
         Prefs::SetFloat(PrefKeys::Money, money);
         OpenShop();
         Swap(true);
+        EXPECT_FALSE(LooksAffordable()) << "before any tap";
         sounds.clear();
         shop->BuyBtn();
         EXPECT_EQ(LastSound(), Number(SoundEffect::NoMoney));

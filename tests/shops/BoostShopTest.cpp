@@ -9,7 +9,10 @@
 
 #include "lang/AutoLang.h"
 #include "lang/NumberText.h"
+#include "platform/engine/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostNameConstants.h"
 #include "shops/BoostPanel.h"
@@ -19,6 +22,7 @@
 #include "shops/BuyableBoostItem.h"
 #include "shops/ShopFixture.h"
 #include "ui/Tooltips.h"
+#include "ui/WidgetKit.h"
 
 namespace game {
 namespace {
@@ -81,6 +85,23 @@ class BoostShopTest : public ShopFixture {
     }
     // The buy button of a panel that may be out of the list's view.
     void TapBuy(const char* name) { shop->BuyBoostBtn(Panel(name)); }
+    // What the buy button shows: "caption | value | price", the parts shown.
+    std::string Button(const char* name) {
+        BoostPanel* p = Panel(name);
+        std::string out = p->BtnText->text();
+        if (p->BtnValue->node()->activeSelf())
+            out += " | " + p->BtnValue->text();
+        if (p->PriceRow->activeSelf())
+            out += " | " + p->PriceText->text();
+        return out;
+    }
+    // Whether the buy button looks as if the balance pays it: green, the price in white.
+    bool LooksAffordable(const char* name) {
+        BoostPanel* p = Panel(name);
+        const bool green = p->BtnImg->color == shop->normalBtnColor;
+        EXPECT_EQ(green, p->PriceText->color == WidgetKit::kWhite) << name;
+        return green;
+    }
 
     BoostShopController* shop = nullptr;
     std::vector<float> volumes;
@@ -93,14 +114,18 @@ TEST_F(BoostShopTest, TheFirstOpeningStoresTheCatalogueAndDrawsEveryPanel) {
     ASSERT_TRUE(Prefs::HasKey(PrefKeys::BoostsSave));
     EXPECT_EQ(BoostsDocument::LoadBoosts().size(), shop->boostsPanel.size());
     EXPECT_EQ(Panel("Bomb")->NumText->text(), "X0");
-    EXPECT_EQ(Panel("Bomb")->BtnText->text(), AutoLang::getText("Boosts", "Buy") + "\n50");
+    EXPECT_EQ(Button("Bomb"), "Buy | +1 | 50");
+    // The multiplier's value is on its icon; its button buys the next level.
     const auto& multiplier = Item<BoostWithLevels>("MoneyMultiplier");
-    EXPECT_EQ(Panel("MoneyMultiplier")->NumText->text(), "1");
-    EXPECT_EQ(Panel("MoneyMultiplier")->BtnText->text(),
-              "x" + NumberText::General(multiplier.ShownValue(1)) + "\n" +
-                  std::to_string(multiplier.boostLevels[0].price));
+    EXPECT_EQ(Panel("MoneyMultiplier")->IconValue->text(), "×1");
+    EXPECT_FALSE(Panel("MoneyMultiplier")->Counter->activeSelf());
+    EXPECT_EQ(Button("MoneyMultiplier"), "Level 1 | ×" +
+                                             NumberText::General(multiplier.ShownValue(1)) + " | " +
+                                             std::to_string(multiplier.boostLevels[0].price));
+    EXPECT_EQ(Button("BombUpdate"), "Level 2 | 2 | 300");
     EXPECT_EQ(Panel("BombUpdate")->LevelPanel->childCount(), 2);
     EXPECT_EQ(FilledPips("BombUpdate"), 1);
+    EXPECT_EQ(FilledPips("MoneyMultiplier"), 0);
 }
 
 TEST_F(BoostShopTest, BuyAUnitAndAnUpgrade) {
@@ -123,7 +148,7 @@ TEST_F(BoostShopTest, BuyAUnitAndAnUpgrade) {
     EXPECT_EQ(FilledPips("BombUpdate"), 2);
     EXPECT_EQ(Panel("BombUpdate")->NumText->text(), "2");
     // At the top level: the button says so, in the plain colour, and refuses.
-    EXPECT_EQ(Panel("BombUpdate")->BtnText->text(), AutoLang::getText("Boosts", "Maxlvl"));
+    EXPECT_EQ(Button("BombUpdate"), AutoLang::getText("Boosts", "Maxlvl"));
     EXPECT_EQ(Panel("BombUpdate")->BtnImg->color, shop->disableBtnColor);
     TapBuy("BombUpdate");
     EXPECT_EQ(LastSound(), Number(SoundEffect::Refuse));
@@ -131,6 +156,53 @@ TEST_F(BoostShopTest, BuyAUnitAndAnUpgrade) {
     // The display counts down to the balance.
     Frames(300);
     EXPECT_EQ(shop->TextMoney->text(), "50");
+}
+
+// Before any tap, each price shows whether the balance pays it, and again after a purchase
+// lowers the balance; the multiplier's pips fill and its icon shows the new value.
+TEST_F(BoostShopTest, PricesShowWhetherTheBalancePaysThem) {
+    Prefs::SetFloat(PrefKeys::Money, 250.0f);
+    OpenShop();
+    EXPECT_TRUE(LooksAffordable("Bomb"));               // 50
+    EXPECT_TRUE(LooksAffordable("Magnet"));             // 80
+    EXPECT_TRUE(LooksAffordable("MoneyMultiplier"));    // 150
+    EXPECT_FALSE(LooksAffordable("BombUpdate"));        // 300
+    EXPECT_FALSE(LooksAffordable("BoostsTypeInGame"));  // 350
+    TapBuy("MoneyMultiplier");
+    EXPECT_EQ(FilledPips("MoneyMultiplier"), 1);
+    EXPECT_EQ(Panel("MoneyMultiplier")->IconValue->text(), "×1.2");
+    EXPECT_EQ(Button("MoneyMultiplier"), "Level 2 | ×1.4 | 400");
+    // 100 left: the magnet still, the multiplier's next level not.
+    EXPECT_TRUE(LooksAffordable("Magnet"));
+    EXPECT_FALSE(LooksAffordable("MoneyMultiplier"));
+    TapBuy("Magnet");
+    EXPECT_FALSE(LooksAffordable("Magnet"));  // 20 left
+    EXPECT_FALSE(LooksAffordable("Bomb"));
+}
+
+// The mouse wheel over the list scrolls it, down to its end and back to its top.
+TEST_F(BoostShopTest, TheMouseWheelScrollsTheList) {
+    OpenShop();
+    auto* scroll = Find<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const glm::vec2 over =
+        scroll->node()->GetComponent<engine::RectTransform>()->ScreenRect().centre();
+    auto wheel = [&](float notches) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::Wheel;
+        e.position = over;
+        e.value = notches;
+        script.Add(app.frame() + 1, e, false);
+        Frames(2);
+    };
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+    wheel(-1.0f);  // towards the player: further down the list
+    const float down = scroll->verticalNormalizedPosition();
+    EXPECT_LT(down, 1.0f);
+    wheel(-50.0f);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
+    wheel(50.0f);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
 }
 
 TEST_F(BoostShopTest, TooLittleMoneyOrABrokenBalanceIsRefused) {
@@ -158,6 +230,7 @@ TEST_F(BoostShopTest, TooLittleMoneyOrABrokenBalanceIsRefused) {
 
 TEST_F(BoostShopTest, SelectingKeepsWithinTheAllowedKinds) {
     OpenShop();
+    engine::LogCapture log;
     // "BoostsTypeInGame" at level 1: one kind in play.
     shop->SetBoostBtn(Panel("Bomb"));
     EXPECT_TRUE(Item<BuyableBoostItem>("Bomb").isSelected);
@@ -170,6 +243,12 @@ TEST_F(BoostShopTest, SelectingKeepsWithinTheAllowedKinds) {
     EXPECT_EQ(Panel("Bomb")->Hint->text(), AutoLang::getText(LangKeys::BoostsTapToSelect));
     EXPECT_TRUE(Stored<BuyableBoostItem>("Magnet")->isSelected);
     EXPECT_FALSE(Stored<BuyableBoostItem>("Bomb")->isSelected);
+    // The bomb did not leave play silently: the limit of kinds in play is named.
+    EXPECT_EQ(Tooltips::Instance()->shownCount(), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info,
+                        "Tooltip: Bomb left play: every boost slot is taken. More slots let you "
+                        "take both."),
+              1);
     // Tapping the selected one leaves it out; with two kinds allowed both stay in.
     shop->SetBoostBtn(Panel("Magnet"));
     EXPECT_FALSE(Item<BuyableBoostItem>("Magnet").isSelected);
@@ -193,7 +272,7 @@ TEST_F(BoostShopTest, ALevelledBoostWithNoLevelsShowsOneEmptyPipAndTheMaximum) {
     shop->InitBoostLevels();
     EXPECT_EQ(Panel("BombUpdate")->LevelPanel->childCount(), 1);
     EXPECT_EQ(FilledPips("BombUpdate"), 0);
-    EXPECT_EQ(Panel("BombUpdate")->BtnText->text(), AutoLang::getText("Boosts", "Maxlvl"));
+    EXPECT_EQ(Button("BombUpdate"), AutoLang::getText("Boosts", "Maxlvl"));
     sounds.clear();
     TapBuy("BombUpdate");
     EXPECT_EQ(LastSound(), Number(SoundEffect::Refuse));

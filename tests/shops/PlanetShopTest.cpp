@@ -8,15 +8,22 @@
 #include <limits>
 #include <optional>
 
+#include "core/AuthoredData.h"
 #include "core/Levels.h"
 #include "lang/AutoLang.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "session/Stars.h"
+#include "session/StarsRequired.h"
 #include "shops/LevelShop.h"
 #include "shops/PlanetGlobe.h"
 #include "shops/PlanetScr.h"
 #include "shops/ShopFixture.h"
+#include "shops/ShopScreen.h"
+#include "ui/WidgetKit.h"
 
 namespace game {
 namespace {
@@ -43,6 +50,21 @@ class PlanetShopTest : public ShopFixture {
     }
     std::string ButtonText() const { return shop->BuyBtnText->text(); }
     bool ButtonShown() const { return shop->BuyBtnIm->node()->activeInHierarchy(); }
+    // A locked planet's lock and what opens it ("" when the planet is not locked).
+    std::string Locked() const {
+        const bool lock = shop->LockBadge->activeInHierarchy();
+        const bool text = shop->Explain->node()->activeInHierarchy();
+        EXPECT_EQ(lock, text);
+        return lock && text ? shop->Explain->text() : std::string();
+    }
+    // The stars and the panel of the scores they ask for, in sight.
+    bool StarsShown() const {
+        auto* group = shop->stars->node()->GetComponent<engine::CanvasGroup>();
+        auto* panel = shop->starsRequired->GetComponent<engine::Animator>();
+        return shop->stars->node()->activeInHierarchy() && group && group->alpha == 1.0f && panel &&
+               panel->GetBool("Show");
+    }
+    static std::string Title(const char* scene) { return AutoLang::getText("Planets", scene); }
     PlanetGlobe* CentreGlobe() const {
         return shop->SelectPlanet ? shop->SelectPlanet->GetComponentInChildren<PlanetGlobe>()
                                   : nullptr;
@@ -89,21 +111,30 @@ TEST_F(PlanetShopTest, ADamagedOpenedPlanetStillKeepsThePlanetPlayedLast) {
     }
 }
 
+// Each planet's state as it slides in: the open one with its stars; the next one with a lock and
+// the record that opens it, on the planet it names; the one after it hidden, with a lock and the
+// planet to open first.
 TEST_F(PlanetShopTest, SwipesWrapAroundAndShowEachPlanetsState) {
     OpenShop();
+    EXPECT_EQ(Locked(), "");
     Move(true);  // planet 2: no record on Earth2 yet
     EXPECT_EQ(shop->SelectPlanetNum, 2);
     EXPECT_EQ(shop->buyButtonState, State::NeedModeScore);
-    EXPECT_EQ(ButtonText(), AutoLang::getText("PlanetShop", "PutARecord") + "0/300");
+    EXPECT_EQ(ButtonText(), Title("Earth2") + ": 0 / 300");
+    EXPECT_EQ(Locked(), "Set a record of 300 on Earth, then open it for " +
+                            std::to_string(AuthoredData::Planets().levels[1].price) + " coins.");
+    EXPECT_FALSE(shop->stars->node()->activeInHierarchy());
     Move(true);  // planet 3: hidden, grey, no button
     EXPECT_EQ(shop->SelectPlanetNum, 3);
     EXPECT_EQ(shop->NamePlanet->text(), "???");
     EXPECT_FALSE(ButtonShown());
+    EXPECT_EQ(Locked(), "Open Tower first to reach this planet.");
     EXPECT_LT(CentreGlobe()->tint().r, 0.5f);
     Move(true);  // back to planet 1
     EXPECT_EQ(shop->SelectPlanetNum, 1);
     EXPECT_EQ(shop->buyButtonState, State::Go);
     EXPECT_TRUE(ButtonShown());
+    EXPECT_EQ(Locked(), "");
     EXPECT_EQ(CentreGlobe()->tint(), glm::vec4(1.0f));
     Move(false);  // right from planet 1: the last planet
     EXPECT_EQ(shop->SelectPlanetNum, 3);
@@ -131,9 +162,8 @@ TEST_F(PlanetShopTest, TheRecordOnTheLastOpenedPlanetDecidesWhetherTheNextCanBeB
             EXPECT_EQ(ButtonText(), AutoLang::getText("PlanetShop", "Open") + " " +
                                         std::to_string(levels.levels[1].price));
         else
-            EXPECT_EQ(ButtonText(), AutoLang::getText("PlanetShop", "PutARecord") +
-                                        std::to_string(c.record.value_or(0)) + "/" +
-                                        std::to_string(c.openRecord));
+            EXPECT_EQ(ButtonText(), Title("Earth2") + ": " + std::to_string(c.record.value_or(0)) +
+                                        " / " + std::to_string(c.openRecord));
     }
 }
 
@@ -157,6 +187,7 @@ TEST_F(PlanetShopTest, BuyingWithTheExactPriceOpensThePlanetWhichCanThenBeEntere
     OpenShop();
     Move(true);
     ASSERT_EQ(shop->buyButtonState, State::Buy);
+    EXPECT_EQ(glm::vec3(shop->BuyBtnIm->color), glm::vec3(WidgetKit::kGreen));  // paid exactly
     Tap("BuyBtn");
     EXPECT_EQ(LastSound(), Number(SoundEffect::PlanetBought));
     EXPECT_EQ(StoredMoney(), 0.0f);
@@ -164,6 +195,10 @@ TEST_F(PlanetShopTest, BuyingWithTheExactPriceOpensThePlanetWhichCanThenBeEntere
     EXPECT_EQ(shop->LastOpenedPlanet, 2);
     EXPECT_EQ(shop->buyButtonState, State::Go);
     EXPECT_EQ(ButtonText(), AutoLang::getText("PlanetShop", "Go"));
+    // Open now: the lock goes and the stars with their scores come at once, without a swipe.
+    Frames(30);
+    EXPECT_EQ(Locked(), "");
+    EXPECT_TRUE(StarsShown());
     // The balance display counts down to the new balance.
     Frames(300);
     EXPECT_EQ(shop->TextMoney->text(), "0");
@@ -186,6 +221,9 @@ TEST_F(PlanetShopTest, TooLittleMoneyOrABrokenBalanceBuysNothing) {
         EXPECT_EQ(log.Count(engine::LogLevel::Warning, "money balance"), broken ? 1 : 0);
         Move(true);
         ASSERT_EQ(shop->buyButtonState, State::Buy);
+        // Before any tap: the plain colour and the price in red.
+        EXPECT_EQ(glm::vec3(shop->BuyBtnIm->color), glm::vec3(WidgetKit::kButton));
+        EXPECT_EQ(glm::vec3(shop->BuyBtnText->color), glm::vec3(ShopScreen::kShortColor));
         sounds.clear();
         shop->BuyBtn();
         EXPECT_EQ(LastSound(), Number(SoundEffect::Refuse));

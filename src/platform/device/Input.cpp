@@ -266,10 +266,12 @@ void Input::Reset() {
     std::memset(up_, 0, sizeof(up_));
     std::memset(upNext_, 0, sizeof(upNext_));
     pads_.clear();
+    wheels_.clear();
     std::fill(std::begin(buttons_), std::end(buttons_), Edges{});
 }
 
 void Input::BeginFrame(const std::vector<InputEvent>& events) {
+    wheels_.clear();
     std::memset(down_, 0, sizeof(down_));
     std::memset(up_, 0, sizeof(up_));
     // Keys released in the frame that read their press are let go now.
@@ -367,6 +369,10 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
             }
             case InputEvent::Type::PadConnected:
                 PadFor(e.pad);
+                break;
+            case InputEvent::Type::Wheel:
+                if (std::isfinite(e.value) && e.value != 0.0f)
+                    wheels_.push_back({e.position, std::clamp(e.value, -100.0f, 100.0f)});
                 break;
             case InputEvent::Type::PadDisconnected: {
                 // Everything it held is let go in this frame.

@@ -208,6 +208,9 @@ struct InputEvent {
         PadAxis,
         PadConnected,
         PadDisconnected,
+        // A turn of the mouse wheel over `position`: `value` notches, positive away from the
+        // player (the content under the pointer moves down, as the finger pulling it would).
+        Wheel,
     };
     Type type = Type::Down;
     int finger = 0;
@@ -217,7 +220,13 @@ struct InputEvent {
     int pad = 0;
     PadButton button = PadButton::A;
     engine::PadAxis axis = engine::PadAxis::LeftX;
-    float value = 0.0f;  // PadAxis: -1..1 for sticks, 0..1 for triggers
+    float value = 0.0f;  // PadAxis: -1..1 for sticks, 0..1 for triggers; Wheel: notches
+};
+
+// The mouse wheel turned over a point of the screen during a frame.
+struct WheelTurn {
+    glm::vec2 position{0.0f};  // pixels, origin bottom left
+    float notches = 0.0f;      // positive away from the player
 };
 
 // The parts of the screen along its edges that the system keeps for itself (a notch, a camera
@@ -260,6 +269,8 @@ class Input {
     static float GetPadAxis(PadAxis axis);
     // Controllers that reported anything and are still connected.
     static int padCount() { return static_cast<int>(pads_.size()); }
+    // The wheel's turns of this frame, in the order they came.
+    static const std::vector<WheelTurn>& wheelTurns() { return wheels_; }
 
     static int screenWidth() { return width_; }
     static int screenHeight() { return height_; }
@@ -317,6 +328,7 @@ class Input {
     static void ReadAxes(Pad& pad);
     static Edges buttons_[static_cast<int>(PadButton::Count)];
     static inline std::vector<Pad> pads_;
+    static inline std::vector<WheelTurn> wheels_;
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
     static inline ScreenInsets insets_;

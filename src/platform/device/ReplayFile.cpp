@@ -27,7 +27,7 @@ struct EventName {
     InputEvent::Type type;
     const char* name;
 };
-constexpr std::array<EventName, 14> kEventNames = {{
+constexpr std::array<EventName, 15> kEventNames = {{
     {InputEvent::Type::Down, "down"},
     {InputEvent::Type::Move, "move"},
     {InputEvent::Type::Up, "up"},
@@ -43,6 +43,8 @@ constexpr std::array<EventName, 14> kEventNames = {{
     {InputEvent::Type::PadAxis, "padaxis"},
     {InputEvent::Type::PadConnected, "padconnect"},
     {InputEvent::Type::PadDisconnected, "paddisconnect"},
+    // Format 3.
+    {InputEvent::Type::Wheel, "wheel"},
 }};
 
 const char* EventTypeName(InputEvent::Type type) {
@@ -99,6 +101,10 @@ void AppendEvent(std::string& out, const InputEvent& e) {
         case InputEvent::Type::PadConnected:
         case InputEvent::Type::PadDisconnected:
             out += fmt::format(R"({{"e":"{}","pad":{}}})", name, e.pad);
+            return;
+        case InputEvent::Type::Wheel:
+            out += fmt::format(R"({{"e":"{}","x":{},"y":{},"v":{}}})", name, Num(e.position.x),
+                               Num(e.position.y), Num(e.value));
             return;
     }
 }
@@ -308,6 +314,13 @@ bool ReadEvent(const Line& j, InputEvent& e, std::string& why) {
             const Line* pad = need("pad");
             return pad && OnlyKeys(j, {"e", "pad"}, why, what) &&
                    ReadInt(*pad, 0, std::numeric_limits<std::int32_t>::max(), e.pad, why, "pad");
+        }
+        case InputEvent::Type::Wheel: {
+            const Line *x = need("x"), *y = x ? need("y") : nullptr, *v = y ? need("v") : nullptr;
+            return v && OnlyKeys(j, {"e", "x", "y", "v"}, why, what) &&
+                   ReadFloat(*x, -kFar, kFar, e.position.x, why, "x") &&
+                   ReadFloat(*y, -kFar, kFar, e.position.y, why, "y") &&
+                   ReadFloat(*v, -100.0f, 100.0f, e.value, why, "v");
         }
     }
     return false;

@@ -2,7 +2,7 @@
 // A replay: everything that decided a run, so that the run plays back exactly - the same frames,
 // the same score, the same saved game, the same pictures. It is a text file of JSON lines:
 //
-//   {"replay":"cubewell","format":2,"game":"1.0.0","seed":7,"screen":[540,960],
+//   {"replay":"cubewell","format":3,"game":"1.0.0","seed":7,"screen":[540,960],
 //    "dt":0.016666668,"mode":"headless","options":{...},"prefs":[{"key":"Money","float":60}]}
 //   {"f":1,"dt":0.016666668,"t":0.0001,"ev":[{"e":"down","id":0,"x":270,"y":480}]}
 //   {"f":2,"ev":[{"e":"paddown","pad":0,"btn":"A"},{"e":"padaxis","pad":0,"axis":"LeftX","v":0.5}]}
@@ -82,7 +82,7 @@ class ReplayFile {
   public:
     // The format this game writes, and the newest it reads.
     // 1: touches, keys, app events and resizes; 2: game controllers too.
-    static constexpr int kFormatVersion = 2;
+    static constexpr int kFormatVersion = 3;
     static constexpr std::size_t kMaxCommandName = 32;
     // The most frames a run records (over 19 days at 60 frames a second; a replay of them plays
     // back headless in minutes): the recorder ends its file there, and a file naming a later

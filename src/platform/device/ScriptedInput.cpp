@@ -125,6 +125,17 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
             e.type = InputEvent::Type::PadAxis;
             if (!ReadPadNumber(in, e.pad))
                 return fail("the controller number must be a whole number from 0");
+        } else if (verb == "wheel") {
+            float x = 0, y = 0;
+            if (!(in >> x >> y))
+                return fail("expected wheel X Y NOTCHES");
+            if (x < 0 || x > 1 || y < 0 || y > 1)
+                return fail("X and Y must be within 0..1");
+            e.position = {x, y};
+            if (!(in >> e.value) || !std::isfinite(e.value) || e.value == 0.0f ||
+                std::fabs(e.value) > 100.0f)
+                return fail("the wheel's notches must be a number from -100 to 100, not 0");
+            e.type = InputEvent::Type::Wheel;
         } else if (verb == "pause") {
             e.type = InputEvent::Type::Pause;
         } else if (verb == "resume") {

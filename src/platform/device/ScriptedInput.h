@@ -2,6 +2,7 @@
 // Input events read from a script: one event per line, "FRAME EVENT ARGS":
 //   down X Y | move X Y | up X Y | tap X Y | key NAME down|up | pause | resume | quit
 //   pad BUTTON down|up [PAD] | axis AXIS VALUE [PAD] | pad connect|disconnect [PAD]
+//   wheel X Y NOTCHES (the mouse wheel turned over X, Y; positive away from the player)
 // X and Y are fractions of the screen, origin at the bottom left. `tap` is a down followed by an
 // up in the next frame. Key names are those of engine::KeyName ("Escape", "Left", "Q", "Num1",
 // ...). A game controller's BUTTON is one it has (A, B, X, Y, Back, Guide, Start, LeftStick,

@@ -365,6 +365,16 @@ void SdlInput::Poll(long /*frame*/, std::vector<InputEvent>& out) {
                     out.push_back(Finger0(InputEvent::Type::Up, e.button.x, e.button.y));
                 }
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    ev = Finger0(InputEvent::Type::Wheel, x, y);
+                    const bool flipped = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+                    ev.value = static_cast<float>(flipped ? -e.wheel.y : e.wheel.y);
+                    out.push_back(ev);
+                }
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

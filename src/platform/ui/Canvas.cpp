@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiFocus.h"
 
 namespace engine {
 namespace {
@@ -246,6 +247,7 @@ void Canvas::DrawAll() {
                     Gui::PopClip();
             });
     }
+    UiFocus::Draw();
     if (Dropdown* d = popup_.get(); d && d->isActiveAndEnabled())
         d->DrawPopup();
     Gui::SetLayer(GuiLayer::Overlay);
@@ -443,6 +445,12 @@ void Canvas::ProcessInput() {
                 break;
         }
     }
+    // The wheel scrolls the scroll view under the pointer (an open list takes nothing of it).
+    if (!popup_)
+        for (const WheelTurn& w : Input::wheelTurns())
+            if (ScrollRect* sr = ScrollFor(RaycastHit(w.position).node))
+                sr->OnWheel(w.notches);
+    UiFocus::ProcessInput();
 }
 
 }  // namespace engine

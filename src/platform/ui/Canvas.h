@@ -14,7 +14,9 @@
 // selectable (button, toggle, dropdown) on it or above it is pressed, if interactable. A press
 // clicks when the same finger ends over the same selectable. A scroll view above the target
 // takes the touch over once the finger has moved past a small threshold, which cancels the
-// press. A non-interactable button still stops the touch (nothing under it is pressed).
+// press. A non-interactable button still stops the touch (nothing under it is pressed). The
+// mouse wheel scrolls the scroll view under the pointer; the keyboard and game controllers
+// reach the widgets through the focus (UiFocus), which the canvas runs after the touches.
 
 #include <functional>
 #include <glm/vec2.hpp>

@@ -4,6 +4,7 @@
 
 #include "platform/device/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiFocus.h"
 
 namespace engine {
 
@@ -64,6 +65,7 @@ void Dropdown::Show() {
 
 void Dropdown::ClosePopup() {
     open_ = false;
+    keyRow = -1;
     if (Canvas::openPopup() == this)
         Canvas::SetOpenPopup(nullptr);
 }
@@ -149,6 +151,9 @@ void Dropdown::DrawPopup() {
                        row.width - pad * 2, fontSize * px},
                       options[static_cast<size_t>(i)], fontSize * px, textColor, TextAlign::Left,
                       i == value_, false);
+        if (i == keyRow)
+            Gui::DrawRect(ToGuiRect(UiFocus::RingRect(RowRect(i)), sh), UiFocus::RingColor(),
+                          14.0f * px, false, std::max(2.0f, 5.0f * px));
     }
 }
 

@@ -21,6 +21,8 @@ class Dropdown : public Selectable {
     glm::vec4 textColor{1.0f};
     glm::vec4 listColor{0.08f, 0.11f, 0.19f, 0.96f};
     glm::vec4 selectedRowColor{0.20f, 0.45f, 0.75f, 1.0f};
+    // The row the keyboard or a controller points at in the open list (-1: none).
+    int keyRow = -1;
 
     int value() const { return value_; }
     // Selects an option (clamped to the options) and tells the listeners when it changed.

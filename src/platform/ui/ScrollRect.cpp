@@ -68,6 +68,41 @@ void ScrollRect::OnEndDrag() {
     velocity_ = inertia ? dragSpeed_ : glm::vec2(0.0f);
 }
 
+void ScrollRect::OnWheel(float notches) {
+    if (dragging_ || !vertical || !std::isfinite(notches))
+        return;
+    Geometry g = Measure(*this);
+    if (!g.valid)
+        return;
+    velocity_ = {0.0f, 0.0f};
+    MoveBy({0.0f, -notches * wheelStep * g.pixelScale});
+}
+
+void ScrollRect::ScrollToShow(const UiRect& r) {
+    Geometry g = Measure(*this);
+    if (!g.valid || dragging_)
+        return;
+    glm::vec2 move{0.0f};
+    if (vertical) {
+        const float top = g.viewport.y + g.viewport.height, rTop = r.y + r.height;
+        if (r.height >= g.viewport.height || rTop > top)
+            move.y = top - rTop;
+        else if (r.y < g.viewport.y)
+            move.y = g.viewport.y - r.y;
+    }
+    if (horizontal) {
+        const float right = g.viewport.x + g.viewport.width, rRight = r.x + r.width;
+        if (r.width >= g.viewport.width || r.x < g.viewport.x)
+            move.x = g.viewport.x - r.x;
+        else if (rRight > right)
+            move.x = right - rRight;
+    }
+    if (move == glm::vec2(0.0f))
+        return;
+    velocity_ = {0.0f, 0.0f};
+    MoveBy(move);
+}
+
 void ScrollRect::MoveBy(glm::vec2 pixels) {
     Geometry g = Measure(*this);
     if (!g.valid)

@@ -3,7 +3,8 @@
 // `content`, a child, moves under the finger. A touch that starts on a button inside becomes
 // a drag once the finger travels past a small threshold. After a drag the content glides and
 // slows down; it never leaves the viewport's edges (content shorter than the viewport sits
-// at its top / left).
+// at its top / left). The mouse wheel over the viewport scrolls it too, and a widget the
+// keyboard or a controller moves to is brought into view.
 
 #include "platform/engine/Ref.h"
 #include "platform/ui/RectTransform.h"
@@ -19,6 +20,8 @@ class ScrollRect : public Widget {
     bool inertia = true;
     // Fraction of the glide speed left after one second.
     float decelerationRate = 0.135f;
+    // Layout units the content moves per notch of the mouse wheel.
+    float wheelStep = 150.0f;
 
     bool ClipsChildren() const override { return true; }
     bool IsRaycastTarget() const override { return true; }
@@ -33,6 +36,12 @@ class ScrollRect : public Widget {
     void OnBeginDrag();
     void OnDrag(glm::vec2 deltaPixels);
     void OnEndDrag();
+    // From the canvas: the mouse wheel turned over the viewport, positive away from the player
+    // (towards the content's top).
+    void OnWheel(float notches);
+    // Moves the content the least that shows `screenRect` (pixels, y up) whole inside the
+    // viewport, or its top when it is taller than the viewport.
+    void ScrollToShow(const UiRect& screenRect);
 
     void Update() override;
 

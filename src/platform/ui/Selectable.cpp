@@ -1,6 +1,7 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/engine/Node.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace engine {
@@ -30,6 +31,14 @@ Graphic* Selectable::target() const {
 void Selectable::SetPressed(bool pressed) {
     pressed_ = pressed;
     RefreshTint();
+}
+
+void Selectable::OnEnable() {
+    RestartConfirmWait();
+}
+
+void Selectable::RestartConfirmWait() {
+    confirmWaitFrom_ = Time::realtimeSinceStartup();
 }
 
 void Selectable::OnDisable() {

@@ -52,6 +52,14 @@ InputEvent PadEvent(InputEvent::Type type, int pad, engine::PadButton button = e
     return e;
 }
 
+InputEvent Wheel(float x, float y, float notches) {
+    InputEvent e;
+    e.type = InputEvent::Type::Wheel;
+    e.position = {x, y};
+    e.value = notches;
+    return e;
+}
+
 InputEvent Resize(int w, int h) {
     InputEvent e;
     e.type = InputEvent::Type::Resize;
@@ -91,6 +99,10 @@ void ExpectSameEvent(const InputEvent& a, const InputEvent& b) {
         case InputEvent::Type::PadConnected:
         case InputEvent::Type::PadDisconnected:
             EXPECT_EQ(a.pad, b.pad);
+            break;
+        case InputEvent::Type::Wheel:
+            EXPECT_EQ(a.position, b.position);
+            EXPECT_EQ(a.value, b.value);
             break;
         case InputEvent::Type::Pause:
         case InputEvent::Type::Resume:
@@ -149,6 +161,7 @@ TEST(ReplayFile, EverythingWrittenReadsBackExactly) {
                         PadEvent(InputEvent::Type::PadAxis, 0, engine::PadButton::A,
                                  engine::PadAxis::RightTrigger, 1.0f),
                         PadEvent(InputEvent::Type::PadDisconnected, 3),
+                        Wheel(300.5f, 12.25f, -3.0f),
                         Plain(InputEvent::Type::Quit)};
     frames[1].frame = 2;
     frames[1].dt = 0.13228744f;
@@ -241,9 +254,9 @@ TEST(ReplayFile, DamagedOrNewerFilesAreRefusedWithTheLineAndTheReason) {
         {"{\"f\":1}\n", "line 1: not a replay of this game"},
         {"plain text\n", "line 1: not a line of JSON"},
         {header.substr(0, header.size() - 1), "line 1: cut off: the file ends inside the line"},
-        {R"({"replay":"cubewell","format":3,"game":"9.0","newfield":1})"
+        {R"({"replay":"cubewell","format":4,"game":"9.0","newfield":1})"
          "\n",
-         "line 1: recorded in replay format 3, newer than this game plays (format 2 and older)"},
+         "line 1: recorded in replay format 4, newer than this game plays (format 3 and older)"},
         {R"({"replay":"cubewell","format":0})"
          "\n",
          "line 1: \"format\" must be a whole number from 1"},

@@ -14,7 +14,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace uitest {
 
@@ -64,6 +66,25 @@ class UiTestScene : public ::testing::Test {
         if (clicks)
             b->onClick.AddListener([clicks] { ++*clicks; });
         return b;
+    }
+
+    // A 600 x 600 scroll view "View" in the middle with its content "Content": `items` buttons
+    // "Item0", "Item1"... of 280 units, 20 apart, stacked from the top; the first counts its
+    // clicks in `firstClicks`.
+    static void AddScrollList(engine::Node& parent, int items, int* firstClicks = nullptr) {
+        auto* view = engine::RectTransform::Create(&parent, "View");
+        view->Place({0.5f, 0.5f}, {0, 0}, {600, 600});
+        auto* scroll = view->node()->AddComponent<engine::ScrollRect>();
+        scroll->inertia = false;
+        auto* content = engine::RectTransform::Create(view->node(), "Content");
+        content->Stretch({0, 1}, {1, 1});
+        auto* layout = content->node()->AddComponent<engine::VerticalLayoutGroup>();
+        layout->spacing = 20;
+        layout->fitHeight = true;
+        scroll->content = content;
+        for (int i = 0; i < items; ++i)
+            AddButton(*content->node(), "Item" + std::to_string(i), {0, 0}, {0, 280},
+                      i == 0 ? firstClicks : nullptr);
     }
 
     engine::ScriptedInput input;

@@ -85,24 +85,7 @@ TEST_F(WidgetsTest, ToggleFlipsOnPressAndCanBeSetSilently) {
 
 TEST_F(WidgetsTest, ScrollViewDragMovesContentWithinItsEdgesAndCancelsTheButtonPress) {
     int clicks = 0;
-    Build([&](Node& canvas) {
-        auto* view = RectTransform::Create(&canvas, "View");
-        view->Place({0.5f, 0.5f}, {0, 0}, {600, 600});
-        auto* scroll = view->node()->AddComponent<engine::ScrollRect>();
-        scroll->inertia = false;
-        auto* content = RectTransform::Create(view->node(), "Content");
-        content->Stretch({0, 1}, {1, 1});
-        auto* layout = content->node()->AddComponent<engine::VerticalLayoutGroup>();
-        layout->spacing = 20;
-        layout->fitHeight = true;
-        scroll->content = content;
-        for (int i = 0; i < 5; ++i) {
-            int* counter = i == 0 ? &clicks : nullptr;
-            Button* b =
-                AddButton(*content->node(), "Item" + std::to_string(i), {0, 0}, {0, 280}, counter);
-            (void)b;
-        }
-    });
+    Build([&](Node& canvas) { AddScrollList(canvas, 5, &clicks); });
     auto* content = Get<RectTransform>("Content");
     EXPECT_FLOAT_EQ(content->sizeDelta.y, 5 * 280 + 4 * 20);
     // Item0 sits at the top of the 600 px viewport (y 660..1260).
