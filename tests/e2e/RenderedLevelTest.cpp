@@ -82,6 +82,14 @@ TEST_P(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
         cube->GetComponentInChildren<game::BlockColor>()->setColor(k.color);
         plane->Matr.Set(k.cell.x, k.cell.y, k.cell.z, cube);
     }
+    // The falling piece to the back corner, away from them, its landing rows and marks
+    // following it and the grid (its marks, drop lines and outline show through what is in
+    // front, and would tint the cubes under them).
+    engine::Node* piece = plane->BlockTransform.get();
+    ASSERT_NE(piece, nullptr);
+    piece->SetPosition({4.5f, piece->position().y, 4.5f});
+    plane->RecalculateStopBlockPosition();
+    plane->ShadowSet();
     // The main camera is the one that fills the screen.
     engine::Camera* camera = nullptr;
     for (auto* c : app.scene()->FindObjectsOfType<engine::Camera>())
