@@ -16,6 +16,17 @@ namespace {
 // How much of a sprite's or line's alpha is left where it is seen through what hides it.
 constexpr float kHiddenAlpha = 0.6f;
 
+// Blended over what is drawn, both sides, depth tested but not written; `hidden`: only where
+// something nearer was drawn.
+void BlendOver(bool hidden) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(hidden ? GL_GREATER : GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+}
+
 }  // namespace
 
 void MovingPass::Draw(const RenderFrame& frame, const RenderCamera& camera,
@@ -111,12 +122,7 @@ void MovingPass::DrawSprites(const RenderFrame& frame, const RenderCamera& camer
                  spriteRecords_.data(), GL_STREAM_DRAW);
 
     glm::vec3 cameraPos(invView[3]);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(hidden ? GL_GREATER : GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    BlendOver(hidden);
     // Marks lying on a surface (landing shadows on a cube's top face) must win over it.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
@@ -222,12 +228,7 @@ void MovingPass::DrawLines(const RenderFrame& frame, const RenderCamera& camera,
     glBindBuffer(GL_ARRAY_BUFFER, ctx_.meshes.lineVertices());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(float)),
                  lineVertices_.data(), GL_STREAM_DRAW);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(hidden ? GL_GREATER : GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    BlendOver(hidden);
     int vertices = static_cast<int>(lineVertices_.size() / 7);
     glDrawArrays(GL_TRIANGLES, 0, vertices);
     ctx_.Count(vertices, 1);
