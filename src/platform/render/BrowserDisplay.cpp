@@ -140,8 +140,22 @@ bool Display::KeepFrame(bool keep) {
 
 void Display::Present(const glm::ivec4* region) {
     // The renderer copied the frame into the canvas; the browser shows it when the callback
-    // returns.
-    (void)region;
+    // returns. The frame's alpha is the renderer's own (the sky leaves 0 there, the layer's
+    // direct light elsewhere), and the page would show through a canvas that kept it: what was
+    // copied is made opaque first.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (region) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor((*region)[0], (*region)[1], (*region)[2], (*region)[3]);
+    }
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
 }  // namespace engine

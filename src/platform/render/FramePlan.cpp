@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <numeric>
+
+#include "platform/render/LookHash.h"
 
 namespace engine {
 namespace {
@@ -27,23 +28,6 @@ bool FullViewport(const RenderCamera& c) {
     return c.viewport.x <= 0.0f && c.viewport.y <= 0.0f && c.viewport.z >= 1.0f &&
            c.viewport.w >= 1.0f;
 }
-
-struct KeyHash {
-    uint64_t h = 1469598103934665603ull;
-    void Word(uint64_t w) {
-        h ^= w;
-        h *= 1099511628211ull;
-    }
-    void Float(float f) {
-        uint32_t w;
-        std::memcpy(&w, &f, sizeof w);
-        Word(w);
-    }
-    void Vec(const float* v, int n) {
-        for (int i = 0; i < n; ++i)
-            Float(v[i]);
-    }
-};
 
 }  // namespace
 
@@ -154,7 +138,7 @@ void FramePlanner::Classify(const RenderFrame& frame, unsigned mainMask) {
 
 uint64_t FramePlanner::LayerKey(const RenderFrame& frame, const RenderCamera& camera,
                                 glm::ivec2 layerSize, uint64_t setting) const {
-    KeyHash h;
+    LookHash h;
     h.Vec(&frame.skyTop[0], 3);
     h.Vec(&frame.skyHorizon[0], 3);
     h.Word(frame.fog ? 1 : 0);
