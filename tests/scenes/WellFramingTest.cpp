@@ -14,7 +14,6 @@
 #include "core/AuthoredData.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
-#include "core/CoreResources.h"
 #include "core/MainCamera.h"
 #include "core/PlaneController.h"
 #include "platform/device/Input.h"
@@ -24,6 +23,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/LevelScene.h"
+#include "scenes/PrepareLevelScenes.h"
 #include "session/CommandRelay.h"
 #include "session/SessionMenus.h"
 #include "session/UIController.h"
@@ -66,12 +66,7 @@ std::string Describe(const std::vector<UiRect>& areas) {
 // A second of play at the most: the tutorial, which would open later, does not come.
 class WellFramingTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
-        RegisterCoreResources();
-        RegisterLevelScenes();
-    }
+    void SetUp() override { ASSERT_TRUE(PrepareLevelScenes()); }
 };
 
 TEST_F(WellFramingTest, NewPiecesTheWaitingPieceTheStackAndTheFloorShowInTheFreeArea) {

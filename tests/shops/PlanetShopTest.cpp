@@ -259,33 +259,12 @@ TEST_F(PlanetShopTest, TheButtonDoesNothingWhilePlanetsSlide) {
 }
 
 TEST_F(PlanetShopTest, EveryWayOut) {
-    struct Case {
-        const char* button;  // nullptr: the back key
-        const char* scene;
-        int framesAfter;
-        bool clicks;
-    };
     Prefs::SetString(PrefKeys::LastLoadedLevel, "Tower");
-    for (const Case& c :
-         {Case{"BlockShopBtn", "BlockShop", 1, true}, Case{"BoostShopBtn", "BoostShop", 1, true},
-          Case{"BackButton", "Tower", 90, true}, Case{nullptr, "Tower", 2, false}}) {
-        SCOPED_TRACE(c.scene);
-        OpenShop();
-        sounds.clear();
-        if (c.button) {
-            Tap(c.button);
-        } else {
-            engine::InputEvent e;
-            e.type = engine::InputEvent::Type::KeyDown;
-            e.key = engine::Key::Escape;
-            script.Add(app.frame() + 1, e);
-            e.type = engine::InputEvent::Type::KeyUp;
-            script.Add(app.frame() + 3, e);
-        }
-        Frames(c.framesAfter + 2);
-        EXPECT_EQ(app.sceneName(), c.scene);
-        EXPECT_EQ(!sounds.empty() && sounds.front() == Number(SoundEffect::Click), c.clicks);
-    }
+    using enum WayOut::Sound;
+    ExpectWaysOut([this] { OpenShop(); }, {{"BlockShopBtn", "BlockShop", 1, Click},
+                                           {"BoostShopBtn", "BoostShop", 1, Click},
+                                           {"BackButton", "Tower", 90, Click},
+                                           {nullptr, "Tower", 2, NoClick}});
 }
 
 }  // namespace

@@ -371,9 +371,7 @@ void BrowserInput::OnVisibility(bool hidden) {
     if (hidden == paused_)
         return;
     paused_ = hidden;
-    InputEvent ev;
-    ev.type = hidden ? InputEvent::Type::Pause : InputEvent::Type::Resume;
-    queue_.push_back(ev);
+    queue_.push_back({hidden ? InputEvent::Type::Pause : InputEvent::Type::Resume});
     // A hidden page gets no more animation frames and may be frozen or discarded at any time:
     // the game saves now. Fingers down when it went away are let go.
     if (hidden) {
