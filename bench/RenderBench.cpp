@@ -5,7 +5,8 @@
 // median frame in milliseconds and the processor time per frame of all threads (the software
 // rasterizer's included), which says more than the wall time when other work shares the
 // machine. The per-pass benchmark times each render pass (finishing each before the next, so its
-// frames are slower than the plain ones).
+// frames are slower than the plain ones). With `see_through` the piece, the landing marks, their
+// drop lines and an outline of the landing place inside the stack show through what hides them.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -54,7 +55,7 @@ Gl& Context(DeviceClass device) {
     return gl;
 }
 
-RenderFrame WellFrame() {
+RenderFrame WellFrame(bool seeThrough) {
     RenderFrame f;
     f.time = 10.0f;
     RenderCamera c;
@@ -87,6 +88,7 @@ RenderFrame WellFrame() {
                          glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));
             mark.color = {0.1f, 0.1f, 0.2f, 0.35f};
             mark.shape = SpriteShape::RoundRect;
+            mark.showsThrough = seeThrough;
             f.sprites.push_back(mark);
             for (int y = 0; y < 13; ++y)
                 if (next() % 5 != 0) {
@@ -102,7 +104,38 @@ RenderFrame WellFrame() {
         MeshInstance m;
         m.world = glm::translate(glm::mat4(1.0f), glm::vec3(2 + k % 2, 15 + k / 2, 3));
         m.material.baseColor = palette[k % 5];
+        m.showsThrough = seeThrough;
         f.meshes.push_back(m);
+    }
+    if (seeThrough) {
+        // Where it lands, deep in the stack: the edges of two by two cells, a cell at a time, and
+        // a drop line up from each of its columns.
+        LineStrip outline;
+        outline.segments = true;
+        outline.showsThrough = true;
+        outline.width = 0.05f;
+        const glm::vec3 lo(1.5f, 7.5f, 2.5f), size(2, 2, 1);
+        for (int axis = 0; axis < 3; ++axis)
+            for (int corner = 0; corner < 4; ++corner) {
+                glm::vec3 from = lo;
+                from[(axis + 1) % 3] += (corner & 1) ? size[(axis + 1) % 3] : 0.0f;
+                from[(axis + 2) % 3] += (corner & 2) ? size[(axis + 2) % 3] : 0.0f;
+                for (int k = 0; k < static_cast<int>(size[axis]); ++k) {
+                    glm::vec3 a = from, b = from;
+                    a[axis] += static_cast<float>(k);
+                    b[axis] += static_cast<float>(k + 1);
+                    outline.points.push_back(a);
+                    outline.points.push_back(b);
+                }
+            }
+        f.lines.push_back(outline);
+        for (int k = 0; k < 2; ++k) {
+            LineStrip drop;
+            drop.points = {{2.0f + k, 9.5f, 3.0f}, {2.0f + k, 14.5f, 3.0f}};
+            drop.width = 0.06f;
+            drop.showsThrough = true;
+            f.lines.push_back(drop);
+        }
     }
     return f;
 }
@@ -131,7 +164,7 @@ double CpuMs() {
 }
 
 // Args: device (0 graphics card, 1 software rasterizer), quality.
-void RenderWellFrames(benchmark::State& state, bool timePasses) {
+void RenderWellFrames(benchmark::State& state, bool timePasses, bool seeThrough) {
     const DeviceClass device = state.range(0) == 0 ? DeviceClass::Gpu : DeviceClass::Software;
     Gl& gl = Context(device);
     if (!gl.renderer) {
@@ -140,7 +173,7 @@ void RenderWellFrames(benchmark::State& state, bool timePasses) {
     }
     Renderer& r = *gl.renderer;
     r.SetQuality(static_cast<int>(state.range(1)));
-    RenderFrame frame = WellFrame();
+    RenderFrame frame = WellFrame(seeThrough);
     const size_t piece = frame.meshes.size() - 4;
     std::vector<double> ms;
     long copies = 0;
@@ -193,14 +226,14 @@ void RenderWellFrames(benchmark::State& state, bool timePasses) {
     Gui::BeginFrame();
 }
 void BM_RenderWellFrame(benchmark::State& state) {
-    RenderWellFrames(state, false);
+    RenderWellFrames(state, false, state.range(2) != 0);
 }
 void BM_RenderWellFramePasses(benchmark::State& state) {
-    RenderWellFrames(state, true);
+    RenderWellFrames(state, true, false);
 }
 BENCHMARK(BM_RenderWellFrame)
-    ->ArgNames({"software", "quality"})
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"software", "quality", "see_through"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

@@ -53,16 +53,24 @@ bool g_scenery = true;
 const engine::GlobalState kScenery(engine::GlobalScope::Process, [] { g_scenery = true; });
 
 // What the level's camera frames, around the rig's turning node that carries it: the well from
-// its floor to the top of a piece waiting at the rig's height (its cubes lie within one cell of
-// its root), square so that every quarter turn frames the same. The box rises with the rig, so
-// the framing holds as the stack grows.
-std::vector<glm::vec3> WellCorners(const LevelSettingData& level) {
+// its floor (the top of the floor tiles, half a cell under the centres of the lowest cubes) up
+// through a piece waiting below the rig (its cubes lie within one cell of its root) to the roots
+// of new pieces where they appear, at the rig's height and at least a cell from every wall;
+// square so that every quarter turn frames the same. The box rises with the rig, so the framing
+// holds as the stack grows.
+std::vector<glm::vec3> WellCorners(const LevelSettingData& level, float waitBelowCamera) {
     const float side = 0.5f * static_cast<float>(std::max(level.fieldSize.x, level.fieldSize.z));
+    const float spawn = std::max(side - 1.5f, 0.0f);
     std::vector<glm::vec3> corners;
-    for (float y : {-level.cameraHeight, 1.5f})
-        for (float x : {-side, side})
-            for (float z : {-side, side})
+    const auto square = [&](float y, float half) {
+        for (float x : {-half, half})
+            for (float z : {-half, half})
                 corners.push_back({x, y, z});
+    };
+    square(-level.cameraHeight - 0.5f, side);
+    square(waitBelowCamera - 1.5f, side);
+    square(waitBelowCamera + 1.5f, side);
+    square(0.0f, spawn);
     return corners;
 }
 
@@ -133,8 +141,10 @@ void BuildLevel(engine::Scene& scene, const std::string& name, const DailyWell* 
     BuildPlayScreen(uiNode, ui, pc, dailySession);
     auto* framing = uiNode->AddComponent<ViewFraming>();
     framing->camera = camera;
-    framing->area = scene.FindNode("WellArea");
-    framing->corners = WellCorners(data);
+    for (const char* area : {"WellArea", "WellAreaAbove", "WellAreaTop"})
+        framing->areas.push_back(scene.FindNode(area));
+    framing->corners = WellCorners(data, core.blockController->stopBlockPosYCamOffset);
+    framing->padding = 1.0f;  // the areas keep their distance from the widgets already
 
     auto* restorer = scene.CreateNode("SceneRestorer")->AddComponent<SceneRestorer>();
     binder->_sceneRestorer = restorer;

@@ -57,6 +57,12 @@ using Kit = WidgetKit;
 const vec4 kDimText = Kit::kDimText;
 // The second row of the HUD, under the pills of the money and the clock.
 constexpr float kBelowTopBar = Kit::kEdge + 130.0f + 20.0f;
+// The camera turns at the sides of portrait's play screen: their bottom and top over the bottom
+// quarter.
+constexpr float kCameraTurnsBottom = 40.0f, kCameraTurnsTop = kCameraTurnsBottom + 150.0f;
+// The score's pill in the middle of the second row and the next-piece frame at its right.
+constexpr float kScoreHeight = 108.0f;
+constexpr float kNextFrameWidth = 256.0f, kNextFrameHeight = 230.0f;
 
 // A labelled button of a bar, shown and hidden as an element of the bar.
 ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon icon, vec2 pos,
@@ -92,8 +98,8 @@ Node* BuildCounters(Node* root, SessionCounters* counters) {
     counters->timeToEndText = clock;
 
     // The score on a dark pill of its own: bare, it fades into grey road and snow.
-    Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -kBelowTopBar}, {380, 108});
-    Kit::Landscape(scoreBack, Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar}, {380, 108});
+    Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -kBelowTopBar}, {380, kScoreHeight});
+    Kit::Landscape(scoreBack, Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar}, {380, kScoreHeight});
     Kit::Panel(scoreBack, Kit::kPanel, Image::Shape::RoundedRect, 54)->raycastTarget = false;
     counters->TextScore = Kit::Label(scoreBack, "TextScore", 72, Kit::kCyan, TextAlign::Center,
                                      Kit::kCentre, {0, 0}, {350, 104});
@@ -102,23 +108,37 @@ Node* BuildCounters(Node* root, SessionCounters* counters) {
     return clockGroup;
 }
 
-// The part of the screen kept free for the well, which the camera is framed into (WellFraming).
-// Portrait: between the camera turns at the sides, from just above the bottom quarter (where
-// swipes roll the piece) to below the score and the next-piece frame. Landscape: between the
-// columns of the HUD at the sides, from just above the bottom quarter to the top.
+// The part of the screen kept free for the well, which the camera is framed into (ViewFraming).
+// Portrait: a column between the camera turns at the sides, from just above the bottom quarter
+// (where swipes roll the piece) to below the next-piece frame; above the camera turns, the whole
+// width; and in the middle, up to the score, between the money's column and the next-piece
+// frame. The well seen from above is wider at the top (the waiting piece, nearer the eye) than
+// at the floor, and where new pieces appear is over its middle. Landscape: between the columns of
+// the HUD at the sides, from just above the bottom quarter to the top.
 Node* BuildWellArea(Node* root) {
-    auto* rt = engine::RectTransform::Create(root, "WellArea");
-    rt->Stretch({0, 0.25f}, {1, 1}, {200, 20}, {200, kBelowTopBar + 230 + 20});
-    rt->landscape =
+    constexpr float kTop = kBelowTopBar + kNextFrameHeight + 20;
+    constexpr float kUnderScore = kBelowTopBar + kScoreHeight + 20;
+    constexpr float kMiddleHalf = 540 - (Kit::kEdge + kNextFrameWidth + 20);
+    const auto landscape =
         engine::RectPlacement::Stretched({0, 0.25f}, {1, 1}, {570, 20}, {570, Kit::kEdge});
-    rt->node()->AddComponent<engine::KeepClear>();
-    return rt->node();
+    const auto area = [&](const char* name, vec2 min, vec2 max, vec2 fromMin, vec2 fromMax) {
+        auto* rt = engine::RectTransform::Create(root, name);
+        rt->Stretch(min, max, fromMin, fromMax);
+        rt->landscape = landscape;
+        rt->node()->AddComponent<engine::KeepClear>();
+        return rt->node();
+    };
+    Node* column = area("WellArea", {0, 0.25f}, {1, 1}, {200, 20}, {200, kTop});
+    area("WellAreaAbove", {0, 0.25f}, {1, 1}, {Kit::kEdge, kCameraTurnsTop + 20},
+         {Kit::kEdge, kTop});
+    area("WellAreaTop", {0.5f, 1}, {0.5f, 1}, {-kMiddleHalf, -kTop}, {-kMiddleHalf, kUnderScore});
+    return column;
 }
 
 // The next-piece frame; the preview camera draws into it.
 Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
-    Node* frame =
-        Kit::Box(root, "NextFrame", Kit::kTopRight, {-Kit::kEdge, -kBelowTopBar}, {256, 230});
+    Node* frame = Kit::Box(root, "NextFrame", Kit::kTopRight, {-Kit::kEdge, -kBelowTopBar},
+                           {kNextFrameWidth, kNextFrameHeight});
     Image* outline = Kit::Panel(frame, vec4(1, 1, 1, 0.55f), Image::Shape::RoundedRect, 24);
     outline->outline = true;
     outline->lineWidth = 4;
@@ -166,7 +186,7 @@ void BuildPlayControls(Node* root, UIController* ui) {
          {std::pair{menus->LeftCam.get(), 0.0f}, std::pair{menus->RightCam.get(), 1.0f}}) {
         const float x = side == 0.0f ? Kit::kEdge : -Kit::kEdge;
         engine::RectTransform::Of(node)->SetPlacement(
-            {{side, 0.25f}, {side, 0.25f}, {side, 0.0f}, {x, 40}, {150, 150}});
+            {{side, 0.25f}, {side, 0.25f}, {side, 0.0f}, {x, kCameraTurnsBottom}, {150, 150}});
         Kit::Landscape(node, {{side, 0.25f}, {side, 0.25f}, {side, 0.0f}, {x, 105}, {150, 150}});
         node->SetActive(false);
     }

@@ -232,6 +232,34 @@ TEST(WaterTest, ANewShapeWaitsUntilTheLastOneWasDrawn) {
     EXPECT_EQ(engine::MeshLibrary::Get(water->mesh)->vertices[0].position, water->vertices[0]);
 }
 
+// Still water asked for while the surface ripples (a switch to the lowest preset in play): it
+// lies flat as it was made, not frozen mid-ripple, and ripples again when live shapes are back.
+TEST(WaterTest, StillWaterInTheMiddleOfARippleLiesFlat) {
+    RegisterGrid("Test/Water16", 16);
+    MoveWater* water = nullptr;
+    SceneryTestScene t([&](engine::Scene& s) { water = AddWater(s, "Test/Water16"); });
+    const bool live = engine::MeshLibrary::liveUpdates();
+    engine::MeshLibrary::SetLiveUpdates(true);
+    t.Run(1);
+    const auto flat = [&] {
+        for (const engine::MeshVertex& v : engine::MeshLibrary::Get(water->mesh)->vertices)
+            if (v.position.y != 0.0f || v.normal != glm::vec3(0, 1, 0))
+                return false;
+        return true;
+    };
+    ASSERT_FALSE(flat());
+    engine::MeshLibrary::SetLiveUpdates(false);
+    water->Wave(1.0f);
+    EXPECT_TRUE(flat());
+    const uint32_t still = engine::MeshLibrary::Version(water->mesh);
+    water->Wave(2.0f);  // flattened once, not every step
+    EXPECT_EQ(engine::MeshLibrary::Version(water->mesh), still);
+    engine::MeshLibrary::SetLiveUpdates(true);
+    water->Wave(3.0f);
+    EXPECT_FALSE(flat());
+    engine::MeshLibrary::SetLiveUpdates(live);
+}
+
 TEST(WaterTest, OddVertexCountsAndMissingMeshesAreSafe) {
     RegisterGrid("Test/Water12", 12);  // row = 3: the last three vertices are left alone
     MoveWater* odd = nullptr;

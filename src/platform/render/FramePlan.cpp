@@ -122,7 +122,7 @@ void FramePlanner::Classify(const RenderFrame& frame, unsigned mainMask) {
         return;
     for (size_t i = 0; i < n; ++i) {
         const MeshInstance& m = frame.meshes[i];
-        if (!(m.isStatic || m.reshapesInPlace) || IsDissolving(m.material) ||
+        if (!(m.isStatic || m.reshapesInPlace) || m.showsThrough || IsDissolving(m.material) ||
             Alpha(m.material) < kLayerAlpha || !Visible(mainMask, m.layer) ||
             !MeshLibrary::Get(m.mesh))
             continue;

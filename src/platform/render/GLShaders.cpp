@@ -210,7 +210,17 @@ void main() {
 #endif
     color = mix(color, uFogColor, fogged);
 #endif
-    fragColor = vec4(color, base.a);
+    float alpha = base.a;
+#ifdef SEE_THROUGH
+    // Drawn where something in front hides it, as if that were glass: the faces faint, a unit
+    // cube's edges bright, so the hidden shape and how it lies still read.
+    vec3 a = abs(vLocal) * 2.0;
+    float middle = a.x + a.y + a.z - max(a.x, max(a.y, a.z)) - min(a.x, min(a.y, a.z));
+    float cubeEdge = smoothstep(0.74, 0.9, middle) * vParams.x;
+    color = mix(color, vec3(1.0), 0.65 * cubeEdge);
+    alpha *= mix(0.5, 0.95, cubeEdge);
+#endif
+    fragColor = vec4(color, alpha);
 }
 )";
 

@@ -36,6 +36,11 @@ class MeshRenderer : public Component {
     // otherwise take it in during a rest and have to build the layer again when it moves on.
     bool keepsMoving = false;
 
+    // Where something stands between the camera and this renderer, it is drawn again over it,
+    // see-through, so that it is never lost behind what is in front (the falling piece in a deep
+    // stack). It is drawn every frame, never taken for still.
+    bool showsThrough = false;
+
     // Says that this renderer has come to rest where it will stay a while (a cube that landed in
     // the well): it is taken for still again as soon as something new would be, however often
     // it moved before (the presenter otherwise waits longer after each move, to tell things

@@ -172,9 +172,10 @@ void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& 
         }
         m.look = looks.look;
         m.placeLook = looks.placeLook;
-        m.isStatic = !r->keepsMoving && StillFor(r->stillness_, m.look);
-        m.reshapesInPlace =
-            !m.isStatic && !r->keepsMoving && StillFor(r->placeStillness_, m.placeLook);
+        const bool moves = r->keepsMoving || r->showsThrough;
+        m.isStatic = !moves && StillFor(r->stillness_, m.look);
+        m.reshapesInPlace = !m.isStatic && !moves && StillFor(r->placeStillness_, m.placeLook);
+        m.showsThrough = r->showsThrough;
         frame.meshes.push_back(m);
     }
     for (SpriteRenderer* r : parts.sprites) {
@@ -187,6 +188,7 @@ void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& 
         s.shape = r->shape;
         s.texture = r->sprite;
         s.layer = r->layer;
+        s.showsThrough = r->showsThrough;
         frame.sprites.push_back(std::move(s));
     }
     for (LineRenderer* r : parts.lines) {
@@ -200,7 +202,9 @@ void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& 
         l.width = r->width;
         l.color = r->color;
         l.loop = r->loop;
+        l.segments = r->segments;
         l.layer = r->layer;
+        l.showsThrough = r->showsThrough;
         frame.lines.push_back(std::move(l));
     }
     for (ParticleSystem* p : parts.particles)

@@ -405,6 +405,70 @@ TEST_P(GLRendererTest, MovingCubeBehindTheLayerIsHidden) {
     EXPECT_TRUE(LooksLike(img.At(shaken.x, shaken.y), {0.9f, 0.2f, 0.2f}));
 }
 
+// Landing cells behind a tall stack: what shows through (a cube, a mark lying on the floor, an
+// outline's edge) is seen through the stack, in the static layer's frames too; without the flag
+// the stack hides it, and with nothing in front the flag changes nothing.
+TEST_P(GLRendererTest, WhatShowsThroughStaysVisibleBehindATallStack) {
+    const glm::vec4 green{0.1f, 0.9f, 0.1f, 1.0f};
+    RenderFrame base;
+    base.light.direction = glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
+    base.cameras.push_back(CameraAt({0.0f, 4.0f, -12.0f}));
+    RenderFrame stacked = base;
+    for (int y = 0; y < 6; ++y) {
+        stacked.meshes.push_back(Cube({0.0f, float(y), 0.0f}, {0.8f, 0.3f, 0.3f, 1.0f}));
+        stacked.meshes.back().isStatic = true;
+    }
+    enum class Kind { Cube, Mark, Edge };
+    struct Case {
+        Kind kind;
+        glm::vec3 at;
+    } cases[] = {{Kind::Cube, {0.0f, 1.0f, 4.0f}},
+                 {Kind::Mark, {0.0f, -0.5f, 4.0f}},
+                 {Kind::Edge, {0.0f, 0.5f, 4.0f}}};
+    const auto with = [&](RenderFrame f, const Case& c, bool through) {
+        switch (c.kind) {
+            case Kind::Cube:
+                f.meshes.push_back(Cube(c.at, green));
+                f.meshes.back().showsThrough = through;
+                break;
+            case Kind::Mark: {
+                SpriteInstance s;
+                s.world = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), c.at),
+                                                 glm::radians(90.0f), glm::vec3(1, 0, 0)),
+                                     glm::vec3(0.9f));
+                s.color = green;
+                s.shape = SpriteShape::RoundRect;
+                s.showsThrough = through;
+                f.sprites.push_back(s);
+                break;
+            }
+            case Kind::Edge: {
+                LineStrip l;
+                l.points = {c.at - glm::vec3(1, 0, 0), c.at + glm::vec3(1, 0, 0)};
+                l.segments = true;
+                l.width = 0.3f;
+                l.color = green;
+                l.showsThrough = through;
+                f.lines.push_back(l);
+                break;
+            }
+        }
+        return f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const glm::ivec2 px = Project(base, c.at);
+        // The stack in front, kept in the static layer once it has stood still.
+        Render(with(stacked, c, true));
+        glm::vec3 got = Render(with(stacked, c, true)).At(px.x, px.y);
+        EXPECT_GT(got.g, got.r + 0.1f) << got.r << " " << got.g << " " << got.b;
+        got = Render(with(stacked, c, false)).At(px.x, px.y);
+        EXPECT_GT(got.r, got.g + 0.1f) << got.r << " " << got.g << " " << got.b;
+        // Nothing in front: drawn once, as without the flag.
+        EXPECT_LT(Difference(Render(with(base, c, true)), Render(with(base, c, false))), 0.002f);
+    }
+}
+
 // A screen with nothing in play dims the whole frame under its menu: what moves over the
 // static layer is dimmed with it, and leaves nothing behind when it goes.
 TEST_P(GLRendererTest, DimmedScreenShowsWhatMovesUnderTheDimmer) {

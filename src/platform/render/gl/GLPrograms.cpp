@@ -109,6 +109,8 @@ Program& Programs::Lit(unsigned variant) {
         defines += "#define DISSOLVE 1\n";
     if (variant & kVertexLight)
         defines += "#define VERTEX_LIGHT 1\n";
+    if (variant & kSeeThrough)
+        defines += "#define SEE_THROUGH 1\n";
     Program& p = lit_[variant];
     std::string error;
     if (!Compile(p, glsl::kLitVertex, glsl::kLitFragment, &error, defines)) {

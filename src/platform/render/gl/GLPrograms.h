@@ -31,6 +31,7 @@ enum LitVariant : unsigned {
     kFog = 16u,
     kDissolve = 32u,
     kVertexLight = 64u,
+    kSeeThrough = 128u,  // the hidden parts of what shows through (see MeshInstance)
 };
 
 class Programs {

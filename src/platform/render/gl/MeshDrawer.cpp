@@ -59,8 +59,23 @@ void MeshDrawer::DrawSky(const RenderFrame& frame, const RenderCamera& camera,
 void MeshDrawer::Draw(const RenderFrame& frame, const std::vector<size_t>& meshes,
                       const glm::mat4& view, const glm::mat4& viewProj, const glm::vec3& cameraPos,
                       bool mirrored, bool blended, bool layerOut, const glm::vec4* planes) {
+    DrawList(frame, meshes, view, viewProj, cameraPos, mirrored,
+             blended ? Mode::Blended : Mode::Opaque, layerOut, planes);
+}
+
+void MeshDrawer::DrawHidden(const RenderFrame& frame, const std::vector<size_t>& meshes,
+                            const glm::mat4& view, const glm::mat4& viewProj,
+                            const glm::vec3& cameraPos, bool mirrored) {
+    DrawList(frame, meshes, view, viewProj, cameraPos, mirrored, Mode::Hidden, false, nullptr);
+}
+
+void MeshDrawer::DrawList(const RenderFrame& frame, const std::vector<size_t>& meshes,
+                          const glm::mat4& view, const glm::mat4& viewProj,
+                          const glm::vec3& cameraPos, bool mirrored, Mode mode, bool layerOut,
+                          const glm::vec4* planes) {
     if (meshes.empty())
         return;
+    const bool blended = mode != Mode::Opaque, hidden = mode == Mode::Hidden;
     // Run key: mesh * 2 + dissolving. Opaque runs go front to back within a mesh, so hidden
     // fragments fail the depth test early; blended ones back to front.
     list_.clear();
@@ -120,11 +135,15 @@ void MeshDrawer::Draw(const RenderFrame& frame, const std::vector<size_t>& meshe
         variant |= kFourTaps;
     if (ctx_.preset.bevel)
         variant |= kBevel;
+    // What is hidden is drawn flat and faint: no shadows or bevel to work out for it.
+    if (hidden)
+        variant = kSeeThrough;
     if (frame.fog)
         variant |= kFog;
 
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    // Hidden: only where something nearer was drawn.
+    glDepthFunc(hidden ? GL_GREATER : GL_LEQUAL);
     if (blended) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -138,7 +157,7 @@ void MeshDrawer::Draw(const RenderFrame& frame, const std::vector<size_t>& meshe
     // With a static layer every lit draw marks in the stencil's top bit whether the surface it
     // leaves in front reshapes in place, so the layer can redraw just those pixels; into the
     // window too, so the layer's draws and these share one shader variant.
-    const bool mark = ctx_.preset.staticLayer;
+    const bool mark = ctx_.preset.staticLayer && !hidden;
     if (mark) {
         glEnable(GL_STENCIL_TEST);
         glStencilMask(kReshapeBit);
@@ -152,8 +171,8 @@ void MeshDrawer::Draw(const RenderFrame& frame, const std::vector<size_t>& meshe
             ++end;
         const bool dissolving = (list_[start].first & 1) != 0;
         const MeshData* data = MeshLibrary::Get(list_[start].first / 2);
-        const bool vertexLight =
-            ctx_.preset.vertexLitSurfaces && !layerOut && data && !data->unitBox && !dissolving;
+        const bool vertexLight = ctx_.preset.vertexLitSurfaces && !layerOut && !hidden && data &&
+                                 !data->unitBox && !dissolving;
         // Large surfaces lit per vertex read the soft shadows with one tap too.
         Program* program =
             &ctx_.programs.Lit((variant & ~(vertexLight ? kBevel | kFourTaps : 0u)) |
@@ -218,6 +237,7 @@ void MeshDrawer::Draw(const RenderFrame& frame, const std::vector<size_t>& meshe
     glDisable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
 }
 
 }  // namespace engine::gl

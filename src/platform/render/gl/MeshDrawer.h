@@ -29,11 +29,20 @@ class MeshDrawer {
     void Draw(const RenderFrame& frame, const std::vector<size_t>& meshes, const glm::mat4& view,
               const glm::mat4& viewProj, const glm::vec3& cameraPos, bool mirrored, bool blended,
               bool layerOut, const glm::vec4* planes);
+    // Draws the listed meshes again where what was drawn before hides them, see-through and back
+    // to front (MeshInstance::showsThrough); the depth buffer is left as it is.
+    void DrawHidden(const RenderFrame& frame, const std::vector<size_t>& meshes,
+                    const glm::mat4& view, const glm::mat4& viewProj, const glm::vec3& cameraPos,
+                    bool mirrored);
     // The sky behind everything drawn so far.
     void DrawSky(const RenderFrame& frame, const RenderCamera& camera, const glm::mat4& viewProj,
                  bool upsideDown);
 
   private:
+    enum class Mode { Opaque, Blended, Hidden };
+    void DrawList(const RenderFrame& frame, const std::vector<size_t>& meshes,
+                  const glm::mat4& view, const glm::mat4& viewProj, const glm::vec3& cameraPos,
+                  bool mirrored, Mode mode, bool layerOut, const glm::vec4* planes);
     // One entry of a draw list: the run key (mesh * 2 + dissolving) and the mesh index.
     using DrawItem = std::pair<int, size_t>;
     void SetLitUniforms(Program& program, const RenderFrame& frame, const glm::mat4& viewProj,

@@ -11,23 +11,56 @@
 #include "platform/render/gl/PassContext.h"
 
 namespace engine::gl {
+namespace {
+
+// How much of a sprite's or line's alpha is left where it is seen through what hides it.
+constexpr float kHiddenAlpha = 0.6f;
+
+// Blended over what is drawn, both sides, depth tested but not written; `hidden`: only where
+// something nearer was drawn.
+void BlendOver(bool hidden) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(hidden ? GL_GREATER : GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+}
+
+}  // namespace
+
 void MovingPass::Draw(const RenderFrame& frame, const RenderCamera& camera,
                       const CameraPlan& plan) {
     drawer_.Draw(frame, plan.opaque, plan.view, plan.viewProj, plan.cameraPos, plan.mirrored, false,
                  false, plan.planes);
     if (!plan.layered() && camera.clear == RenderCamera::Clear::Sky)
         drawer_.DrawSky(frame, camera, plan.viewProj, false);
-    DrawSprites(frame, camera, plan.view, plan.viewProj);
+    DrawSprites(frame, camera, plan.view, plan.viewProj, false);
     drawer_.Draw(frame, plan.blended, plan.view, plan.viewProj, plan.cameraPos, plan.mirrored, true,
                  false, plan.planes);
-    DrawLines(frame, camera, plan.view, plan.viewProj);
+    DrawLines(frame, camera, plan.view, plan.viewProj, false);
+    DrawHidden(frame, camera, plan);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 
+void MovingPass::DrawHidden(const RenderFrame& frame, const RenderCamera& camera,
+                            const CameraPlan& plan) {
+    // Over everything else, so that whatever stands in front hides them first.
+    hiddenMeshes_.clear();
+    for (const std::vector<size_t>* list : {&plan.opaque, &plan.blended})
+        for (size_t i : *list)
+            if (frame.meshes[i].showsThrough)
+                hiddenMeshes_.push_back(i);
+    drawer_.DrawHidden(frame, hiddenMeshes_, plan.view, plan.viewProj, plan.cameraPos,
+                       plan.mirrored);
+    DrawSprites(frame, camera, plan.view, plan.viewProj, true);
+    DrawLines(frame, camera, plan.view, plan.viewProj, true);
+}
+
 void MovingPass::DrawSprites(const RenderFrame& frame, const RenderCamera& camera,
-                             const glm::mat4& view, const glm::mat4& viewProj) {
+                             const glm::mat4& view, const glm::mat4& viewProj, bool hidden) {
     sprites_.clear();
     const glm::mat4 invView = glm::inverse(view);
     const glm::vec3 right = glm::normalize(glm::vec3(invView[0]));
@@ -42,7 +75,8 @@ void MovingPass::DrawSprites(const RenderFrame& frame, const RenderCamera& camer
         return m;
     };
     for (const SpriteInstance& s : frame.sprites) {
-        if (!Visible(camera.layerMask, s.layer) || s.color.a <= 0.001f)
+        if (!Visible(camera.layerMask, s.layer) || s.color.a <= 0.001f ||
+            (hidden && !s.showsThrough))
             continue;
         SpriteItem it{};
         glm::mat4 world = s.faceCamera
@@ -53,14 +87,14 @@ void MovingPass::DrawSprites(const RenderFrame& frame, const RenderCamera& camer
         it.gpu.color[0] = s.color.r;
         it.gpu.color[1] = s.color.g;
         it.gpu.color[2] = s.color.b;
-        it.gpu.color[3] = s.color.a;
+        it.gpu.color[3] = s.color.a * (hidden ? kHiddenAlpha : 1.0f);
         it.gpu.params[0] = static_cast<float>(static_cast<int>(s.shape));
         it.texture = s.texture.get();
         it.depth = (view * world[3]).z;
         sprites_.push_back(it);
     }
     for (const ParticleInstance& p : frame.particles) {
-        if (!Visible(camera.layerMask, p.layer) || p.color.a <= 0.001f || p.size <= 0.0f)
+        if (hidden || !Visible(camera.layerMask, p.layer) || p.color.a <= 0.001f || p.size <= 0.0f)
             continue;
         SpriteItem it{};
         glm::mat4 world = facing(p.position, p.size, p.size);
@@ -88,11 +122,7 @@ void MovingPass::DrawSprites(const RenderFrame& frame, const RenderCamera& camer
                  spriteRecords_.data(), GL_STREAM_DRAW);
 
     glm::vec3 cameraPos(invView[3]);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    BlendOver(hidden);
     // Marks lying on a surface (landing shadows on a cube's top face) must win over it.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
@@ -133,28 +163,25 @@ void MovingPass::DrawSprites(const RenderFrame& frame, const RenderCamera& camer
         start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
 void MovingPass::DrawLines(const RenderFrame& frame, const RenderCamera& camera,
-                           const glm::mat4& view, const glm::mat4& viewProj) {
+                           const glm::mat4& view, const glm::mat4& viewProj, bool hidden) {
     lineVertices_.clear();
     const glm::vec3 cameraPos(glm::inverse(view)[3]);
     auto push = [&](const glm::vec3& p, const glm::vec4& c) {
         lineVertices_.insert(lineVertices_.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
     };
-    for (const LineStrip& line : frame.lines) {
-        if (!Visible(camera.layerMask, line.layer) || line.points.size() < 2 || line.width <= 0.0f)
-            continue;
-        std::vector<glm::vec3> pts = line.points;
-        if (line.loop)
-            pts.push_back(pts.front());
-        const size_t n = pts.size();
+    // A band of the line's width along the points, turned to face the camera.
+    auto strip = [&](const glm::vec3* pts, size_t n, bool loop, float width,
+                     const glm::vec4& color) {
         std::vector<glm::vec3> side(n);
         for (size_t i = 0; i < n; ++i) {
             glm::vec3 prev = pts[i > 0 ? i - 1 : i], next = pts[i + 1 < n ? i + 1 : i];
-            if (line.loop && (i == 0 || i + 1 == n)) {
+            if (loop && (i == 0 || i + 1 == n)) {
                 prev = pts[n - 2];
                 next = pts[1];
             }
@@ -162,18 +189,35 @@ void MovingPass::DrawLines(const RenderFrame& frame, const RenderCamera& camera,
             glm::vec3 toCamera = cameraPos - pts[i];
             glm::vec3 s = glm::cross(tangent, toCamera);
             float len = glm::length(s);
-            side[i] = len > 1e-6f ? s / len * (line.width * 0.5f) : glm::vec3(0.0f);
+            side[i] = len > 1e-6f ? s / len * (width * 0.5f) : glm::vec3(0.0f);
         }
         for (size_t i = 0; i + 1 < n; ++i) {
             glm::vec3 a0 = pts[i] - side[i], a1 = pts[i] + side[i];
             glm::vec3 b0 = pts[i + 1] - side[i + 1], b1 = pts[i + 1] + side[i + 1];
-            push(a0, line.color);
-            push(b0, line.color);
-            push(b1, line.color);
-            push(a0, line.color);
-            push(b1, line.color);
-            push(a1, line.color);
+            push(a0, color);
+            push(b0, color);
+            push(b1, color);
+            push(a0, color);
+            push(b1, color);
+            push(a1, color);
         }
+    };
+    for (const LineStrip& line : frame.lines) {
+        if (!Visible(camera.layerMask, line.layer) || line.points.size() < 2 ||
+            line.width <= 0.0f || (hidden && !line.showsThrough))
+            continue;
+        glm::vec4 color = line.color;
+        if (hidden)
+            color.a *= kHiddenAlpha;
+        if (line.segments) {
+            for (size_t i = 0; i + 1 < line.points.size(); i += 2)
+                strip(&line.points[i], 2, false, line.width, color);
+            continue;
+        }
+        std::vector<glm::vec3> pts = line.points;
+        if (line.loop)
+            pts.push_back(pts.front());
+        strip(pts.data(), pts.size(), line.loop, line.width, color);
     }
     if (lineVertices_.empty())
         return;
@@ -184,14 +228,11 @@ void MovingPass::DrawLines(const RenderFrame& frame, const RenderCamera& camera,
     glBindBuffer(GL_ARRAY_BUFFER, ctx_.meshes.lineVertices());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(float)),
                  lineVertices_.data(), GL_STREAM_DRAW);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    BlendOver(hidden);
     int vertices = static_cast<int>(lineVertices_.size() / 7);
     glDrawArrays(GL_TRIANGLES, 0, vertices);
     ctx_.Count(vertices, 1);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What is drawn every frame, by every camera: the meshes not in the static layer (opaque, then
 // blended back to front), the sky where the layer does not bring it, sprites and particles, and
-// lines.
+// lines; last, the parts of what shows through (showsThrough) that all that hides, see-through.
 
 #include <glm/mat4x4.hpp>
 #include <vector>
@@ -27,10 +27,12 @@ class MovingPass {
     void Draw(const RenderFrame& frame, const RenderCamera& camera, const CameraPlan& plan);
 
   private:
+    // With `hidden`, only what shows through, where something nearer hides it and fainter.
     void DrawSprites(const RenderFrame& frame, const RenderCamera& camera, const glm::mat4& view,
-                     const glm::mat4& viewProj);
+                     const glm::mat4& viewProj, bool hidden);
     void DrawLines(const RenderFrame& frame, const RenderCamera& camera, const glm::mat4& view,
-                   const glm::mat4& viewProj);
+                   const glm::mat4& viewProj, bool hidden);
+    void DrawHidden(const RenderFrame& frame, const RenderCamera& camera, const CameraPlan& plan);
 
     PassContext& ctx_;
     MeshDrawer& drawer_;
@@ -42,6 +44,7 @@ class MovingPass {
     std::vector<SpriteItem> sprites_;
     std::vector<SpriteInstanceRecord> spriteRecords_;
     std::vector<float> lineVertices_;
+    std::vector<size_t> hiddenMeshes_;
 };
 
 }  // namespace engine::gl
