@@ -53,11 +53,6 @@ engine::SpriteRenderer* Sprite(engine::Node& parent, const char* name, engine::S
     return s;
 }
 
-float EaseOut(float u) {
-    u = 1.0f - std::clamp(u, 0.0f, 1.0f);
-    return 1.0f - u * u * u;
-}
-
 // The fire's colour as it cools: white, yellow, orange, then a deep red.
 vec4 FireColor(float t) {
     const vec4 stops[] = {{1.0f, 0.98f, 0.85f, 1.0f},
@@ -188,7 +183,7 @@ void ExplosionFlash::Update() {
         f->color.a = kFlashColor.a * std::max(0.0f, 1.0f - age / kFlashTime);
 
     const float peak = 2.0f * reach + 0.4f;
-    const float grown = EaseOut(age / kSwellTime);
+    const float grown = engine::EaseOutCubic(age / kSwellTime);
     for (const Lobe& lobe : fireball_) {
         engine::MeshRenderer* r = lobe.renderer.get();
         if (!r)
@@ -204,7 +199,7 @@ void ExplosionFlash::Update() {
 
     if (engine::SpriteRenderer* ring = ring_.get()) {
         const float u = age / kRingTime;
-        ring->node()->SetLocalScale(vec3(0.5f + (2.0f * reach + 1.5f) * EaseOut(u)));
+        ring->node()->SetLocalScale(vec3(0.5f + (2.0f * reach + 1.5f) * engine::EaseOutCubic(u)));
         ring->color.a = 0.85f * std::max(0.0f, 1.0f - u);
     }
 
@@ -218,7 +213,7 @@ void ExplosionFlash::Update() {
         const float span = duration - p.delay;
         const float u = std::clamp(life / span, 0.0f, 1.0f);
         s->node()->Translate(p.drift * dt * (1.0f - 0.6f * u));
-        s->node()->SetLocalScale(vec3(0.5f + 1.4f * EaseOut(u)));
+        s->node()->SetLocalScale(vec3(0.5f + 1.4f * engine::EaseOutCubic(u)));
         // Thickens quickly, thins out slowly.
         s->color.a = 0.55f * std::min(1.0f, u * 6.0f) * (1.0f - u);
     }

@@ -15,12 +15,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// Fast at first, settling into place.
-float EaseOut(float t) {
-    const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
-    return 1.0f - u * u * u;
-}
-
 }  // namespace
 
 TurnEasing* TurnEasing::On(engine::Node* root) {
@@ -32,7 +26,7 @@ TurnEasing* TurnEasing::On(engine::Node* root) {
 }
 
 glm::quat TurnEasing::drawnTurn() const {
-    const float e = EaseOut(turnElapsed_ / kTurnSeconds);
+    const float e = engine::EaseOutCubic(turnElapsed_ / kTurnSeconds);
     const glm::quat turn = glm::slerp(turnFrom_, glm::quat(1, 0, 0, 0), e);
     const float n = std::clamp(nudgeElapsed_ / kNudgeSeconds, 0.0f, 1.0f);
     const float nudge = nudgeDegrees_ * std::sin(kPi * n);
@@ -43,7 +37,7 @@ void TurnEasing::Turned(const glm::quat& fromRotation, const glm::vec3& fromPosi
     engine::Node* root = node();
     // From where the piece is drawn now: a turn still being drawn goes on from its pose.
     const glm::vec3 drawnRoot =
-        fromPosition + shiftFrom_ * (1.0f - EaseOut(turnElapsed_ / kTurnSeconds));
+        fromPosition + shiftFrom_ * (1.0f - engine::EaseOutCubic(turnElapsed_ / kTurnSeconds));
     turnFrom_ = glm::normalize(drawnTurn() * fromRotation * glm::inverse(root->rotation()));
     shiftFrom_ = drawnRoot - root->position();
     turnElapsed_ = 0.0f;
@@ -85,7 +79,7 @@ void TurnEasing::Place() {
     const engine::Node* root = node();
     const glm::vec3 pivot = root->position();
     const glm::quat turn = drawnTurn();
-    const glm::vec3 shift = shiftFrom_ * (1.0f - EaseOut(turnElapsed_ / kTurnSeconds));
+    const glm::vec3 shift = shiftFrom_ * (1.0f - engine::EaseOutCubic(turnElapsed_ / kTurnSeconds));
     for (const Copy& c : copies_) {
         engine::MeshRenderer* hidden = c.hidden.get();
         engine::Node* drawn = c.drawn.get();

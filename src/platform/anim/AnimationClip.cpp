@@ -34,6 +34,11 @@ const char* AnimPropertyName(AnimProperty p) {
     return "?";
 }
 
+float EaseOutCubic(float t) {
+    const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
+    return 1.0f - u * u * u;
+}
+
 float ApplyEase(Ease e, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (e) {

@@ -29,6 +29,8 @@ const char* AnimPropertyName(AnimProperty p);
 enum class Ease { Linear, In, Out, InOut, Step, BackOut };
 
 float ApplyEase(Ease e, float t);
+// Fast at first, settling into place: 1 - (1 - t)^3 over t in [0, 1], clamped.
+float EaseOutCubic(float t);
 
 struct AnimKey {
     float time = 0.0f;
