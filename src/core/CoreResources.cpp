@@ -5,6 +5,7 @@
 #include "core/AuthoredData.h"
 #include "core/Block.h"
 #include "core/BlockColor.h"
+#include "core/BombLook.h"
 #include "core/ExplosionFlash.h"
 #include "core/FloatingText.h"
 #include "core/ShadowColor.h"
@@ -24,12 +25,6 @@ using engine::Node;
 std::shared_ptr<engine::Material> Plain(glm::vec4 color, const char* shader = "Lit") {
     auto m = std::make_shared<engine::Material>(shader);
     m->SetColor("_BaseColor", color);
-    return m;
-}
-
-std::shared_ptr<engine::Material> Glowing(glm::vec4 color, glm::vec3 emission) {
-    auto m = Plain(color, "Unlit");
-    m->SetColor("_EmissionColor", glm::vec4(emission, 1.0f));
     return m;
 }
 
@@ -60,7 +55,10 @@ void RegisterPiece(const std::string& path, const std::vector<glm::ivec3>& cubes
                                  for (const glm::ivec3& c : cubes) {
                                      Node* cube = root.AddChild("Cube");
                                      cube->SetLocalPosition(glm::vec3(c));
-                                     MakeCube(*cube, material);
+                                     if (type == BlockType::Bomb)
+                                         BombLook::Dress(*cube, material);
+                                     else
+                                         MakeCube(*cube, material);
                                      block->waypoints.emplace_back(cube);
                                  }
                              }});
@@ -127,23 +125,10 @@ void RegisterFixedTemplates() {
                                    root.AddComponent<UpperKiller>()->line = beam;
                                }});
 
-    Resources::Register(
-        "ExplosionEffect",
-        Prefab{"ExplosionEffect", [](Node& root) {
-                   Node* core = root.AddChild("Core");
-                   auto* r = core->AddComponent<engine::MeshRenderer>(
-                       "Cube", Glowing({1.0f, 0.62f, 0.2f, 1.0f}, {1.0f, 0.5f, 0.1f}));
-                   r->castShadows = false;
-                   for (int i = 0; i < 10; ++i) {
-                       Node* spark = root.AddChild("Spark");
-                       spark->SetLocalScale(glm::vec3(0.25f));
-                       spark
-                           ->AddComponent<engine::MeshRenderer>(
-                               "Cube", Glowing({1.0f, 0.85f, 0.35f, 1.0f}, {1.0f, 0.7f, 0.2f}))
-                           ->castShadows = false;
-                   }
-                   root.AddComponent<ExplosionFlash>();
-               }});
+    // The blast's look builds its parts when it starts, and only in runs that draw.
+    Resources::Register("ExplosionEffect", Prefab{"ExplosionEffect", [](Node& root) {
+                                                      root.AddComponent<ExplosionFlash>();
+                                                  }});
 }
 
 }  // namespace

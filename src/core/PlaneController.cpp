@@ -10,6 +10,7 @@
 #include "core/CameraShake.h"
 #include "core/CoreAudio.h"
 #include "core/EventManager.h"
+#include "core/ExplosionFlash.h"
 #include "core/FloatingText.h"
 #include "core/GridMath.h"
 #include "core/LevelSetting.h"
@@ -491,8 +492,15 @@ void PlaneController::ExlodeBomb() {
         return;
     const glm::vec3 p = root->position();
     const glm::ivec3 c(Trunc(p.x), static_cast<int>(std::lround(p.y)), Trunc(p.z));
-    if (block->explosionEffect)
-        engine::Instantiate(*block->explosionEffect, nullptr, p);
+    const int L = BombRadius();
+    engine::Node* blast =
+        block->explosionEffect ? engine::Instantiate(*block->explosionEffect, nullptr, p) : nullptr;
+    if (ExplosionFlash* look = blast ? blast->GetComponent<ExplosionFlash>() : nullptr) {
+        look->radius = L;
+        if (!block->waypoints.empty() && block->waypoints[0])
+            if (auto* shell = block->waypoints[0]->GetComponent<engine::MeshRenderer>())
+                look->shellColor = shell->material().GetColor("_BaseColor");
+    }
     engine::Destroy(root);
     BlockTransform.reset();
     block.reset();
@@ -500,7 +508,6 @@ void PlaneController::ExlodeBomb() {
         blockController->ForgetPiece();
         blockController->BringNextPiece();
     }
-    const int L = BombRadius();
     CoreAudio::PlayAudio(SoundEffect::Explosion, true);
     CameraShake::Shake(L / 3.0f, L / 3.0f);
     int count = 0;

@@ -1,6 +1,7 @@
 #include "session/NextPiecePreview.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/Block.h"
 #include "platform/engine/Application.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace game {
 
@@ -35,10 +37,16 @@ void NextPiecePreview::Show(const engine::Prefab* Brick, Color32 color, bool col
     copy->SetLocalPosition(glm::vec3(0.0f));
     copy->SetLocalScale(glm::vec3(1.0f));
     copy->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    for (engine::Node* cube : copy->children()) {
-        if (auto* r = cube->GetComponent<engine::MeshRenderer>())
-            r->layer = layer;
-    }
+    // Everything the copy draws, the parts of a cube too (a bomb's fuse and spark): a part left
+    // on the world's layer would show beside the well.
+    std::vector<engine::MeshRenderer*> meshes;
+    copy->GetComponentsInChildren(meshes);
+    for (engine::MeshRenderer* r : meshes)
+        r->layer = layer;
+    std::vector<engine::SpriteRenderer*> sprites;
+    copy->GetComponentsInChildren(sprites);
+    for (engine::SpriteRenderer* s : sprites)
+        s->layer = layer;
     if (!mat || mesh.empty())
         return;
     for (engine::Node* cube : copy->children()) {

@@ -5,7 +5,9 @@
 
 #include "audio/AudioResources.h"
 #include "core/AuthoredData.h"
+#include "core/Block.h"
 #include "core/BlockColor.h"
+#include "core/BombLook.h"
 #include "core/CoreResources.h"
 #include "core/PlaneController.h"
 #include "platform/engine/Application.h"
@@ -116,6 +118,75 @@ TEST_P(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
         if (img.rgb[i] > 235 && img.rgb[i + 1] > 235 && img.rgb[i + 2] > 235)
             ++white;
     EXPECT_GT(white, 200);
+}
+
+// The bomb reads as a dark body with a bright spark over the light floor, and its blast as fire
+// where it goes off, gone again with the light as it was once the blast is over.
+TEST(RenderedBomb, TheBombAndItsBlastAreDrawnAndTheBlastLeavesNothingBehind) {
+    engine::DisplayConfig config;
+    config.offscreen = true;
+    config.width = 540;
+    config.height = 960;
+    std::string error;
+    auto display = engine::Display::Create(config, &error);
+    if (!display)
+        GTEST_SKIP() << "no offscreen GL context: " << error;
+    auto renderer = engine::CreateGLRenderer(*display, &error);
+    ASSERT_TRUE(renderer) << error;
+    engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
+    ASSERT_TRUE(game::AuthoredData::loaded() || game::LoadAuthoredData(&error)) << error;
+    game::RegisterCoreResources();
+    game::RegisterAudioResources();
+    game::RegisterAllScenes();
+
+    engine::Application app;
+    engine::ScenePresenter presenter(*renderer);
+    app.SetPresenter(&presenter);
+    app.LoadSceneNow("Earth2");
+    for (int i = 0; i < 60; ++i)
+        app.RunFrame();
+    auto* plane = app.scene()->FindObjectOfType<game::PlaneController>();
+    ASSERT_NE(plane, nullptr);
+    engine::Camera* camera = nullptr;
+    for (auto* c : app.scene()->FindObjectsOfType<engine::Camera>())
+        if (c->viewport.z >= 0.99f && c->viewport.w >= 0.99f)
+            camera = c;
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 centre(1.5f, 0.0f, 1.5f);
+    auto at = [&](glm::vec3 world) {
+        engine::CapturedImage img;
+        EXPECT_TRUE(engine::ScreenCapture::Capture(img));
+        return Pixel(img, camera->WorldToScreenPoint(world, 540.0f, 960.0f));
+    };
+    auto warmth = [](glm::vec3 c) { return c.r - c.b; };
+    auto luma = [](glm::vec3 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    app.RunFrame();
+    const glm::vec3 floor = at(centre);
+    const glm::vec3 spark = centre + game::BombLook::kSparkAt;
+    const glm::vec3 floorBehindSpark = at(spark);
+
+    // An inert bomb standing in the cell: it never registers with the field.
+    engine::Node* bomb =
+        engine::Instantiate(*engine::Resources::Load("Bombs/Classic"), plane->node(), centre);
+    engine::Destroy(bomb->GetComponent<game::Block>());
+    for (int i = 0; i < 3; ++i)
+        app.RunFrame();
+    EXPECT_LT(luma(at(centre)), luma(floor) - 0.2f);
+    EXPECT_GT(warmth(at(spark)), warmth(floorBehindSpark) + 0.2f);
+    engine::Destroy(bomb);
+
+    engine::Instantiate(*engine::Resources::Load("ExplosionEffect"), nullptr, centre);
+    for (int i = 0; i < 8; ++i)
+        app.RunFrame();
+    const glm::vec3 fire = at(centre + glm::vec3(0.0f, 0.5f, 0.0f));
+    // Under the waiting screen's dimming too: fire is redder and warmer than the floor was.
+    EXPECT_GT(fire.r, floor.r + 0.15f);
+    EXPECT_GT(warmth(fire), warmth(floor) + 0.2f);
+    for (int i = 0; i < 120; ++i)
+        app.RunFrame();
+    const glm::vec3 after = at(centre);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(after[c], floor[c], 0.04f) << "channel " << c;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/AuthoredData.h"
 #include "core/Block.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
@@ -372,6 +374,26 @@ TEST_F(LevelSessionTest, PreviewShowsOneInertCopyOfTheNextPiece) {
     ASSERT_TRUE(bc->blockTransform && bc->blockTransform != falling);
     EXPECT_FALSE(shown);  // the previous copy is gone
     expectOneInertCopy();
+}
+
+TEST_F(LevelSessionTest, ThePreviewShowsABombWithItsFuseAndSparkOnItsOwnLayer) {
+    Open("Earth2");
+    auto* preview = app.scene()->FindObjectOfType<NextPiecePreview>();
+    ASSERT_NE(preview, nullptr);
+    preview->Show(engine::Resources::Load("Bombs/Classic"), Color32(255, 255, 255, 255), false,
+                  nullptr, "");
+    app.RunFrame();
+    ASSERT_EQ(preview->node()->childCount(), 1u);
+    std::vector<engine::MeshRenderer*> meshes;
+    preview->node()->child(0)->GetComponentsInChildren(meshes);
+    std::vector<engine::SpriteRenderer*> sprites;
+    preview->node()->child(0)->GetComponentsInChildren(sprites);
+    EXPECT_GE(meshes.size(), 2u);   // the body and the fuse
+    EXPECT_GE(sprites.size(), 1u);  // the spark
+    for (engine::MeshRenderer* r : meshes)
+        EXPECT_EQ(r->layer, preview->layer);
+    for (engine::SpriteRenderer* s : sprites)
+        EXPECT_EQ(s->layer, preview->layer);
 }
 
 }  // namespace

@@ -123,6 +123,11 @@ class Application {
     void DontDestroyOnLoad(Node* node);
 
     void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+    // Whether this run draws its frames (a presenter is set): what is only look (a blast's
+    // debris, a fuse's flicker) is left out of runs that never draw.
+    bool drawsFrames() const { return presenter_ != &nullPresenter_; }
+    // The same of the running application; false without one.
+    static bool FramesDrawn() { return instance_ && instance_->drawsFrames(); }
     // Without an overlay pass no OnGui step runs (runs that never draw: nothing would show it).
     void SetOverlayEnabled(bool enabled) { overlayEnabled_ = enabled; }
     void SetInputSource(InputSource* source) { input_ = source; }

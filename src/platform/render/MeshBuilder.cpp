@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <map>
@@ -103,6 +104,31 @@ MeshBuilder& MeshBuilder::AddBox(const glm::vec3& centre, const glm::vec3& size,
                 glm::vec3 s(sx, sy, sz);
                 AddOriented(vertex(0, s), vertex(1, s), vertex(2, s), centre);
             }
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::AddSphere(const glm::vec3& centre, float radius, const glm::vec4& color,
+                                    int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    auto vertex = [&](int ring, int segment) {
+        const float polar = 3.14159265f * static_cast<float>(ring) / static_cast<float>(rings);
+        const float around =
+            6.28318531f * static_cast<float>(segment % segments) / static_cast<float>(segments);
+        const glm::vec3 n(std::sin(polar) * std::cos(around), std::cos(polar),
+                          std::sin(polar) * std::sin(around));
+        return MeshVertex{centre + n * radius, n, color};
+    };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const MeshVertex a = vertex(r, s), b = vertex(r, s + 1), c = vertex(r + 1, s + 1),
+                             d = vertex(r + 1, s);
+            // At the poles one edge of the band has shrunk to a point: one triangle there.
+            if (r > 0)
+                AddOriented(a, b, c, centre);
+            if (r + 1 < rings)
+                AddOriented(a, c, d, centre);
+        }
     return *this;
 }
 

@@ -39,6 +39,11 @@ class MeshBuilder {
     // its edges and corners with smoothly shaded chamfers.
     MeshBuilder& AddBox(const glm::vec3& centre, const glm::vec3& size,
                         const glm::vec4& color = glm::vec4(1.0f), float bevel = 0.0f);
+    // A smoothly shaded sphere of `segments` around its vertical axis and `rings` from pole to
+    // pole (at least 3 and 2).
+    MeshBuilder& AddSphere(const glm::vec3& centre, float radius,
+                           const glm::vec4& color = glm::vec4(1.0f), int segments = 16,
+                           int rings = 10);
     // Another mesh's triangles moved by `transform`.
     MeshBuilder& Append(const MeshData& mesh, const glm::mat4& transform = glm::mat4(1.0f));
     MeshBuilder& DoubleSided(bool on = true) {
