@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -49,6 +50,15 @@ inline std::unique_ptr<engine::SqlitePrefsStore> OpenStoreOrSkip(benchmark::Stat
     if (!store)
         state.SkipWithError("could not open a preference database");
     return store;
+}
+
+// The wall-clock time `step` takes, microseconds.
+template <typename Step>
+double MicrosOf(Step&& step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
 inline void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {

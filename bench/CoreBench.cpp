@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "WellData.h"
 #include "core/AuthoredData.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
@@ -42,13 +43,8 @@ struct Well {
     game::test::SessionDouble* session = nullptr;
 
     bool Open(benchmark::State& state) {
-        std::string error;
-        if (!game::LoadAuthoredData(&error)) {
-            state.SkipWithError(error.c_str());
+        if (!bench::LoadWellDataOrSkip(state))
             return false;
-        }
-        if (!engine::Resources::Has("Figures/Tee4"))
-            game::RegisterCoreResources();
         engine::Log::SetStderrLevel(engine::LogLevel::Error);
         engine::Prefs::SetStore(nullptr);
         engine::Random::SetSeed(99);
@@ -86,9 +82,10 @@ struct Well {
     }
 };
 
-// A frame of play: the falling piece waits at its height, the camera keeps turning, the clock
-// runs, the landing test scans the piece against a well whose every layer has one hole.
-void BM_FrameOfPlayFullWell(benchmark::State& state) {
+// Runs `step` on the full well in play once per iteration, the camera turning every 40th and
+// the clock held so the game never ends.
+template <typename Step>
+void FullWellInPlay(benchmark::State& state, Step&& step) {
     Well w;
     if (!w.OpenFullWellInPlay(state))
         return;
@@ -97,25 +94,24 @@ void BM_FrameOfPlayFullWell(benchmark::State& state) {
         if (++frame % 40 == 0)
             w.controller->RotateCam(true);
         w.plane->timeToEnd = 100.0f;
-        w.app.RunFrame();
+        step(w);
     }
+}
+
+// A frame of play: the falling piece waits at its height, the camera keeps turning, the clock
+// runs, the landing test scans the piece against a well whose every layer has one hole.
+void BM_FrameOfPlayFullWell(benchmark::State& state) {
+    FullWellInPlay(state, [](Well& w) { w.app.RunFrame(); });
     state.SetLabel("6x15x6, 534 cubes");
 }
 BENCHMARK(BM_FrameOfPlayFullWell);
 
 // The field's per-frame steps alone (landing test and clock, falling piece and camera turn).
 void BM_FieldStepsFullWell(benchmark::State& state) {
-    Well w;
-    if (!w.OpenFullWellInPlay(state))
-        return;
-    long frame = 0;
-    for (auto _ : state) {
-        if (++frame % 40 == 0)
-            w.controller->RotateCam(true);
-        w.plane->timeToEnd = 100.0f;
+    FullWellInPlay(state, [](Well& w) {
         w.controller->Update();
         w.plane->Update();
-    }
+    });
 }
 BENCHMARK(BM_FieldStepsFullWell);
 

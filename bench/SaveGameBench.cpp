@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchDir.h"
+#include "WellData.h"
 #include "core/AuthoredData.h"
 #include "core/BlockColor.h"
 #include "core/BlockController.h"
@@ -33,6 +34,7 @@
 namespace {
 
 using bench::BenchDir;
+using bench::MicrosOf;
 using bench::ReportPercentiles;
 
 game::GameState FullWellState() {
@@ -101,10 +103,7 @@ void BM_SaveJsonFullWellToDisk(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         s.timeToEnd -= 1.0f / 60.0f;
-        const auto start = std::chrono::steady_clock::now();
-        game::Serializator::SaveJson(s, "Earth2");
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        micros.push_back(MicrosOf([&] { game::Serializator::SaveJson(s, "Earth2"); }));
     }
     ReportPercentiles(state, micros);
     engine::Prefs::SetStore(nullptr);
@@ -135,13 +134,8 @@ struct SaveWell {
     game::SceneRestorer* restorer = nullptr;
 
     bool Open(benchmark::State& state) {
-        std::string error;
-        if (!game::LoadAuthoredData(&error)) {
-            state.SkipWithError(error.c_str());
+        if (!bench::LoadWellDataOrSkip(state))
             return false;
-        }
-        if (!engine::Resources::Has("Figures/Tee4"))
-            game::RegisterCoreResources();
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         if (dir.path().empty() || !engine::Prefs::OpenDataDir(dir.path())) {
             state.SkipWithError("could not open a preference database");
@@ -199,10 +193,7 @@ void BM_SaveSceneFullWellToDisk(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         w.plane->timeToEnd -= 1.0f / 60.0f;
-        const auto start = std::chrono::steady_clock::now();
-        w.restorer->SaveScene();
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        micros.push_back(MicrosOf([&] { w.restorer->SaveScene(); }));
     }
     ReportPercentiles(state, micros);
     state.SetLabel("540 cubes");
@@ -218,12 +209,8 @@ void BM_SaveSceneFullWellUnchanged(benchmark::State& state) {
     w.FillWell();
     w.restorer->SaveScene();
     std::vector<double> micros;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        w.restorer->SaveScene();
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
+    for (auto _ : state)
+        micros.push_back(MicrosOf([&] { w.restorer->SaveScene(); }));
     ReportPercentiles(state, micros);
 }
 BENCHMARK(BM_SaveSceneFullWellUnchanged)->UseRealTime();
@@ -240,10 +227,7 @@ void BM_RestoreFullWell(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         w.app.LoadSceneNow("SaveBench");
-        const auto start = std::chrono::steady_clock::now();
-        w.app.RunFrame();
-        const auto end = std::chrono::steady_clock::now();
-        const double us = std::chrono::duration<double, std::micro>(end - start).count();
+        const double us = MicrosOf([&] { w.app.RunFrame(); });
         micros.push_back(us);
         state.SetIterationTime(us / 1.0e6);
     }

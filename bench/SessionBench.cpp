@@ -37,7 +37,7 @@ void PlayOneGame(benchmark::State& state, const char* level, bool scenery = true
         engine::Random::SetSeed(1234);
         engine::Application app;
         app.SetOverlayEnabled(false);
-        game::AutoPlayConfig config{true, 0.7f, 0.25f, 1};
+        game::AutoPlayConfig config{true, 0.7f, 1};
         auto* bot = game::InstallAutoPlayer(app, config);
         bot->onGameOver = [](const game::AutoPlayResult&) {};
         app.LoadSceneNow(level);

@@ -16,6 +16,7 @@
 namespace {
 
 using bench::BenchDir;
+using bench::MicrosOf;
 using bench::OpenStoreOrSkip;
 using bench::ReportPercentiles;
 
@@ -35,10 +36,7 @@ void BM_SqliteWriteText20K(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         text[0] = static_cast<char>('a' + micros.size() % 26);  // a real change every time
-        const auto start = std::chrono::steady_clock::now();
-        store->SetString("LevelSaveTower", text);
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        micros.push_back(MicrosOf([&] { store->SetString("LevelSaveTower", text); }));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     ReportPercentiles(state, micros);

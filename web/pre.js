@@ -36,11 +36,37 @@ function pageArguments() {
   return args;
 }
 // The replay of a page's run is kept in the page's memory only: the stored folder holds the
-// player's progress, which is copied to IndexedDB after every change.
-Module.arguments = pageArguments().concat(['--record', '/tmp/run.replay']);
+// player's progress, which is copied to IndexedDB after every change. (A run that plays a replay
+// back records none.)
+Module.arguments = pageArguments();
+if (!Module.arguments.includes('--replay')) Module.arguments.push('--record', '/tmp/run.replay');
 if (typeof window.cubewellInputScript == 'string') {
   Module.arguments.push('--input', '/tmp/input.script');
 }
+
+// A test harness may also hand over files for the run in window.cubewellFiles, absolute path ->
+// text or an array of bytes: written into the page's memory once the game's data is unpacked
+// and before the game starts, over the packed data where they meet it (a test's own level, a
+// replay to play back). Nothing of it is stored.
+function writeHandedFiles() {
+  const files = window.cubewellFiles;
+  if (!files || typeof files != 'object') return;
+  for (const path of Object.keys(files)) {
+    const parts = path.split('/').filter((p) => p);
+    let dir = '';
+    for (const part of parts.slice(0, -1)) {
+      dir += '/' + part;
+      if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+    }
+    const contents = files[path];
+    FS.writeFile(path, typeof contents == 'string' ? contents : new Uint8Array(contents));
+  }
+}
+const pageRuntimeInitialized = Module.onRuntimeInitialized;
+Module.onRuntimeInitialized = () => {
+  writeHandedFiles();
+  if (pageRuntimeInitialized) pageRuntimeInitialized();
+};
 
 // --- The player's folder ----------------------------------------------------------------------
 // /player lives in memory and is copied to and from one IndexedDB store, a record per file or
@@ -341,6 +367,22 @@ document.addEventListener('visibilitychange', () => {
   }
   if (!document.hidden) Module.keepAwake();
 });
+
+// --- What the tests ask ---------------------------------------------------------------------
+// A widget's place on the page and what it shows (see BrowserInput::DescribeWidget), or null.
+Module.describeWidget = (path) => {
+  const size = lengthBytesUTF8(path) + 1;
+  const ptr = _malloc(size);
+  stringToUTF8(path, ptr, size);
+  try {
+    return JSON.parse(UTF8ToString(Module._cubewell_widget(ptr)));
+  } finally {
+    _free(ptr);
+  }
+};
+
+// What a touch at a point of the page (CSS pixels) reaches (BrowserInput::DescribePoint).
+Module.describePoint = (x, y) => JSON.parse(UTF8ToString(Module._cubewell_widget_at(x, y)));
 
 // --- What the page is told --------------------------------------------------------------------
 Module.onRunEnded = (status, frames) => {

@@ -10,7 +10,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string_view>
 
@@ -79,20 +81,47 @@ extern "C" void OnTerminateSignal(int) {
     g_terminate = true;
 }
 
+// Processor time of every thread of the process so far, in milliseconds.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Frame-time statistics of a --bench run.
 struct BenchStats {
     std::vector<double> frameMs;
     double firstLevelFrameMs = -1.0;  // process start to the end of the first level frame
     // How the frames started, with a static layer (see RenderStats).
-    long layerCopies = 0, layerWarps = 0, layerBuilds = 0, fullDraws = 0;
-    long dimmedCopies = 0, dimmedBuilds = 0;
-    void Count(const engine::RenderStats& s) {
+    long layerCopies = 0, layerShifts = 0, layerWarps = 0, layerBuilds = 0, fullDraws = 0;
+    long partialFrames = 0, hudPixels = 0;
+    // Processor time of all threads per frame, by how the frame started (copy, shift, warp,
+    // build, full, and frames without a layer).
+    double cpuMs[6] = {};
+    long cpuFrames[6] = {};
+    // With the passes timed: processor time per pass over all frames.
+    double passMs[static_cast<int>(engine::RenderPass::Count)] = {};
+    void Count(const engine::RenderStats& s, double frameCpuMs) {
+        const int kind = s.layerCopies   ? 0
+                         : s.layerShifts ? 1
+                         : s.layerWarps  ? 2
+                         : s.layerBuilds ? 3
+                         : s.fullDraws   ? 4
+                                         : 5;
+        cpuMs[kind] += frameCpuMs;
+        ++cpuFrames[kind];
+        for (int p = 0; p < static_cast<int>(engine::RenderPass::Count); ++p)
+            passMs[p] += s.passMs[p];
         layerCopies += s.layerCopies;
+        layerShifts += s.layerShifts;
         layerWarps += s.layerWarps;
         layerBuilds += s.layerBuilds;
         fullDraws += s.fullDraws;
-        dimmedCopies += s.dimmedCopies;
-        dimmedBuilds += s.dimmedBuilds;
+        partialFrames += s.partialFrames;
+        hudPixels += s.hudPixels;
+    }
+    double MeanCpu(int kind) const {
+        return cpuFrames[kind] ? cpuMs[kind] / static_cast<double>(cpuFrames[kind]) : 0.0;
     }
     void Print(long frames) const {
         std::vector<double> sorted = frameMs;
@@ -107,11 +136,22 @@ struct BenchStats {
         std::printf(
             "{\"bench\": {\"frames\": %ld, \"median_ms\": %.4f, \"p95_ms\": %.4f, \"max_ms\": "
             "%.4f, \"first_level_frame_ms\": %.2f, \"peak_rss_mb\": %.1f, \"layer\": "
-            "{\"copies\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}, \"dimmed\": "
-            "{\"copies\": %ld, \"builds\": %ld}}}\n",
+            "{\"copies\": %ld, \"shifts\": %ld, \"warps\": %ld, \"builds\": %ld, \"full\": %ld}, "
+            "\"partial_frames\": %ld, \"hud_pixels_per_frame\": %ld, \"cpu_ms\": {\"copy\": %.3f, "
+            "\"shift\": %.3f, \"warp\": %.3f, \"build\": %.3f, \"full\": %.3f, \"other\": "
+            "%.3f}}}\n",
             frames, at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(), firstLevelFrameMs,
-            static_cast<double>(usage.ru_maxrss) / 1024.0, layerCopies, layerWarps, layerBuilds,
-            fullDraws, dimmedCopies, dimmedBuilds);
+            static_cast<double>(usage.ru_maxrss) / 1024.0, layerCopies, layerShifts, layerWarps,
+            layerBuilds, fullDraws, partialFrames, frames > 0 ? hudPixels / frames : 0, MeanCpu(0),
+            MeanCpu(1), MeanCpu(2), MeanCpu(3), MeanCpu(4), MeanCpu(5));
+        if (passMs[static_cast<int>(engine::RenderPass::Present)] > 0.0) {
+            std::printf("{\"passes_ms\": {");
+            for (int p = 0; p < static_cast<int>(engine::RenderPass::Count); ++p)
+                std::printf("%s\"%s\": %.3f", p ? ", " : "",
+                            engine::RenderPassName(static_cast<engine::RenderPass>(p)),
+                            frames > 0 ? passMs[p] / static_cast<double>(frames) : 0.0);
+            std::printf("}}\n");
+        }
         std::fflush(stdout);
     }
 };
@@ -444,6 +484,11 @@ void GameRun::InstallServices() {
     seed_ = options_.seed ? *options_.seed : static_cast<unsigned>(Now() * 1000.0) ^ 0x9E3779B9u;
     engine::Random::SetSeed(seed_);
     engine::Log::Info("Random seed: {}", seed_);
+    // The daily well's day: --date, a replay's recorded day, else the clock's (UTC).
+    if (options_.date) {
+        CalendarDay::Pin(*options_.date);
+        engine::Log::Info("Today is {} for this run", options_.date->ToString());
+    }
 
     auto games = std::make_unique<engine::LocalGamesService>(dataDir_ + "/leaderboards.json");
     games->SetSignInSucceeds(!options_.signInFails);
@@ -470,7 +515,10 @@ GameRun::Status GameRun::OpenOutput() {
         config.offscreen = options_.offscreen;
         config.fullscreen = options_.fullscreen;
         config.vsync = !options_.offscreen;
+        // The fonts are rasterized while the display opens.
+        engine::Fonts::LoadInBackground();
         display_ = engine::Display::Create(config, &error_);
+        engine::Fonts::Load();
         if (!display_)
             return Fail(error_, 1);
         renderer_ = engine::CreateGLRenderer(*display_, &error_);
@@ -645,13 +693,21 @@ GameRun::Status GameRun::Play() {
         std::signal(sig, OnTerminateSignal);
 
     BenchStats bench;
+    // A developer's look into the frame: CUBEWELL_PASS_TIMES=1 with --bench times each render
+    // pass too (each one finished before the next, which slows the frame).
+    if (const char* passes = std::getenv("CUBEWELL_PASS_TIMES");
+        options_.bench && passes && std::string(passes) == "1")
+        renderer_->SetPassTiming(true);
     double frameStart = Now();
+    double frameCpuStart = ProcessCpuMs();
     int levelFramesSeen = 0;
     app.SetFrameHook([&](long frame) {
         double now = Now();
         if (options_.bench) {
+            const double cpu = ProcessCpuMs();
             bench.frameMs.push_back((now - frameStart) * 1000.0);
-            bench.Count(renderer_->Stats());
+            bench.Count(renderer_->Stats(), cpu - frameCpuStart);
+            frameCpuStart = cpu;
         }
         frameStart = now;
         // The frame that loads the level still ran the boot scene; the next one is the level's.
@@ -695,6 +751,8 @@ GameRun::Status GameRun::Play() {
     InstallPlayer(app, recorder);
     if (options_.level)
         StartScene::SetLevelOverride(*options_.level);
+    if (options_.daily)
+        StartScene::SetLevelOverride(SceneNameConstants::Daily);
     app.LoadSceneNow(SceneNameConstants::Zero);
     engine::MainLoopConfig loop;
     loop.maxFrames = options_.frames;

@@ -63,7 +63,8 @@ class GameRun {
     Status OpenPlayerData();
     // The authored data, checked before anything runs, and the scenes.
     Status LoadGameData();
-    // The random seed and the local games service, analytics and rewarded video.
+    // The random seed, the day taken as today, and the local games service, analytics and
+    // rewarded video.
     void InstallServices();
     // The window, the offscreen surface or the null renderer; the quality level and the sound.
     Status OpenOutput();

@@ -59,6 +59,10 @@ bool ParseFloat(const std::string& text, float& out) {
 const char* RunOptionsHelp() {
     return "Usage: cubewell [options]\n"
            "  --level NAME          open this level (a file name of data/levels/) after the boot\n"
+           "  --daily               open the daily well after the boot: the same planet and\n"
+           "                        pieces for every player on the day\n"
+           "  --date YYYY-MM-DD     the day the run takes as today for the daily well (default:\n"
+           "                        today in UTC)\n"
            "  --seed N              seed of the random generator (default: from the clock)\n"
            "  --player-data DIR     the player's folder: preferences, saved games, records,\n"
            "                        screenshots, log (default $XDG_DATA_HOME/cubewell, else\n"
@@ -145,6 +149,14 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             if (v.empty())
                 return bad(v);
             o.level = v;
+        } else if (a == "--daily") {
+            o.daily = true;
+        } else if (a == "--date") {
+            if (!value(v))
+                return false;
+            o.date = CalendarDay::Parse(v);
+            if (!o.date)
+                return bad(v);
         } else if (a == "--seed") {
             unsigned s = 0;
             if (!value(v))
@@ -292,6 +304,10 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         error = "--headless and --offscreen exclude each other";
         return false;
     }
+    if (o.daily && o.level) {
+        error = "--daily and --level exclude each other";
+        return false;
+    }
     const engine::ScreenInsets& in = o.safeArea;
     if (in.top + in.bottom > 0.5f * static_cast<float>(o.height) ||
         in.left + in.right > 0.5f * static_cast<float>(o.width)) {
@@ -308,9 +324,11 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
     if (o.replayFile) {
         // What decides how the run plays comes from the replay.
         for (const char* own :
-             {"--record", "--seed", "--level", "--input", "--autoplay", "--bot-skill", "--games",
-              "--bot-stays", "--bot-shop", "--dt", "--lang", "--sign-in", "--video", "--video-end",
-              "--window", "--safe-area", "--fullscreen", "--dev", "--check-layout"}) {
+             {"--record",      "--seed",     "--level",     "--daily",      "--date",
+              "--input",       "--autoplay", "--bot-skill", "--games",      "--bot-stays",
+              "--bot-shop",    "--dt",       "--lang",      "--sign-in",    "--video",
+              "--video-end",   "--window",   "--safe-area", "--fullscreen", "--dev",
+              "--check-layout"}) {
             if (given.count(own)) {
                 error = fmt::format(
                     "{} cannot be used with --replay: a replay plays with the settings it "
@@ -327,6 +345,10 @@ engine::Json ReplayOptionsOf(const RunOptions& o, const std::string& language, b
     engine::Json j = engine::Json::object();
     if (o.level)
         j["level"] = *o.level;
+    if (o.daily)
+        j["daily"] = true;
+    // The daily well of the day the run saw, whichever way it was reached.
+    j["date"] = (o.date ? *o.date : CalendarDay::Today()).ToString();
     // Other authored data plays another game: the replay names the folder, so that whoever plays
     // it back knows which data to give it.
     if (o.authoredDataDir) {
@@ -364,6 +386,14 @@ bool ApplyReplayOptions(const engine::Json& j, RunOptions& o, std::string& error
             if (!value.is_string() || value.get_ref<const std::string&>().empty())
                 return bad(key, "must be a level's name");
             o.level = value.get<std::string>();
+        } else if (key == "daily") {
+            if (!value.is_boolean())
+                return bad(key, "must be true or false");
+            o.daily = value.get<bool>();
+        } else if (key == "date") {
+            if (!value.is_string() || !CalendarDay::Parse(value.get_ref<const std::string&>()))
+                return bad(key, "must be a day, YYYY-MM-DD");
+            o.date = CalendarDay::Parse(value.get_ref<const std::string&>());
         } else if (key == "gameData") {
             if (!value.is_string() || value.get_ref<const std::string&>().empty())
                 return bad(key, "must be a folder");

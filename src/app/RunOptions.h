@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CalendarDay.h"
 #include "platform/device/Input.h"
 #include "platform/text/Json.h"
 
@@ -12,6 +13,9 @@ namespace game {
 
 struct RunOptions {
     std::optional<std::string> level;
+    // --daily: the daily well opens after the boot; --date: the day the run takes as today (UTC).
+    bool daily = false;
+    std::optional<CalendarDay> date;
     std::optional<unsigned> seed;
     // The player's data (preferences, log, records, screenshots): --player-data, once --data-dir.
     std::optional<std::string> dataDir;
@@ -69,7 +73,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
 const char* RunOptionsHelp();
 
 // The settings of a run that decide how it plays, as its replay keeps them: the level asked
-// for, the authored data folder when one was given, the language the texts were shown in, the
+// for (or the daily well), the day the run took as today, the authored data folder when one was
+// given, the language the texts were shown in, the
 // development build, the answers of the games-service and rewarded-video stand-ins, and the
 // bot's settings when it played.
 // `dev`: whether this run is a development build (configured so, or --dev).

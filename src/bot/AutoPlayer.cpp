@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/AuthoredData.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
+#include "core/Generator.h"
 #include "core/PlaneController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "session/CommandRelay.h"
+#include "session/DailySession.h"
 #include "session/ElementUI.h"
 #include "session/GameOverScreen.h"
 #include "session/SessionCounters.h"
@@ -88,6 +91,20 @@ int BestBlast(const WellModel& w, int r) {
 
 }  // namespace
 
+BotSkill BotSkill::Of(float skill) {
+    const float s = std::clamp(skill, 0.0f, 1.0f);
+    const float u = 1.0f - s;  // how far from a perfect player
+    BotSkill b;
+    b.think = 0.2f + 0.3f * u;
+    b.command = 0.12f + 0.15f * u;
+    b.lookahead = std::clamp(2.0f * s - 1.0f, 0.0f, 1.0f);  // from skill 0.5 up
+    b.slip = u;
+    b.slipChoices = 2 + static_cast<int>(std::lround(10.0f * u));
+    b.fumble = 0.1f * u * u;
+    b.weights.holes *= 0.5f + 0.5f * s;
+    return b;
+}
+
 std::string AutoPlayResult::ToJson() const {
     std::string shopPart;
     if (shop) {
@@ -121,9 +138,10 @@ AutoPlayResult AutoPlayResult::Of(const UIController& ui) {
 }
 
 AutoPlayer::AutoPlayer(AutoPlayConfig config)
-    : config_(config), random_(engine::Random::seed() ^ 0xB07u) {
+    : config_(config),
+      skill_(BotSkill::Of(config.skill)),
+      random_(engine::Random::seed() ^ 0xB07u) {
     config_.skill = std::clamp(config_.skill, 0.0f, 1.0f);
-    config_.reaction = std::max(0.0f, config_.reaction);
 }
 
 void AutoPlayer::Issue(UIController& ui, PlayCommand command, std::int32_t arg) {
@@ -142,16 +160,19 @@ void AutoPlayer::Reset() {
     captured_ = false;
     watching_ = false;
     wait_ = 0.0f;
+    thought_ = false;
     replans_ = 0;
     boostsUsed_ = 0;
 }
 
-// Counts down the reaction time; true once it has passed (and starts the next one).
+// Counts game time toward the next command: the look at a new piece first, then the time
+// between commands; true once it has passed (and starts the next one).
 bool AutoPlayer::Wait() {
     wait_ += engine::Time::deltaTime();
-    if (wait_ < config_.reaction)
+    if (wait_ < (thought_ ? skill_.command : skill_.think))
         return false;
     wait_ = 0.0f;
+    thought_ = true;
     return true;
 }
 
@@ -231,7 +252,7 @@ void AutoPlayer::FinishGame(UIController& ui) {
     // Play again, once, after a short look at the result.
     if (wait_ >= 0.0f) {
         wait_ += engine::Time::deltaTime();
-        if (wait_ >= std::max(config_.reaction, 0.5f)) {
+        if (wait_ >= std::max(skill_.think, 0.5f)) {
             wait_ = -1.0f;
             Issue(ui, PlayCommand::Again);
         }
@@ -260,8 +281,29 @@ bool AutoPlayer::ReadPiece(PieceModel& piece) const {
     return bc->block->Model(piece) && !piece.offsets.empty();
 }
 
+bool AutoPlayer::ReadNextPiece(const WellModel& well, const PieceModel& current,
+                               PieceModel& next) const {
+    BlockController* bc = ui_ ? ui_->commands->blockController.get() : nullptr;
+    const Generator* generator = bc ? bc->generator.get() : nullptr;
+    if (!generator || !generator->tempNextBlock || !ui_->scene() ||
+        generator->tempNextBlock->blockType != BlockType::Block)
+        return false;
+    const FigureSetData* set = AuthoredData::Figures(DailySession::PlanetOf(ui_->scene()));
+    const int figure = generator->tempNextBlock->figureNum;
+    if (!set || figure < 0 || figure >= static_cast<int>(set->figures.size()))
+        return false;
+    const FigureData& f = set->figures[static_cast<size_t>(figure)];
+    next.offsets = f.cubes;
+    next.rotatable = f.rotated;
+    // Where a new piece hangs: a cell centre at least one cell from the walls, as high as the
+    // current one.
+    next.root = glm::vec3(static_cast<float>((well.X() - 3) / 2) + 1.5f, current.root.y,
+                          static_cast<float>((well.Z() - 3) / 2) + 1.5f);
+    return !next.offsets.empty();
+}
+
 bool AutoPlayer::Plan(const WellModel& well, const PieceModel& piece) {
-    std::vector<Placement> all = PlacementSearch::Search(well, piece);
+    std::vector<Placement> all = PlacementSearch::Search(well, piece, skill_.weights);
     if (all.empty())
         return false;
     std::vector<size_t> order(all.size());
@@ -269,15 +311,32 @@ bool AutoPlayer::Plan(const WellModel& well, const PieceModel& piece) {
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return all[a].score > all[b].score; });
+    // A good player weighs the best few places with the preview piece in mind.
+    PieceModel next;
+    if (engine::Random::Value(random_) < skill_.lookahead && ReadNextPiece(well, piece, next))
+        PlacementSearch::LookAhead(well, all, order, next, 8, skill_.weights);
     size_t pick = order[0];
-    // An imperfect choice now and then: one of the next best few, more of them the lower the
-    // skill.
-    if (engine::Random::Value(random_) > config_.skill && order.size() > 1) {
-        const int top = std::min(static_cast<int>(order.size()),
-                                 2 + static_cast<int>(std::lround(10.0f * (1.0f - config_.skill))));
+    if (engine::Random::Value(random_) < skill_.slip && order.size() > 1) {
+        // A misjudged place: one of the next best few.
+        const int top = std::min(static_cast<int>(order.size()), skill_.slipChoices);
         pick = order[static_cast<size_t>(engine::Random::Range(random_, 0, top))];
         if (all[pick].overflow)
             pick = order[0];
+    }
+    if (engine::Random::Value(random_) < skill_.fumble) {
+        // A fumbled command: the piece ends one move or turn short of the place, or one past it.
+        std::vector<size_t> near;
+        if (all[pick].parent >= 0)
+            near.push_back(static_cast<size_t>(all[pick].parent));
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].parent == static_cast<int>(pick))
+                near.push_back(i);
+        if (!near.empty()) {
+            const size_t n = near[static_cast<size_t>(
+                engine::Random::Range(random_, 0, static_cast<int>(near.size())))];
+            if (!all[n].overflow)
+                pick = n;
+        }
     }
     if (ui_ && ui_->commands->blockController && ui_->commands->blockController->block &&
         ui_->commands->blockController->block->Type == BlockType::Bomb) {
@@ -306,6 +365,7 @@ void AutoPlayer::Play(UIController& ui) {
         dropped_ = false;
         replans_ = 0;
         wait_ = 0.0f;
+        thought_ = false;
     }
     // Plan and steer only while the piece hangs at its waiting height.
     if (dropped_ || !bc->stopPosPassed || bc->SpeedFall != 0.0f)
@@ -473,8 +533,8 @@ AutoPlayer* InstallAutoPlayer(engine::Application& app, const AutoPlayConfig& co
         return nullptr;
     engine::Node* node = app.persistent().CreateNode("AutoPlayer");
     auto* bot = node->AddComponent<AutoPlayer>(config);
-    engine::Log::Info("Autoplay: skill {}, reaction {} s, games {}{}", config.skill,
-                      config.reaction, config.games,
+    engine::Log::Info("Autoplay: skill {} (a look of {:.2f} s, {:.2f} s a command), games {}{}",
+                      config.skill, bot->skill().think, bot->skill().command, config.games,
                       config.shop ? ", buying and using boosts" : "");
     return bot;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The built-in player bot. It plays through the session controller's commands, like a player's
 // touches: it starts play, plans each piece over every reachable placement (turns x positions,
-// simulating the drop), steers the piece there one command at a time with a reaction time, drops
-// it, and after a game over plays again until it has finished the games it was asked for, then
-// asks the app to quit. One JSON line per finished game goes to stdout.
+// simulating the drop), steers the piece there one command at a time at the pace of its skill,
+// drops it, and after a game over plays again until it has finished the games it was asked for,
+// then asks the app to quit. One JSON line per finished game goes to stdout.
 //
 // Its choices draw from a random sequence of its own, seeded from the run's seed: the game's
 // sequence is the same whether the bot plays or a replay issues its recorded commands.
@@ -31,13 +31,29 @@ class UIController;
 
 struct AutoPlayConfig {
     bool enabled = false;
-    float skill = 0.7f;        // 0..1: the share of choices that are the best the bot sees
-    float reaction = 0.25f;    // game seconds before each command
+    float skill = 0.7f;        // 0..1: how well and how fast the bot plays (BotSkill)
     int games = 1;             // games to play before quitting; 0 or less: no limit
     bool quitWhenDone = true;  // false: stay on the last game-over screen instead of quitting
     // Buys boosts between games as a sensible player would (through the catalogue's purchases,
     // with the money earned) and uses the selected ones in play when the well calls for it.
     bool shop = false;
+};
+
+// What a skill from 0 to 1 means for the bot, as it does for a player: how long it looks at a new
+// piece before its first command and between commands, how often it also weighs the piece in
+// the preview, and how often it places a piece badly: it misjudges the place (one of the next
+// best it sees) or fumbles the commands (the piece ends one move or turn off the place).
+struct BotSkill {
+    float think = 0.0f;      // game seconds before the first command on a piece
+    float command = 0.0f;    // game seconds before each further command
+    float lookahead = 0.0f;  // share of pieces planned with the next piece in view
+    float slip = 0.0f;       // share of pieces put in one of the next best places
+    int slipChoices = 1;     // how many of the best places such a slip chooses among
+    float fumble = 0.0f;     // share of pieces that end one step off the place chosen
+    // How the bot weighs a well: a novice hardly sees the holes it leaves under overhangs.
+    SearchWeights weights;
+
+    static BotSkill Of(float skill);
 };
 
 // What the bot reports for one finished game.
@@ -68,6 +84,7 @@ class AutoPlayer : public engine::Component {
     void Update() override;
 
     const AutoPlayConfig& config() const { return config_; }
+    const BotSkill& skill() const { return skill_; }
     const std::vector<AutoPlayResult>& results() const { return results_; }
     int gamesFinished() const { return static_cast<int>(results_.size()); }
 
@@ -84,6 +101,8 @@ class AutoPlayer : public engine::Component {
     bool ReadWell(WellModel& well) const;
     bool ReadPiece(PieceModel& piece) const;
     bool Plan(const WellModel& well, const PieceModel& piece);
+    // The piece in the preview as it would hang over `well`; false when there is none to see.
+    bool ReadNextPiece(const WellModel& well, const PieceModel& current, PieceModel& next) const;
     void FinishGame(UIController& ui);
     // Uses a boost when the well calls for it: the magnet on a high stack, the bomb where it
     // blasts many cubes, whatever is left in the last seconds. True when one was used.
@@ -94,6 +113,7 @@ class AutoPlayer : public engine::Component {
     void Shop(UIController& ui, AutoPlayResult& r);
 
     AutoPlayConfig config_;
+    BotSkill skill_;
     std::mt19937 random_;
     std::vector<AutoPlayResult> results_;
     engine::Ref<UIController> ui_;
@@ -106,6 +126,7 @@ class AutoPlayer : public engine::Component {
     bool reported_ = false;
     bool quitting_ = false;
     float wait_ = 0.0f;
+    bool thought_ = false;  // the look at the current piece is over
     int replans_ = 0;
     int boostsUsed_ = 0;
     // The game over seen, its result held while a video plays.

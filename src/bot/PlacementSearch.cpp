@@ -151,7 +151,7 @@ struct WellStats {
     }
 };
 
-float Score(const WellModel& w, const WellStats& st, int cleared) {
+float Score(const WellModel& w, const WellStats& st, int cleared, const SearchWeights& k) {
     int holes = 0, aggregate = 0, maxHeight = 0, bumpiness = 0;
     for (int i = 0; i < w.X(); ++i)
         for (int k = 0; k < w.Z(); ++k) {
@@ -173,7 +173,6 @@ float Score(const WellModel& w, const WellStats& st, int cleared) {
         layerFill += f * f;
     }
     const float danger = maxHeight > w.Y() - 4 ? static_cast<float>(maxHeight - (w.Y() - 4)) : 0.0f;
-    const SearchWeights& k = PlacementSearch::weights();
     return k.cleared * static_cast<float>(cleared * cleared) + k.layerFill * layerFill -
            k.height * static_cast<float>(aggregate) / area - k.holes * static_cast<float>(holes) -
            k.bumpiness * static_cast<float>(bumpiness) - k.danger * danger * danger;
@@ -181,13 +180,14 @@ float Score(const WellModel& w, const WellStats& st, int cleared) {
 
 }  // namespace
 
-float PlacementSearch::Evaluate(const WellModel& w, int cleared) {
+float PlacementSearch::Evaluate(const WellModel& w, int cleared, const SearchWeights& k) {
     thread_local WellStats st;
     st.Read(w);
-    return Score(w, st, cleared);
+    return Score(w, st, cleared, k);
 }
 
-std::vector<Placement> PlacementSearch::Search(const WellModel& w, const PieceModel& start) {
+std::vector<Placement> PlacementSearch::Search(const WellModel& w, const PieceModel& start,
+                                               const SearchWeights& k) {
     std::vector<Placement> out;
     std::unordered_map<std::string, size_t> seen;
     Placement first;
@@ -256,7 +256,7 @@ std::vector<Placement> PlacementSearch::Search(const WellModel& w, const PieceMo
                 o.score = -1e9f;
             } else if (clears) {
                 Settle(w, cells, after, &o.cleared, &o.overflow);
-                o.score = Evaluate(after, o.cleared);
+                o.score = Evaluate(after, o.cleared, k);
             } else {
                 st.heights = base.heights;
                 st.filled = base.filled;
@@ -265,7 +265,7 @@ std::vector<Placement> PlacementSearch::Search(const WellModel& w, const PieceMo
                     st.heights[col] = std::max(st.heights[col], c.y + 1);
                     ++st.filled[col];
                 }
-                o.score = Score(w, st, 0);
+                o.score = Score(w, st, 0, k);
             }
         }
         p.score = it->second.score;
@@ -273,6 +273,27 @@ std::vector<Placement> PlacementSearch::Search(const WellModel& w, const PieceMo
         p.overflow = it->second.overflow;
     }
     return out;
+}
+
+void PlacementSearch::LookAhead(const WellModel& w, std::vector<Placement>& all,
+                                std::vector<size_t>& order, const PieceModel& next,
+                                size_t candidates, const SearchWeights& k) {
+    candidates = std::min(candidates, order.size());
+    WellModel after;
+    for (size_t c = 0; c < candidates; ++c) {
+        Placement& p = all[order[c]];
+        if (p.overflow)
+            continue;
+        int cleared = 0;
+        bool overflow = false;
+        DropInto(w, p.piece, after, &cleared, &overflow);
+        float best = -1e9f;
+        for (const Placement& q : Search(after, next, k))
+            best = std::max(best, q.score);
+        p.score = k.cleared * static_cast<float>(cleared * cleared) + best;
+    }
+    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(candidates),
+                     [&](size_t a, size_t b) { return all[a].score > all[b].score; });
 }
 
 std::vector<PlanStep> PlacementSearch::PathTo(const std::vector<Placement>& all, size_t index) {

@@ -54,13 +54,22 @@ class PlacementSearch {
     static void LandingCells(const WellModel& w, const PieceModel& p,
                              std::vector<glm::ivec3>& cells);
     // How good a well is to keep playing on (higher is better), given the layers just cleared.
-    static float Evaluate(const WellModel& w, int cleared);
+    static float Evaluate(const WellModel& w, int cleared, const SearchWeights& k = weights_);
 
-    // Every distinct placement reachable by moves and turns, each with its shortest path;
-    // the start itself is the first entry.
-    static std::vector<Placement> Search(const WellModel& w, const PieceModel& start);
+    // Every distinct placement reachable by moves and turns, each with its shortest path and the
+    // score of the well it leaves; the start itself is the first entry.
+    static std::vector<Placement> Search(const WellModel& w, const PieceModel& start,
+                                         const SearchWeights& k = weights_);
     // The steps from the start to placement `index` of a search.
     static std::vector<PlanStep> PathTo(const std::vector<Placement>& all, size_t index);
+
+    // Looks one piece ahead: the score of each placement of `order`'s first `candidates` becomes
+    // what it is worth with the best placement of `next` after it (its own layers cleared, then
+    // the well the next piece leaves), and those come first in `order`, best first. `next`
+    // hangs where a new piece would; the rest of `order` keeps its one-piece scores.
+    static void LookAhead(const WellModel& w, std::vector<Placement>& all,
+                          std::vector<size_t>& order, const PieceModel& next, size_t candidates,
+                          const SearchWeights& k = weights_);
 
   private:
     static constexpr SearchWeights weights_{};

@@ -14,10 +14,13 @@ void Block::Start() {
     for (engine::Node* child : node()->children()) {
         waypoints.emplace_back(child);
         // A falling piece rests between its steps and moves on: never part of what stands still.
+        // It shows through the stack in front of it.
         std::vector<engine::MeshRenderer*> renderers;
         child->GetComponentsInChildren(renderers);
-        for (engine::MeshRenderer* r : renderers)
+        for (engine::MeshRenderer* r : renderers) {
             r->keepsMoving = true;
+            r->showsThrough = true;
+        }
     }
     SceneBinder* binder = SceneBinder::instance();
     // The registry's own reference, once it has looked the field up: a piece keeps the field

@@ -12,6 +12,7 @@
 #include "core/PrefKeys.h"
 #include "core/SceneBinder.h"
 #include "core/SmoothDamp.h"
+#include "core/TurnEasing.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -160,21 +161,38 @@ void BlockController::MoveBlock(const glm::vec3& direction) {
 void BlockController::RotateWithDir(int Act) {
     if (Act < 0 || Act > 3 || !planeController)
         return;
+    engine::Node* root = blockTransform.get();
+    const glm::quat rotation = root ? root->rotation() : glm::quat(1, 0, 0, 0);
+    const glm::vec3 position = root ? root->position() : glm::vec3(0.0f);
+    // The world axis and sense of the turn asked for.
+    glm::vec3 axis(0.0f);
+    float degrees = 0.0f;
     switch (DirectionsRotate[Quarter()][Act]) {
         case 0:
             planeController->CheckRotate(1, 0);
+            axis = {1, 0, 0}, degrees = 90.0f;
             break;
         case 1:
             planeController->CheckRotate(-1, 0);
+            axis = {1, 0, 0}, degrees = -90.0f;
             break;
         case 2:
             planeController->CheckRotate(0, -1);
+            axis = {0, 0, 1}, degrees = -90.0f;
             break;
         case 3:
             planeController->CheckRotate(0, 1);
+            axis = {0, 0, 1}, degrees = 90.0f;
             break;
         default:
             break;
+    }
+    // The cells have turned at once; the picture follows over a moment.
+    if (root && blockTransform.get() == root) {
+        if (std::abs(glm::dot(root->rotation(), rotation)) < 0.9999f)
+            TurnEasing::On(root)->Turned(rotation, position);
+        else
+            TurnEasing::On(root)->Refused(axis, degrees);
     }
     // Also after a refused or forbidden turn.
     planeController->RecalculateStopBlockPosition();

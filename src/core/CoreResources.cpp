@@ -6,6 +6,7 @@
 #include "core/Block.h"
 #include "core/BlockColor.h"
 #include "core/BombLook.h"
+#include "core/DropLine.h"
 #include "core/ExplosionFlash.h"
 #include "core/FloatingText.h"
 #include "core/ShadowColor.h"
@@ -108,9 +109,15 @@ void RegisterFixedTemplates() {
                    mark->SetLocalPosition(glm::vec3(0.5f, 0.5f + kShadowLift, 0.5f));
                    mark->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
                    mark->SetLocalScale(glm::vec3(0.86f, 0.86f, 1.0f));
-                   mark->AddComponent<engine::SpriteRenderer>()->shape =
-                       engine::SpriteShape::RoundRect;
+                   // The mark and its drop line show through the stack in front.
+                   auto* sprite = mark->AddComponent<engine::SpriteRenderer>();
+                   sprite->shape = engine::SpriteShape::RoundRect;
+                   sprite->showsThrough = true;
                    mark->AddComponent<ShadowColor>();
+                   auto* line = root.AddComponent<engine::LineRenderer>();
+                   line->width = 0.06f;
+                   line->showsThrough = true;
+                   root.AddComponent<DropLine>()->line = line;
                }});
 
     Resources::Register("TextX",

@@ -48,10 +48,13 @@ float CameraDistance(glm::ivec3 fieldSize) {
     return 1.45f * static_cast<float>(std::max(fieldSize.x, fieldSize.z)) + 5.5f;
 }
 
-float CameraPitch(glm::ivec3 fieldSize) {
-    // Looks at a point 10 units below the camera above the well's centre: the waiting piece
-    // (5 below) in the upper half of the view, the stack and the floor below it.
-    return glm::degrees(std::atan2(10.0f, CameraDistance(fieldSize)));
+glm::vec3 EyeInRig(glm::ivec3 fieldSize, float cameraHeight) {
+    // Looks at the middle of the well's part in play (from the floor up to where new pieces
+    // appear, at the camera's height) from high up on the near side.
+    const float elevation = glm::radians(kEyeElevation);
+    const float distance = 2.5f * static_cast<float>(std::max(fieldSize.x, fieldSize.z)) + 15.0f;
+    const float middle = -0.5f * (cameraHeight + 0.5f);
+    return {0.0f, middle + distance * std::sin(elevation), -distance * std::cos(elevation)};
 }
 
 CoreSceneParts BuildCoreScene(engine::Scene& scene) {
@@ -81,12 +84,16 @@ CoreSceneParts BuildCoreScene(engine::Scene& scene, const LevelSettingData& leve
     parts.mainCamera = rig->AddComponent<MainCamera>();
     parts.roll = rig->AddChild("Roll");
     parts.mainCamera->roll = parts.roll;
+    // The camera's node stands at the rig's height behind the well, where the rules read the
+    // camera's height; its picture is taken from the eye above it, turned down at the well.
     engine::Node* cameraNode = parts.roll->AddChild("Main Camera");
-    cameraNode->SetLocalPosition(glm::vec3(0.0f, 0.0f, -CameraDistance(size)));
-    cameraNode->SetLocalRotation(
-        glm::angleAxis(glm::radians(CameraPitch(size)), glm::vec3(1, 0, 0)));
+    const glm::vec3 logical(0.0f, 0.0f, -CameraDistance(size));
+    const glm::quat pitch = glm::angleAxis(glm::radians(kEyeElevation), glm::vec3(1, 0, 0));
+    cameraNode->SetLocalPosition(logical);
+    cameraNode->SetLocalRotation(pitch);
     parts.camera = cameraNode->AddComponent<engine::Camera>();
-    parts.camera->fieldOfView = 60.0f;
+    parts.camera->eyeOffset = glm::inverse(pitch) * (EyeInRig(size, level.cameraHeight) - logical);
+    parts.camera->fieldOfView = 40.0f;
     parts.shake = cameraNode->AddComponent<CameraShake>();
 
     // The falling piece moves before the field tests it, so a landing is seen in the frame the

@@ -6,7 +6,8 @@
 //
 // Camera rig: "CameraRig" (MainCamera; moves up and down, above the well's centre) →
 // "Roll" (the pivot that turns about the vertical axis) → "Main Camera" (Camera and
-// CameraShake; behind the well and looking down at it).
+// CameraShake; behind the well at the rig's height, its picture taken from an eye high above
+// it that looks down at the well).
 
 #include <string>
 
@@ -48,8 +49,16 @@ struct CoreSceneParts {
 CoreSceneParts BuildCoreScene(engine::Scene& scene);
 CoreSceneParts BuildCoreScene(engine::Scene& scene, const LevelSettingData& level);
 
-// Distance of the camera behind the well's centre and its downward pitch (degrees) for a well.
+// Distance of the camera's node behind the well's centre, at the rig's height.
 float CameraDistance(glm::ivec3 fieldSize);
-float CameraPitch(glm::ivec3 fieldSize);
+// The eye the level's view is drawn from, in the space of the rig's turning node (the well's
+// axis at the rig's height is the origin), and how steeply it looks down (degrees). New pieces
+// appear at the camera node's height and wait 5 below it, the floor lies 10 below it: seen from
+// that height, all of it takes a very tall field of view and the board comes out small. From
+// high above the near side, looking down at the middle of it, the same part of the well fits a
+// narrow field of view, the board fills the screen's width, and the landing cells are seen from
+// above rather than behind the stack.
+glm::vec3 EyeInRig(glm::ivec3 fieldSize, float cameraHeight);
+constexpr float kEyeElevation = 55.0f;
 
 }  // namespace game

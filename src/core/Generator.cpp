@@ -1,5 +1,7 @@
 #include "core/Generator.h"
 
+#include <algorithm>
+
 #include "core/AuthoredData.h"
 #include "core/Block.h"
 #include "core/GridMath.h"
@@ -56,6 +58,18 @@ glm::ivec3 Generator::FieldSize() const {
     return planeController ? planeController->fieldSize() : glm::ivec3(3, 3, 3);
 }
 
+void Generator::UsePieceSequence(std::uint32_t seed) {
+    sequence_.emplace(seed);
+}
+
+void Generator::ResumeAfter(std::int32_t landed) {
+    piecesDrawn_ = static_cast<std::int64_t>(std::max(landed, 0)) + 2;
+}
+
+int Generator::Draw(std::int64_t piece, PieceSequence::Draw what, int min, int max) const {
+    return sequence_ ? sequence_->Range(piece, what, min, max) : engine::Random::Range(min, max);
+}
+
 std::int32_t Generator::GenerateFigureNum() {
     std::vector<std::int32_t> allowed;
     const float landed =
@@ -70,7 +84,8 @@ std::int32_t Generator::GenerateFigureNum() {
             "with minBlocksLowered 0");
         return 0;
     }
-    return allowed[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(allowed.size())))];
+    return allowed[static_cast<size_t>(
+        Draw(piecesDrawn_, PieceSequence::Draw::Figure, 0, static_cast<int>(allowed.size())))];
 }
 
 SerializableNextBlock Generator::GenerateNextBlock(BlockType blockType) {
@@ -79,18 +94,19 @@ SerializableNextBlock Generator::GenerateNextBlock(BlockType blockType) {
     next.figureNum = GenerateFigureNum();
     next.BlockCustomizationSetNum = currentCustomizationSetNum;
     const BlockSet* set = Set(currentCustomizationSetNum);
-    next.BlockCustomizationNum =
-        engine::Random::Range(0, set ? static_cast<int>(set->blocks.size()) : 0);
+    next.BlockCustomizationNum = Draw(piecesDrawn_, PieceSequence::Draw::Skin, 0,
+                                      set ? static_cast<int>(set->blocks.size()) : 0);
     if (set && set->blockColorizable && blockGeneratorSettings &&
         !blockGeneratorSettings->BlockColors.empty()) {
         const auto& palette = blockGeneratorSettings->BlockColors;
         next.color = palette[static_cast<size_t>(
-            engine::Random::Range(0, static_cast<int>(palette.size())))];
+            Draw(piecesDrawn_, PieceSequence::Draw::Color, 0, static_cast<int>(palette.size())))];
         next.colorizable = true;
     } else {
         next.colorizable = false;
         next.color = Color32(0, 0, 0, 0);
     }
+    ++piecesDrawn_;
     return next;
 }
 
@@ -131,8 +147,10 @@ Block* Generator::Generate() {
 
 Block* Generator::Generate(SerializableNextBlock nextBlock) {
     const glm::ivec3 size = FieldSize();
-    const int a = engine::Random::Range(0, size.x - 2);
-    const int b = engine::Random::Range(0, size.z - 2);
+    // The piece made is the one drawn last (the held descriptor).
+    const std::int64_t piece = std::max<std::int64_t>(piecesDrawn_ - 1, 0);
+    const int a = Draw(piece, PieceSequence::Draw::SpawnX, 0, size.x - 2);
+    const int b = Draw(piece, PieceSequence::Draw::SpawnZ, 0, size.z - 2);
     const float height = mainCamera ? mainCamera->node()->position().y : 0.0f;
     // At least one cell from every side wall, so a figure within one cell of its root starts
     // inside the well.
@@ -169,10 +187,10 @@ Block* Generator::Generate(SerializableNextBlock nextBlock) {
         if (made) {
             made->Colorizeble = set->blockColorizable;
             if (made->Rotated) {
-                const int r1 = engine::Random::Range(0, 4);
+                const int r1 = Draw(piece, PieceSequence::Draw::TurnX, 0, 4);
                 const glm::quat rx =
                     glm::angleAxis(glm::radians(static_cast<float>(angle[r1])), glm::vec3(1, 0, 0));
-                const int r2 = engine::Random::Range(0, 4);
+                const int r2 = Draw(piece, PieceSequence::Draw::TurnZ, 0, 4);
                 const glm::quat rz =
                     glm::angleAxis(glm::radians(static_cast<float>(angle[r2])), glm::vec3(0, 0, 1));
                 // About its own x, then about its own z as the first turn left it.

@@ -8,6 +8,7 @@
 
 #include "core/BlockSettings.h"
 #include "core/LevelFigureSet.h"
+#include "core/PieceSequence.h"
 #include "core/PlaySession.h"
 #include "core/SerializableNextBlock.h"
 #include "platform/engine/Component.h"
@@ -43,6 +44,15 @@ class Generator : public engine::Component {
     // The skin set named by `setNum`, or nullptr when there is no such set.
     const BlockSet* Set(std::int32_t setNum) const;
 
+    // Draws the pieces from `sequence` in place of the game's random sequence: piece n is then
+    // the same in every game of that seed (the daily well).
+    void UsePieceSequence(std::uint32_t seed);
+    // A resumed game with `landed` pieces landed has made the falling piece and holds the next:
+    // a piece sequence goes on after them.
+    void ResumeAfter(std::int32_t landed);
+    // Descriptors drawn in this game; the next one drawn is number piecesDrawn().
+    std::int64_t piecesDrawn() const { return piecesDrawn_; }
+
     std::shared_ptr<const BlockSettings> blockGeneratorSettings;
     std::shared_ptr<const LevelFigureSet> levelFigureSet;
     std::int32_t angle[4] = {0, 90, 180, 270};
@@ -57,6 +67,12 @@ class Generator : public engine::Component {
   private:
     engine::Node* FieldNode() const;
     glm::ivec3 FieldSize() const;
+    // A draw in [min, max) for piece `piece`: from the piece sequence when there is one, else
+    // from the game's random sequence.
+    int Draw(std::int64_t piece, PieceSequence::Draw what, int min, int max) const;
+
+    std::optional<PieceSequence> sequence_;
+    std::int64_t piecesDrawn_ = 0;
 };
 
 }  // namespace game

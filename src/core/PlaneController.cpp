@@ -13,6 +13,7 @@
 #include "core/ExplosionFlash.h"
 #include "core/FloatingText.h"
 #include "core/GridMath.h"
+#include "core/LandingOutline.h"
 #include "core/LevelSetting.h"
 #include "core/PieceSupply.h"
 #include "core/SceneBinder.h"
@@ -21,7 +22,9 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace game {
@@ -50,12 +53,14 @@ int QuarterTurnOf(const glm::vec3& axis, float angle) {
 }
 
 // A cube fixed in the well stays where it is until a layer clears: the renderer may keep it
-// with what stands still at once (after its many moves while falling).
+// with what stands still at once (after its many moves while falling). Part of the stack now,
+// it no longer shows through what stands in front of it.
 void Settle(engine::Node& cube) {
     std::vector<engine::MeshRenderer*> renderers;
     cube.GetComponentsInChildren(renderers);
     for (engine::MeshRenderer* r : renderers) {
         r->keepsMoving = false;
+        r->showsThrough = false;
         r->Settle();
     }
 }
@@ -94,6 +99,16 @@ void PlaneController::Start() {
             for (int k = 0; k < Matr.Z(); ++k)
                 engine::Instantiate(*Setka, node(), glm::vec3(a + 0.5f, -0.5f, k + 0.5f), flat);
     }
+    // The outline of where the falling piece will rest, worked out again every frame.
+    engine::Node* outline = scene()->CreateNode("LandingOutline");
+    auto* edges = outline->AddComponent<engine::LineRenderer>();
+    edges->segments = true;
+    edges->showsThrough = true;
+    edges->width = LandingOutline::kWidth;
+    edges->color = {1.0f, 1.0f, 1.0f, 0.85f};
+    auto* landing = outline->AddComponent<LandingOutline>();
+    landing->plane = this;
+    landing->line = edges;
     if (uiController)
         uiController->SetTimeToEnd(timeToEnd);
 }

@@ -189,6 +189,45 @@ class PrefKeys {
         {"Space"},
         "key that drops the piece (and starts play on the touch-to-play screen)"};
 
+    // The daily well (DailyProgress): the day of the scored attempt taken last, its result once
+    // it is over (valid while "DailyResultDay" names that day), the streak of days in a row
+    // with an attempt and the best streak, and the day of the daily game stored under
+    // "LevelSaveDaily" with whether it is that day's attempt. Days are written YYYY-MM-DD (UTC).
+    static constexpr TextPref DailyAttemptDay{
+        "DailyAttemptDay",
+        {""},
+        "the day whose scored daily attempt was taken last; missing: none"};
+    static constexpr TextPref DailyResultDay{
+        "DailyResultDay",
+        {""},
+        "the day whose daily attempt is over; the daily result keys are that attempt's"};
+    static constexpr IntPref DailyScore{
+        "DailyScore", {0, 0, kIntMax}, "score of the daily attempt of \"DailyResultDay\""};
+    static constexpr IntPref DailyLayers{
+        "DailyLayers",
+        {0, 0, kIntMax},
+        "layers cleared in the daily attempt of \"DailyResultDay\""};
+    static constexpr IntPref DailyStars{
+        "DailyStars", {0, 0, 3}, "stars of the daily attempt of \"DailyResultDay\""};
+    static constexpr TextPref DailyProfile{
+        "DailyProfile",
+        {""},
+        "the well's height profile as text at the end of that attempt, one glyph a column"};
+    static constexpr IntPref DailyStreak{
+        "DailyStreak",
+        {0, 0, kIntMax},
+        "days in a row, up to \"DailyAttemptDay\", with a daily attempt"};
+    static constexpr IntPref DailyBestStreak{
+        "DailyBestStreak", {0, 0, kIntMax}, "the longest streak of days with a daily attempt"};
+    static constexpr TextPref DailyGameDay{
+        "DailyGameDay",
+        {""},
+        "the day of the daily well stored under \"LevelSaveDaily\"; missing: none stored"};
+    static constexpr IntPref DailyGameAttempt{
+        "DailyGameAttempt",
+        {0, 0, 1},
+        "1: the stored daily game is its day's scored attempt; 0: a practice game"};
+
     // "Record" + scene + "Score": the best score of the level.
     static constexpr LevelPref<std::int32_t> Record{"Record",
                                                     "Score",

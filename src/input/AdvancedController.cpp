@@ -4,11 +4,6 @@
 
 namespace game {
 
-void AdvancedController::Start() {
-    TouchController::Start();
-    screenSplitter = QuarterOfScreenHeight();
-}
-
 void AdvancedController::Began(const engine::Touch& touch) {
     startPos = touch.position;
     moved = false;

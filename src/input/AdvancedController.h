@@ -10,16 +10,6 @@
 namespace game {
 
 class AdvancedController : public TouchController {
-  public:
-    // The movement within one frame, pixels, that a swipe must exceed.
-    float TouchDeltaPosition = 10.0f;
-    // The top of the bottom quarter, pixels.
-    int screenSplitter = 0;
-    // The touch's one action has been used.
-    bool moved = false;
-
-    void Start() override;
-
   protected:
     void Began(const engine::Touch& touch) override;
     void Moved(const engine::Touch& touch) override;

@@ -4,25 +4,14 @@
 
 namespace game {
 
-void DragController::Start() {
-    TouchController::Start();
-    screenSplitter = QuarterOfScreenHeight();
-    pixelsToMove = StepLength(partScreenToMoveBlock);
-}
-
-void DragController::MoveBlock(const engine::Touch& touch) {
-    EightWayMove(touch);
-}
-
 void DragController::Began(const engine::Touch& touch) {
-    startPos = touch.position;
+    SimpleController::Began(touch);
     moved = false;
-    isStartPosForMove = touch.position.y > static_cast<float>(screenSplitter);
 }
 
 void DragController::Moved(const engine::Touch& touch) {
     if (isStartPosForMove) {
-        StepWhenFarEnough(touch, pixelsToMove);
+        SimpleController::Moved(touch);
         return;
     }
     if (glm::length(touch.deltaPosition) > TouchDeltaPosition && !moved &&

@@ -4,7 +4,6 @@ namespace game {
 
 void SimpleController::Start() {
     TouchController::Start();
-    screenSplitter = QuarterOfScreenHeight();
     pixelsToMove = StepLength(partScreenToMoveBlock);
 }
 

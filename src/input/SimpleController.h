@@ -10,14 +10,8 @@ namespace game {
 
 class SimpleController : public TouchController {
   public:
-    // Not read by this scheme.
-    float TouchDeltaPosition = 10.0f;
     // The screen width is divided by it to give the step length.
     int partScreenToMoveBlock = 10;
-    // The top of the bottom quarter, pixels.
-    int screenSplitter = 0;
-    // Not read by this scheme.
-    bool moved = false;
     // The step length, pixels.
     int pixelsToMove = 0;
     // The current touch began in the move area.

@@ -53,6 +53,7 @@ void TouchController::Start() {
     if (!uIController)
         if (SceneBinder* binder = SceneBinder::instance())
             uIController = dynamic_cast<UIController*>(binder->uIController());
+    screenSplitter = QuarterOfScreenHeight();
 }
 
 void TouchController::Update() {

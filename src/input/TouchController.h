@@ -40,7 +40,8 @@ class TouchController : public engine::Component {
     };
     static MoveSteps EightWayMoveCodes(glm::vec2 d);
 
-    // Takes the session controller from the scene registry unless the scene set it.
+    // Takes the session controller from the scene registry unless the scene set it, and the
+    // bottom quarter of the screen.
     void Start() override;
     // Fetches the touches and applies the scheme's Began, Moved and Ended rules to each in turn.
     void Update() override;
@@ -54,6 +55,13 @@ class TouchController : public engine::Component {
     engine::Ref<UIController> uIController;
     // Where the current gesture began, or where its last step fired (pixels, origin bottom left).
     glm::vec2 startPos{0.0f};
+    // The movement within one frame, pixels, that a swipe must exceed: the Advanced scheme's
+    // swipes and the Drag scheme's rotating one (the Simple scheme does not read it).
+    float TouchDeltaPosition = 10.0f;
+    // The top of the bottom quarter, pixels, taken as the scheme starts.
+    int screenSplitter = 0;
+    // The touch's one action (Advanced) or one rotation (Drag) has been used.
+    bool moved = false;
 
   protected:
     virtual void Began(const engine::Touch& touch) { (void)touch; }

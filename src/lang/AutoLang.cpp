@@ -115,6 +115,12 @@ std::string AutoLang::FillText(const std::string& format,
     return out;
 }
 
+std::string AutoLang::Day(const std::string& day) {
+    if (day.size() != 10)
+        return {};
+    return Fill(LangKeys::MenuDateFormat, {day.substr(8, 2), day.substr(5, 2), day.substr(0, 4)});
+}
+
 std::string AutoLang::getText(const std::string& GroupName, const std::string& id) {
     if (!initialized_) {
         engine::Log::Info("Texts asked for before the language was set up; loading \"{}\" now",

@@ -49,6 +49,8 @@ class AutoLang : public engine::Component {
     static std::string Fill(const LangKey& key, std::initializer_list<std::string> values) {
         return FillText(getText(key), values);
     }
+    // The day "YYYY-MM-DD" as the language's "DateFormat" writes it; empty for another text.
+    static std::string Day(const std::string& day);
 
     // What Start does, callable without a scene: load `path` (default: the data folder's
     // language file) and select `language` (Auto reads the system language).

@@ -105,6 +105,15 @@ struct LangKey {
     X(MenuVideoSlogan, "Menu", "VideoSlogan")                                  \
     /* Planet shop: star scores panel */                                       \
     X(MenuStarScores, "Menu", "StarScores")                                    \
+    /* The daily well: its button, titles, status and shop entry */            \
+    X(MenuDaily, "Menu", "Daily")                                              \
+    X(MenuDailyTitle, "Menu", "DailyTitle")                                    \
+    X(MenuDailyAttempt, "Menu", "DailyAttempt")                                \
+    X(MenuDailyPractice, "Menu", "DailyPractice")                              \
+    X(MenuDailyNotPlayed, "Menu", "DailyNotPlayed")                            \
+    X(MenuDailyPlayed, "Menu", "DailyPlayed")                                  \
+    X(MenuDailyStreak, "Menu", "DailyStreak")                                  \
+    X(MenuDailyShare, "Menu", "DailyShare")                                    \
     /* Leaderboard screen */                                                   \
     X(MenuLeaderboard, "Menu", "Leaderboard")                                  \
     X(MenuYourBest, "Menu", "YourBest")                                        \
@@ -163,6 +172,7 @@ struct LangKey {
     /* Tooltips */                                                             \
     X(TooltipsMaximumBoosts, "Tooltips", "MaximumBoosts")                      \
     X(TooltipsNoRecords, "Tooltips", "NoRecords")                              \
+    X(TooltipsDailyNotOver, "Tooltips", "DailyNotOver")                        \
     X(TooltipsNotEnoughMoney, "Tooltips", "NotEnoughMoney")                    \
     X(TooltipsCopied, "Tooltips", "Copied")                                    \
     X(TooltipsScreenshotSaved, "Tooltips", "ScreenshotSaved")                  \

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "core/CalendarDay.h"
+#include "core/DailyProgress.h"
 #include "core/PlaneController.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
@@ -16,6 +18,7 @@
 #include "services/PlayGamesScript.h"
 #include "services/ShareController.h"
 #include "session/ControlMode.h"
+#include "session/DailySession.h"
 #include "session/GameOverPanel.h"
 #include "session/GameOverScreen.h"
 #include "session/SceneNameConstants.h"
@@ -316,6 +319,53 @@ void Refusal(ScreenCheck& c) {
     Say(c, LangKeys::TooltipsNotEnoughMoney);
 }
 
+// A day whose daily well has a result, the longest score and a streak going on.
+void PlayedTheDailyWell(const CalendarDay& day) {
+    DailyProgress::TakeAttempt(day.Previous());
+    DailyProgress::TakeAttempt(day);
+    DailyProgress::Finish({day, 987654321, 999, 3, "▁▂▃▄▅▆"});
+}
+
+// The daily well: its caption while waiting and in the pause menu, the refusal to share an
+// attempt not over, the attempt's game over and a practice game's.
+void DailyWellScreens(ScreenCheck& c) {
+    const CalendarDay day = *CalendarDay::Parse("2026-12-24");
+    CalendarDay::Pin(day);
+    DailyProgress::TakeAttempt(day.Previous());  // a streak going on
+    c.Open(SceneNameConstants::Daily);
+    UIController* ui = c.Get<UIController>();
+    if (!ui || !c.Get<DailySession>()) {
+        CalendarDay::Pin(std::nullopt);
+        return c.Fail("daily well", "the scene has no daily session");
+    }
+    c.Check("daily well, touch to play");
+    if (c.Tap("ShareBtn", "daily well, sharing refused"))
+        c.Check("daily well, sharing refused");
+    c.Settle(300);  // the message goes
+    if (c.Tap("TouchToPlay", "daily well, pause menu")) {
+        c.Settle();
+        c.Key(Key::Escape);
+        c.Check("daily well, pause menu");
+        c.Tap("TouchToPlay", "daily well, game over");
+        c.Settle();
+    }
+    ui->AddScore(987654321.0f);
+    ui->GameOver();
+    c.Settle(150);
+    ui->gameOverScreen->NoThanks();
+    c.Settle(20);
+    c.Check("daily well, the attempt's game over");
+    ui->gameOverScreen->AgainBtn();
+    c.Settle(120);
+    ui = c.Get<UIController>();
+    if (ui) {
+        ui->GameOver();
+        c.Settle(150);
+        c.Check("daily well, a practice game's game over");
+    }
+    CalendarDay::Pin(std::nullopt);
+}
+
 // The planet shop: the planet played, one that asks for a record, one for sale, one still
 // hidden, and a refusal.
 void PlanetShop(ScreenCheck& c) {
@@ -347,6 +397,20 @@ void PlanetShop(ScreenCheck& c) {
     shop->BuyBtn();
     c.Settle(60);
     c.Check("planet shop, a planet just opened");
+
+    // The daily well after the last planet, before and after today's attempt.
+    const CalendarDay day = *CalendarDay::Parse("2026-12-24");
+    CalendarDay::Pin(day);
+    c.Open(SceneNameConstants::PlanetShop);
+    shop = c.Get<LevelShop>();
+    shop->MoveToPrevious();
+    c.Settle(120);
+    c.Check("planet shop, the daily well");
+    PlayedTheDailyWell(day);
+    engine::Prefs::SetString(PrefKeys::LastLoadedLevel, SceneNameConstants::Daily);
+    c.Open(SceneNameConstants::PlanetShop);
+    c.Check("planet shop, the daily well played");
+    CalendarDay::Pin(std::nullopt);
 }
 
 // The block shop: the set in use, each set while the chest swaps it, a refusal.
@@ -417,7 +481,7 @@ const std::vector<ScreenDriver>& ScreenDrivers() {
     static const std::vector<ScreenDriver> drivers = {
         {"play screen", PlayScreen},  {"settings", Settings},      {"game over", GameOver},
         {"leaderboard", Leaderboard}, {"tutorial", TutorialPages}, {"planet shop", PlanetShop},
-        {"block shop", BlockShop},    {"boost shop", BoostShop},
+        {"block shop", BlockShop},    {"boost shop", BoostShop},   {"daily well", DailyWellScreens},
     };
     return drivers;
 }

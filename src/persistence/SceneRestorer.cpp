@@ -450,6 +450,7 @@ void SceneRestorer::RebuildCounters(const GameState& fresh) {
     plane->filledLayer = state.filledLayer;
     plane->blocksLowered = state.blocksLowered;
     plane->timeToEnd = state.timeToEnd;
+    generator->ResumeAfter(state.blocksLowered);
 }
 
 bool SceneRestorer::CreateBlock(engine::Ref<engine::Node>& Block, engine::Ref<game::Block>& block) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "core/PrefKeys.h"
 #include "platform/engine/Application.h"
@@ -42,59 +43,43 @@ const engine::GlobalState kLastSaved(engine::GlobalScope::Process, [] {
 
 // --- writing ---
 
-void WriteVec3(JsonWriter& w, std::string_view key, const glm::vec3& v) {
+// A vector, a rotation or a colour: an object of a few named numbers. The members are a fold
+// of inline writes, so each key stays a constant the writer copies without looking at it.
+template <typename... T>
+void WriteComponents(JsonWriter& w, std::string_view key,
+                     const std::pair<std::string_view, T>&... members) {
     w.Key(key);
     w.BeginObject();
-    w.Key("x");
-    w.Float(v.x);
-    w.Key("y");
-    w.Float(v.y);
-    w.Key("z");
-    w.Float(v.z);
+    (w.Member(members.first, members.second), ...);
     w.EndObject();
+}
+
+// A member of WriteComponents (a value) or of MemberReader::Components (where to read it to).
+template <typename T>
+std::pair<std::string_view, T> Named(std::string_view name, T value) {
+    return {name, value};
+}
+
+void WriteVec3(JsonWriter& w, std::string_view key, const glm::vec3& v) {
+    WriteComponents(w, key, Named("x", v.x), Named("y", v.y), Named("z", v.z));
 }
 
 void WriteQuat(JsonWriter& w, std::string_view key, const glm::quat& q) {
-    w.Key(key);
-    w.BeginObject();
-    w.Key("x");
-    w.Float(q.x);
-    w.Key("y");
-    w.Float(q.y);
-    w.Key("z");
-    w.Float(q.z);
-    w.Key("w");
-    w.Float(q.w);
-    w.EndObject();
+    WriteComponents(w, key, Named("x", q.x), Named("y", q.y), Named("z", q.z), Named("w", q.w));
 }
 
 void WriteColor(JsonWriter& w, std::string_view key, Color32 c) {
-    w.Key(key);
-    w.BeginObject();
-    w.Key("r");
-    w.Int(c.r);
-    w.Key("g");
-    w.Int(c.g);
-    w.Key("b");
-    w.Int(c.b);
-    w.Key("a");
-    w.Int(c.a);
-    w.EndObject();
+    WriteComponents(w, key, Named("r", c.r), Named("g", c.g), Named("b", c.b), Named("a", c.a));
 }
 
 void WriteNextBlock(JsonWriter& w, const SerializableNextBlock& n) {
     w.Key("nextBlock");
     w.BeginObject();
-    w.Key("figureNum");
-    w.Int(n.figureNum);
-    w.Key("blockType");
-    w.Int(static_cast<std::int32_t>(n.blockType));
-    w.Key("BlockCustomizationSetNum");
-    w.Int(n.BlockCustomizationSetNum);
-    w.Key("BlockCustomizationNum");
-    w.Int(n.BlockCustomizationNum);
-    w.Key("colorizable");
-    w.Bool(n.colorizable);
+    w.Member("figureNum", n.figureNum);
+    w.Member("blockType", static_cast<std::int32_t>(n.blockType));
+    w.Member("BlockCustomizationSetNum", n.BlockCustomizationSetNum);
+    w.Member("BlockCustomizationNum", n.BlockCustomizationNum);
+    w.Member("colorizable", n.colorizable);
     WriteColor(w, "color", n.color);
     w.EndObject();
 }
@@ -104,19 +89,15 @@ void WriteItem(JsonWriter& w, const SerializableBlock& b) {
     // The cube object itself cannot be stored; its place is kept so the member order holds.
     w.Key("inst");
     w.BeginObject();
-    w.Key("instanceID");
-    w.Int(0);
+    w.Member("instanceID", 0);
     w.EndObject();
-    w.Key("name");
-    w.String(b.name);
+    w.Member("name", b.name);
     WriteVec3(w, "position", b.position);
     WriteQuat(w, "rotation", b.rotation);
     WriteVec3(w, "placeInArray", b.placeInArray);
     WriteColor(w, "color", b.color);
-    w.Key("customizationSetNum");
-    w.Int(b.customizationSetNum);
-    w.Key("customizationBlockNum");
-    w.Int(b.customizationBlockNum);
+    w.Member("customizationSetNum", b.customizationSetNum);
+    w.Member("customizationBlockNum", b.customizationBlockNum);
     w.EndObject();
 }
 
@@ -163,39 +144,40 @@ class MemberReader {
                 Problem(key, "must be a string");
         }
     }
+    // Reads the object `key`, written by WriteComponents, into the named fields; false when
+    // it is missing or not an object.
+    template <typename... T>
+    bool Components(std::string_view key, const std::pair<std::string_view, T*>&... fields) {
+        std::optional<MemberReader> r = Nested(key);
+        if (!r)
+            return false;
+        (r->Component(fields.first, *fields.second), ...);
+        return true;
+    }
+    void Component(std::string_view key, float& field) { Float(key, field); }
+    void Component(std::string_view key, std::uint8_t& field) { Channel(key, field); }
     void Vec3(std::string_view key, glm::vec3& field) {
-        if (std::optional<MemberReader> r = Nested(key)) {
-            r->Float("x", field.x);
-            r->Float("y", field.y);
-            r->Float("z", field.z);
-        }
+        Components(key, Named("x", &field.x), Named("y", &field.y), Named("z", &field.z));
     }
     void Quat(std::string_view key, glm::quat& field) {
-        if (std::optional<MemberReader> r = Nested(key)) {
-            glm::quat q = field;
-            r->Float("x", q.x);
-            r->Float("y", q.y);
-            r->Float("z", q.z);
-            r->Float("w", q.w);
-            // The game's rotations are unit quaternions, stored with every digit: one that is
-            // read back is kept bit for bit, one far off unit length is brought back to it,
-            // and one without a length is no rotation at all.
-            const float length = glm::length(q);
-            if (!(length > 1.0e-3f) || !std::isfinite(length))
-                Problem(key, "is no rotation (its length is 0)");
-            else if (std::abs(length - 1.0f) > 1.0e-3f)
-                field = q / length;
-            else
-                field = q;
-        }
+        glm::quat q = field;
+        if (!Components(key, Named("x", &q.x), Named("y", &q.y), Named("z", &q.z),
+                        Named("w", &q.w)))
+            return;
+        // The game's rotations are unit quaternions, stored with every digit: one that is read
+        // back is kept bit for bit, one far off unit length is brought back to it, and one
+        // without a length is no rotation at all.
+        const float length = glm::length(q);
+        if (!(length > 1.0e-3f) || !std::isfinite(length))
+            Problem(key, "is no rotation (its length is 0)");
+        else if (std::abs(length - 1.0f) > 1.0e-3f)
+            field = q / length;
+        else
+            field = q;
     }
     void Color(std::string_view key, Color32& field) {
-        if (std::optional<MemberReader> r = Nested(key)) {
-            r->Channel("r", field.r);
-            r->Channel("g", field.g);
-            r->Channel("b", field.b);
-            r->Channel("a", field.a);
-        }
+        Components(key, Named("r", &field.r), Named("g", &field.g), Named("b", &field.b),
+                   Named("a", &field.a));
     }
     void Channel(std::string_view key, std::uint8_t& field) {
         if (std::optional<Value> v = Find(key)) {
@@ -312,33 +294,22 @@ void Serializator::AppendJson(const GameState& s, std::string& out) {
     out.reserve(out.size() + 700 + s.Items.size() * 270);
     JsonWriter w(out);
     w.BeginObject();
-    w.Key("Score");
-    w.Float(s.Score);
+    w.Member("Score", s.Score);
     WriteVec3(w, "CameraRot", s.CameraRot);
     WriteVec3(w, "CameraPos", s.CameraPos);
-    w.Key("SpeedFall");
-    w.Float(s.SpeedFall);
-    w.Key("stopPosPassed");
-    w.Bool(s.stopPosPassed);
+    w.Member("SpeedFall", s.SpeedFall);
+    w.Member("stopPosPassed", s.stopPosPassed);
     WriteVec3(w, "BlockPosition", s.BlockPosition);
     WriteColor(w, "BlockColor", s.BlockColor);
-    w.Key("BlockName");
-    w.String(s.BlockName);
-    w.Key("filledLayer");
-    w.Int(s.filledLayer);
-    w.Key("blocksLowered");
-    w.Int(s.blocksLowered);
-    w.Key("moneyReceived");
-    w.Float(s.moneyReceived);
-    w.Key("timeToEnd");
-    w.Float(s.timeToEnd);
-    w.Key("BlockCustomizationSetNum");
-    w.Int(s.BlockCustomizationSetNum);
-    w.Key("BlockCustomizationNum");
-    w.Int(s.BlockCustomizationNum);
+    w.Member("BlockName", s.BlockName);
+    w.Member("filledLayer", s.filledLayer);
+    w.Member("blocksLowered", s.blocksLowered);
+    w.Member("moneyReceived", s.moneyReceived);
+    w.Member("timeToEnd", s.timeToEnd);
+    w.Member("BlockCustomizationSetNum", s.BlockCustomizationSetNum);
+    w.Member("BlockCustomizationNum", s.BlockCustomizationNum);
     WriteQuat(w, "BlockRotation", s.BlockRotation);
-    w.Key("Turbo");
-    w.Bool(false);
+    w.Member("Turbo", false);
     WriteNextBlock(w, s.nextBlock);
     w.Key("Items");
     w.BeginArray();

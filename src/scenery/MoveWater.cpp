@@ -50,6 +50,7 @@ void MoveWater::Start() {
     }
     meshName_ = renderer->mesh();
     data_ = *source;
+    flat_ = *source;
     row = static_cast<int>(std::sqrt(static_cast<double>(data_.vertices.size())));
     dobavka.resize(static_cast<size_t>(row));
     for (int i = 0; i < row; ++i)
@@ -79,8 +80,20 @@ void MoveWater::Wave(float seconds) {
         for (int j = 0; j < row; ++j)
             vertices[static_cast<size_t>(i * row + j)].y += rise;
     }
-    if (!engine::MeshLibrary::liveUpdates())
-        return;  // nothing draws the surface: the heights above are all that must move on
+    if (!engine::MeshLibrary::liveUpdates()) {
+        // Nothing draws live shapes: the heights above are all that must move on, and a ripple
+        // left in the library is smoothed flat again once.
+        if (shaped_) {
+            shaped_ = false;
+            engine::MeshLibrary::Register(meshName_, flat_);
+        }
+        return;
+    }
+    // A renderer that draws the surface now and then (into a cached layer) has not taken the
+    // last shape yet: the next one is built when it has.
+    if (shaped_ && !engine::MeshLibrary::Taken(mesh))
+        return;
+    shaped_ = true;
     for (size_t k = 0; k < vertices.size(); ++k)
         data_.vertices[k].position = vertices[k];
     RecalculateNormals(data_);

@@ -2,7 +2,9 @@
 // Ripples a water surface: the node's mesh is a square grid of vertices (row × row, row after
 // row), and every 0.03 s each vertex of grid row i rises by 0.02 × sin(t + 30 i), t being the
 // seconds since the scene was loaded. The mesh is edited in place in the mesh library, so each
-// water surface needs a mesh name of its own.
+// water surface needs a mesh name of its own. While nothing draws live shapes (a preset with
+// still water, or no renderer) the surface lies flat, as it was made, also when that begins in
+// the middle of a ripple.
 
 #include <string>
 #include <vector>
@@ -35,14 +37,16 @@ class MoveWater : public engine::Component {
 
     void Start() override;
 
-    // One ripple step at scene time `seconds`: moves the vertices, recomputes the normals and
-    // hands the new mesh to the library.
+    // One ripple step at scene time `seconds`: moves the vertices, and unless the last shape
+    // handed to the library was not drawn yet, recomputes the normals and hands it the new one.
     void Wave(float seconds);
 
   private:
     engine::Sequence WaveLoop();
     std::string meshName_;
     engine::MeshData data_;
+    engine::MeshData flat_;  // the surface as it was made
+    bool shaped_ = false;    // a rippled shape of this surface is in the library
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/engine/Fnv1a.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
@@ -785,13 +786,6 @@ void BuildPlain(Builder& b) {
           Rgb(120, 150, 110));
 }
 
-uint32_t SeedOf(const std::string& planet) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : planet)
-        h = (h ^ ch) * 16777619u;
-    return h;
-}
-
 // The builder of each kind a level file may name ("scenery"); a new look is one more row.
 struct KindBuilder {
     const char* name;
@@ -832,7 +826,7 @@ bool HasSceneryKind(const std::string& kind) {
 engine::Node* BuildScenery(engine::Scene& scene, const std::string& kind, const std::string& planet,
                            glm::ivec3 fieldSize) {
     // Seeded by the planet, not the kind: two planets of one kind get different layouts.
-    Builder b(scene, planet, fieldSize, SeedOf(planet));
+    Builder b(scene, planet, fieldSize, engine::Fnv1a32(planet));
     const KindBuilder* builder = FindKind(kind);
     if (!builder) {
         engine::Log::Warning("No scenery of kind '{}' for planet '{}'; a plain ground is used",

@@ -9,6 +9,7 @@
 #include "core/BlockController.h"
 #include "core/CameraShake.h"
 #include "core/CoreScene.h"
+#include "core/DailyWell.h"
 #include "core/EventManager.h"
 #include "core/Generator.h"
 #include "core/LevelSetting.h"
@@ -30,6 +31,7 @@
 #include "scenes/PlayScreen.h"
 #include "session/CoinBurst.h"
 #include "session/CommandRelay.h"
+#include "session/DailySession.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
 #include "session/GameOverScreen.h"
@@ -51,22 +53,29 @@ bool g_scenery = true;
 const engine::GlobalState kScenery(engine::GlobalScope::Process, [] { g_scenery = true; });
 
 // What the level's camera frames, around the rig's turning node that carries it: the well from
-// its floor to the top of a piece waiting at the rig's height (its cubes lie within one cell of
-// its root), square so that every quarter turn frames the same. The box rises with the rig, so
-// the framing holds as the stack grows.
-std::vector<glm::vec3> WellCorners(const LevelSettingData& level) {
+// its floor (the top of the floor tiles, half a cell under the centres of the lowest cubes) up
+// through a piece waiting below the rig (its cubes lie within one cell of its root) to the roots
+// of new pieces where they appear, at the rig's height and at least a cell from every wall;
+// square so that every quarter turn frames the same. The box rises with the rig, so the framing
+// holds as the stack grows.
+std::vector<glm::vec3> WellCorners(const LevelSettingData& level, float waitBelowCamera) {
     const float side = 0.5f * static_cast<float>(std::max(level.fieldSize.x, level.fieldSize.z));
+    const float spawn = std::max(side - 1.5f, 0.0f);
     std::vector<glm::vec3> corners;
-    for (float y : {-level.cameraHeight, 1.5f})
-        for (float x : {-side, side})
-            for (float z : {-side, side})
+    const auto square = [&](float y, float half) {
+        for (float x : {-half, half})
+            for (float z : {-half, half})
                 corners.push_back({x, y, z});
+    };
+    square(-level.cameraHeight - 0.5f, side);
+    square(waitBelowCamera - 1.5f, side);
+    square(waitBelowCamera + 1.5f, side);
+    square(0.0f, spawn);
     return corners;
 }
 
-}  // namespace
-
-void BuildLevelScene(engine::Scene& scene, const std::string& name) {
+// The level of the planet `name` into `scene`; with `daily`, that day's well.
+void BuildLevel(engine::Scene& scene, const std::string& name, const DailyWell* daily) {
     LevelInShop planet;
     if (const LevelInShop* authored = AuthoredData::Planets()[name]) {
         planet = *authored;
@@ -79,6 +88,12 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     // Registry, level setting, event bus, camera rig, falling piece, generator, field and danger
     // line.
     CoreSceneParts core = BuildCoreScene(scene, data);
+    if (daily) {
+        // The scene is named "Daily": the generator is given the planet's figures and the
+        // day's sequence of pieces.
+        core.generator->levelFigureSet = AuthoredData::MakeFigureSet(name);
+        core.generator->UsePieceSequence(daily->seed);
+    }
     SceneBinder* binder = core.binder;
     engine::Camera* camera = core.camera;
 
@@ -115,13 +130,21 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     pc->cullingMask = 1u << nextPiece->layer;
     camera->cullingMask = ~(1u << nextPiece->layer);
 
+    DailySession* dailySession = nullptr;
+    if (daily) {
+        dailySession = uiNode->AddComponent<DailySession>();
+        dailySession->well = *daily;
+        dailySession->session = ui;
+    }
     // The widgets of the play screen, on the controller's node, and the camera framed into the
     // part of it kept free for the well.
-    BuildPlayScreen(uiNode, ui, pc);
+    BuildPlayScreen(uiNode, ui, pc, dailySession);
     auto* framing = uiNode->AddComponent<ViewFraming>();
     framing->camera = camera;
-    framing->area = scene.FindNode("WellArea");
-    framing->corners = WellCorners(data);
+    for (const char* area : {"WellArea", "WellAreaAbove", "WellAreaTop"})
+        framing->areas.push_back(scene.FindNode(area));
+    framing->corners = WellCorners(data, core.blockController->stopBlockPosYCamOffset);
+    framing->padding = 1.0f;  // the areas keep their distance from the widgets already
 
     auto* restorer = scene.CreateNode("SceneRestorer")->AddComponent<SceneRestorer>();
     binder->_sceneRestorer = restorer;
@@ -130,12 +153,14 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     ui->planeController = core.plane;
     ui->counters->levelSetting = core.levelSetting;
 
-    // The in-game boosts, with a button slot for every kind that may be in play at once.
+    // The in-game boosts, with a button slot for every kind that may be in play at once; the
+    // daily well has none, so that every player's well is the same (the money multiplier
+    // still counts).
     BoostCatalogue::EnsureLoaded();
     const BoostAssetList& boostAssets = BoostCatalogue::Assets();
     auto* boosts =
         BoostController::Build(scene.CreateNode("BoostController"), ui->menus->BoostsPanel.get(),
-                               BoostCatalogue::SlotCount(boostAssets));
+                               daily ? 0 : BoostCatalogue::SlotCount(boostAssets));
     boosts->boostItemsSo = boostAssets;
     ui->boostController = boosts;
 
@@ -143,6 +168,22 @@ void BuildLevelScene(engine::Scene& scene, const std::string& name) {
     ApplyMood(scene, planet.mood);
     if (g_scenery)
         BuildScenery(scene, planet.scenery, name, data.fieldSize);
+}
+
+}  // namespace
+
+void BuildLevelScene(engine::Scene& scene, const std::string& name) {
+    BuildLevel(scene, name, nullptr);
+}
+
+void BuildDailyScene(engine::Scene& scene) {
+    const DailyWell well = DailyWell::Of(CalendarDay::Today());
+    if (well.planet.empty()) {
+        engine::Log::Error("The daily well has no planet to be played on");
+        BuildLevel(scene, std::string(SceneNameConstants::FirstLevel), nullptr);
+        return;
+    }
+    BuildLevel(scene, well.planet, &well);
 }
 
 void SetLevelSceneryEnabled(bool enabled) {
@@ -164,7 +205,8 @@ bool CheckPlanets(std::string* error) {
     for (const LevelInShop& planet : AuthoredData::Planets().levels) {
         const std::string file = "data/levels/" + planet.sceneName + ".json";
         for (const char* taken : {SceneNameConstants::Zero, SceneNameConstants::BlockShop,
-                                  SceneNameConstants::PlanetShop, SceneNameConstants::BoostShop})
+                                  SceneNameConstants::PlanetShop, SceneNameConstants::BoostShop,
+                                  SceneNameConstants::Daily})
             if (planet.sceneName == taken)
                 return fail(
                     fmt::format("{}: the scene name \"{}\" belongs to another scene of "
@@ -202,6 +244,7 @@ bool RegisterLevelScenes(std::string* error) {
     for (const LevelInShop& planet : AuthoredData::Planets().levels)
         engine::Application::RegisterScene(
             planet.sceneName, [n = planet.sceneName](engine::Scene& s) { BuildLevelScene(s, n); });
+    engine::Application::RegisterScene(SceneNameConstants::Daily, &BuildDailyScene);
     return true;
 }
 

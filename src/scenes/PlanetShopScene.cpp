@@ -1,6 +1,7 @@
 // The planet shop: the turning globe of the shown planet on a starry sky, its title with the
 // underline that draws in, its stars and the scores they ask for, the action button, and the bar
-// of ways out (the skin shop, the boost shop, back to the game).
+// of ways out (the skin shop, the boost shop, back to the game). After the last planet, the daily
+// well: its day and today's result on a line above the globe.
 
 #include "core/CoreAudio.h"
 #include "platform/anim/Animator.h"
@@ -125,9 +126,12 @@ void BuildPlanetShopScene(engine::Scene& scene) {
 
     // The planet's info, revealed again at the end of every move.
     Node* info = Kit::Stretched(root, "PlanetInfo");
-    std::vector<std::string> alphaPaths{"Title", "BuyBtn", "BuyBtn/Text"};
+    std::vector<std::string> alphaPaths{"Title", "BuyBtn", "BuyBtn/Text", "DailyInfo"};
     shop->NamePlanet = Kit::Label(info, "Title", 84, Kit::kWhite, TextAlign::Center, Kit::kBottom,
                                   {0, 790}, {900, 120});
+    // The daily well's day and today's result, under the balance and above the globe.
+    shop->DailyInfo = Kit::Label(info, "DailyInfo", 40, Kit::kWhite, TextAlign::Center, Kit::kTop,
+                                 {0, -185}, {900, 60});
     Node* line = Kit::Box(info, "Underline", Kit::kBottom, {0, 768}, {420, 12});
     Image* underline = Kit::Panel(line, Kit::kGold, Image::Shape::RoundedRect, 6);
     underline->fillMethod = Image::FillMethod::Horizontal;
@@ -162,6 +166,10 @@ void BuildPlanetShopScene(engine::Scene& scene) {
         "PlanetShow", AnimPresets::RevealClip("PlanetShow", alphaPaths, {"Underline"}, 0.35f)));
     for (Node* n : info->children())
         InRightHalf(n);
+    // On a landscape screen the daily well's line goes beside the balance, clear of the title,
+    // on two lines if it needs them.
+    shop->DailyInfo->wrap = true;
+    Kit::Landscape(shop->DailyInfo->node(), Kit::kTopRight, {-Kit::kEdge, -40}, {640, 120});
 
     // The globe fills the stage above the info (its tilt does not change a sphere's box).
     const float r = PlanetGlobe::kRadius * kCentreSize.x + 0.2f;

@@ -21,6 +21,7 @@
 #include "services/AdsController.h"
 #include "session/CoinBurst.h"
 #include "session/CommandRelay.h"
+#include "session/DailySession.h"
 #include "session/DownMenuButtons.h"
 #include "session/DownMenuPanel.h"
 #include "session/ElementUI.h"
@@ -56,6 +57,12 @@ using Kit = WidgetKit;
 const vec4 kDimText = Kit::kDimText;
 // The second row of the HUD, under the pills of the money and the clock.
 constexpr float kBelowTopBar = Kit::kEdge + 130.0f + 20.0f;
+// The camera turns at the sides of portrait's play screen: their bottom and top over the bottom
+// quarter.
+constexpr float kCameraTurnsBottom = 40.0f, kCameraTurnsTop = kCameraTurnsBottom + 150.0f;
+// The score's pill in the middle of the second row and the next-piece frame at its right.
+constexpr float kScoreHeight = 108.0f;
+constexpr float kNextFrameWidth = 256.0f, kNextFrameHeight = 230.0f;
 
 // A labelled button of a bar, shown and hidden as an element of the bar.
 ElementUI* BarElement(Node* parent, const char* name, const LangKey& title, Icon icon, vec2 pos,
@@ -91,8 +98,8 @@ Node* BuildCounters(Node* root, SessionCounters* counters) {
     counters->timeToEndText = clock;
 
     // The score on a dark pill of its own: bare, it fades into grey road and snow.
-    Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -kBelowTopBar}, {380, 108});
-    Kit::Landscape(scoreBack, Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar}, {380, 108});
+    Node* scoreBack = Kit::Box(root, "Score", Kit::kTop, {0, -kBelowTopBar}, {380, kScoreHeight});
+    Kit::Landscape(scoreBack, Kit::kTopLeft, {Kit::kEdge, -kBelowTopBar}, {380, kScoreHeight});
     Kit::Panel(scoreBack, Kit::kPanel, Image::Shape::RoundedRect, 54)->raycastTarget = false;
     counters->TextScore = Kit::Label(scoreBack, "TextScore", 72, Kit::kCyan, TextAlign::Center,
                                      Kit::kCentre, {0, 0}, {350, 104});
@@ -101,23 +108,37 @@ Node* BuildCounters(Node* root, SessionCounters* counters) {
     return clockGroup;
 }
 
-// The part of the screen kept free for the well, which the camera is framed into (WellFraming).
-// Portrait: between the camera turns at the sides, from just above the bottom quarter (where
-// swipes roll the piece) to below the score and the next-piece frame. Landscape: between the
-// columns of the HUD at the sides, from just above the bottom quarter to the top.
+// The part of the screen kept free for the well, which the camera is framed into (ViewFraming).
+// Portrait: a column between the camera turns at the sides, from just above the bottom quarter
+// (where swipes roll the piece) to below the next-piece frame; above the camera turns, the whole
+// width; and in the middle, up to the score, between the money's column and the next-piece
+// frame. The well seen from above is wider at the top (the waiting piece, nearer the eye) than
+// at the floor, and where new pieces appear is over its middle. Landscape: between the columns of
+// the HUD at the sides, from just above the bottom quarter to the top.
 Node* BuildWellArea(Node* root) {
-    auto* rt = engine::RectTransform::Create(root, "WellArea");
-    rt->Stretch({0, 0.25f}, {1, 1}, {200, 20}, {200, kBelowTopBar + 230 + 20});
-    rt->landscape =
+    constexpr float kTop = kBelowTopBar + kNextFrameHeight + 20;
+    constexpr float kUnderScore = kBelowTopBar + kScoreHeight + 20;
+    constexpr float kMiddleHalf = 540 - (Kit::kEdge + kNextFrameWidth + 20);
+    const auto landscape =
         engine::RectPlacement::Stretched({0, 0.25f}, {1, 1}, {570, 20}, {570, Kit::kEdge});
-    rt->node()->AddComponent<engine::KeepClear>();
-    return rt->node();
+    const auto area = [&](const char* name, vec2 min, vec2 max, vec2 fromMin, vec2 fromMax) {
+        auto* rt = engine::RectTransform::Create(root, name);
+        rt->Stretch(min, max, fromMin, fromMax);
+        rt->landscape = landscape;
+        rt->node()->AddComponent<engine::KeepClear>();
+        return rt->node();
+    };
+    Node* column = area("WellArea", {0, 0.25f}, {1, 1}, {200, 20}, {200, kTop});
+    area("WellAreaAbove", {0, 0.25f}, {1, 1}, {Kit::kEdge, kCameraTurnsTop + 20},
+         {Kit::kEdge, kTop});
+    area("WellAreaTop", {0.5f, 1}, {0.5f, 1}, {-kMiddleHalf, -kTop}, {-kMiddleHalf, kUnderScore});
+    return column;
 }
 
 // The next-piece frame; the preview camera draws into it.
 Node* BuildNextFrame(Node* root, engine::Camera* previewCamera) {
-    Node* frame =
-        Kit::Box(root, "NextFrame", Kit::kTopRight, {-Kit::kEdge, -kBelowTopBar}, {256, 230});
+    Node* frame = Kit::Box(root, "NextFrame", Kit::kTopRight, {-Kit::kEdge, -kBelowTopBar},
+                           {kNextFrameWidth, kNextFrameHeight});
     Image* outline = Kit::Panel(frame, vec4(1, 1, 1, 0.55f), Image::Shape::RoundedRect, 24);
     outline->outline = true;
     outline->lineWidth = 4;
@@ -165,7 +186,7 @@ void BuildPlayControls(Node* root, UIController* ui) {
          {std::pair{menus->LeftCam.get(), 0.0f}, std::pair{menus->RightCam.get(), 1.0f}}) {
         const float x = side == 0.0f ? Kit::kEdge : -Kit::kEdge;
         engine::RectTransform::Of(node)->SetPlacement(
-            {{side, 0.25f}, {side, 0.25f}, {side, 0.0f}, {x, 40}, {150, 150}});
+            {{side, 0.25f}, {side, 0.25f}, {side, 0.0f}, {x, kCameraTurnsBottom}, {150, 150}});
         Kit::Landscape(node, {{side, 0.25f}, {side, 0.25f}, {side, 0.0f}, {x, 105}, {150, 150}});
         node->SetActive(false);
     }
@@ -361,8 +382,10 @@ GameOverPanel* BuildGameOverPanel(Node* root, GameOverScreen* screen) {
     return panel;
 }
 
-// The bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu.
-DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* gameOver) {
+// The bottom menu bar of the waiting, pause and game-over screens, with the shop sub-menu. It
+// holds up to five buttons; in the daily well the daily well's own button is left out.
+DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* gameOver,
+                               bool daily) {
     // Portrait: along the bottom edge under the game-over panel; landscape: in the bottom-left
     // corner, its shop sub-menu opening beside it, clear of the panel.
     constexpr vec2 kBar{1020, 190};
@@ -372,15 +395,18 @@ DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* g
     ElementUI::AddAnimated(downNode, {0, -220});
     auto* down = downNode->AddComponent<DownMenuPanel>();
     auto* buttons = downNode->AddComponent<DownMenuButtons>();
-    const vec2 slot{230, 160};
-    // The shop button is the second of four in both modes (the bar spreads its buttons).
-    const float shopX = -down->buttonSpacing * 0.5f;
+    // Five buttons fit the bar with the gap between touch targets; four spread wider.
+    down->barSpan = kBar.x - Kit::kTargetGap;
+    const vec2 slot{down->barSpan / 5.0f - Kit::kTargetGap, 160};
     constexpr vec2 kSub{680, 170};
     constexpr float kItem = 200.0f;
+    // On a portrait screen the bar keeps the sub-menu over the shop button.
     Node* subNode = Kit::Box(root, "ShopSubMenu", Kit::kBottom,
-                             {shopX, Kit::kEdge + kBar.y + Kit::kTargetGap}, kSub);
+                             {0, Kit::kEdge + kBar.y + Kit::kTargetGap}, kSub);
     Kit::Landscape(subNode, Kit::kBottomLeft,
                    {Kit::kEdge + kBar.x + Kit::kTargetGap, Kit::kEdge + 10}, kSub);
+    down->shopSubMenu = subNode;
+    down->shopSubMenuWidth = kSub.x;
     Kit::Panel(subNode, Kit::kPanel, Image::Shape::RoundedRect, 36);
     ElementUI* sub = ElementUI::AddAnimated(subNode, {0, -60});
     if (auto* group = subNode->GetComponent<engine::CanvasGroup>())
@@ -410,6 +436,9 @@ DownMenuButtons* BuildDownMenu(Node* root, SessionMenus* menus, GameOverPanel* g
                                 slot, [buttons] { buttons->ShareBtn(); });
     down->StarBtn = BarElement(downNode, "StarBtn", LangKeys::MenuRate, Icon::Star, {0, 0}, slot,
                                [buttons] { buttons->ApplicationPageBtn(); });
+    down->DailyBtn = BarElement(downNode, "DailyBtn", LangKeys::MenuDaily, Icon::Calendar, {0, 0},
+                                slot, [menus] { menus->ToDaily(); });
+    down->dailyShown = !daily;
     down->SetMenuMode(MenuMode::MainMenu);
     menus->downMenu = down;
     return buttons;
@@ -504,7 +533,21 @@ Tooltips* BuildTooltips(Node* root, float fromTop) {
     return tips;
 }
 
-void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera) {
+// The daily well's caption on the waiting and pause screens, under the touch-to-play line: the
+// well's title and day, and whether this game is the day's scored attempt. It goes with the
+// dimmer and gives way to the game-over panel.
+Node* BuildDailyCaption(Node* root, SessionMenus* menus, DailySession* daily) {
+    Node* dim = menus->ScreenFaderUI ? menus->ScreenFaderUI->node() : root;
+    Node* caption = Kit::Box(dim, "DailyCaption", Kit::kCentre, {0, -170}, {900, 130});
+    daily->titleText = Kit::Label(caption, "Title", 48, Kit::kWhite, TextAlign::Center, Kit::kTop,
+                                  {0, 0}, {900, 66});
+    daily->statusText = Kit::Label(caption, "Status", 38, Kit::kGold, TextAlign::Center,
+                                   Kit::kBottom, {0, 0}, {900, 54});
+    return caption;
+}
+
+void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera,
+                     DailySession* daily) {
     // Built in drawing order: later widgets are drawn over earlier ones.
     root->AddComponent<engine::Canvas>();
     SessionMenus* menus = ui->menus.get();
@@ -518,7 +561,9 @@ void BuildPlayScreen(Node* root, UIController* ui, engine::Camera* previewCamera
     GameOverPanel* gameOver = BuildGameOverPanel(root, screen);
     // The score's text goes off at game over; its pill goes with the panel's other replacements.
     gameOver->hiddenWhileShown = {clock, nextFrame, ui->counters->TextScore->node()->parent()};
-    DownMenuButtons* buttons = BuildDownMenu(root, menus, gameOver);
+    if (daily)
+        gameOver->hiddenWhileShown.push_back(BuildDailyCaption(root, menus, daily));
+    DownMenuButtons* buttons = BuildDownMenu(root, menus, gameOver, daily != nullptr);
     BuildSettingsPanel(root, ui);
     gameOver->doYouLike = BuildRatingPrompt(root, screen, buttons);
     menus->restartDialog =

@@ -13,9 +13,9 @@
 // bottom of the reference screen): top bar 1770-1900, score 1645-1755, next-piece frame and
 // restart button 1515-1745, tooltip rows 1400-1500 and 1290-1390, game-over panel 240-1260
 // (370-1260 without the video offer; 140 higher with the shop sub-menu open), pause line 1125-1255,
-// touch-to-play line 920-1080, camera turns 520-670, boost slots 230-370, the controls of play
-// 30-200, bottom bar 20-210 and shop sub-menu 230-380 (never shown together with the controls of
-// play).
+// touch-to-play line 920-1080, the daily well's caption 725-855 (waiting and pause only), camera
+// turns 520-670, boost slots 230-370, the controls of play 30-200, bottom bar 20-210 and shop
+// sub-menu 230-380 (never shown together with the controls of play).
 
 namespace engine {
 class Camera;
@@ -24,12 +24,15 @@ class Node;
 
 namespace game {
 
+class DailySession;
 class Tooltips;
 class UIController;
 
 // Builds the widgets under `root` (the controller's node, which gets the canvas) and binds them
 // to the controller's fields and buttons. `previewCamera` draws the next piece into its frame.
-void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previewCamera);
+// In the daily well, `daily` gets its caption and the bar leaves out the daily well's button.
+void BuildPlayScreen(engine::Node* root, UIController* ui, engine::Camera* previewCamera,
+                     DailySession* daily = nullptr);
 
 // The message area of the tooltips under `root` (a canvas node): messages hang `fromTop` canvas
 // units below the top edge, one row of 100 units each. The shops have one too.

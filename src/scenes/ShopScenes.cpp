@@ -89,7 +89,7 @@ engine::Node* BuildStage(engine::Scene& scene, const ShopScreen::Frame& frame,
     area->node()->AddComponent<engine::KeepClear>();
     auto* framing = frame.root->AddComponent<ViewFraming>();
     framing->camera = scene.FindObjectOfType<engine::Camera>();
-    framing->area = area->node();
+    framing->areas = {area->node()};
     framing->corners = std::move(corners);
     const float reach = Kit::kTarget + Kit::kEdge;
     Kit::RoundButton(area->node(), "PreviousBtn", Icon::ArrowLeft, Kit::kLeft, {-reach, 0},

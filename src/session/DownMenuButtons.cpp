@@ -10,15 +10,15 @@
 #include "platform/services/WebOpener.h"
 #include "services/GameConstants.h"
 #include "services/PlayGamesScript.h"
+#include "session/DailySession.h"
 #include "session/LevelRecord.h"
 #include "ui/Tooltips.h"
 
 namespace game {
 
 std::string DownMenuButtons::SceneName() const {
-    if (engine::Scene* s = scene())
-        return s->name();
-    return {};
+    // The daily well's records are those of the planet it is played on.
+    return DailySession::PlanetOf(scene());
 }
 
 void DownMenuButtons::RecordsBtn() {
@@ -48,6 +48,10 @@ void DownMenuButtons::RecordsBtn() {
 }
 
 void DownMenuButtons::ShareBtn() {
+    if (DailySession* daily = scene() ? scene()->FindObjectOfType<DailySession>() : nullptr) {
+        ShareDaily(*daily);
+        return;
+    }
     const std::string name = SceneName();
     const LevelRecord record(name);
     if (!record.Exists()) {
@@ -60,6 +64,17 @@ void DownMenuButtons::ShareBtn() {
         FormatRecordText(AutoLang::getText(LangKeys::MenuMyRecordIs), record.Stored(),
                          PlanetTitle(name), GameConstants::ApplicationURL);
     shareController.ShareScreenshotWithText(this, text);
+}
+
+void DownMenuButtons::ShareDaily(DailySession& daily) {
+    const std::optional<std::string> text = daily.ShareText();
+    if (!text) {
+        CoreAudio::PlayAudio(SoundEffect::Refuse, false);
+        Tooltips::Say(AutoLang::getText(LangKeys::TooltipsDailyNotOver), kNoRecordSeconds);
+        return;
+    }
+    CoreAudio::PlayAudio(SoundEffect::Click, false);
+    shareController.ShareScreenshotWithText(this, *text);
 }
 
 std::string DownMenuButtons::FormatRecordText(const std::string& format, int record,

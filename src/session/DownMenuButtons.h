@@ -10,12 +10,15 @@
 
 namespace game {
 
+class DailySession;
+
 class DownMenuButtons : public engine::Component {
   public:
     // The level's leaderboard; signs in first when needed (the answer may come after the scene
     // has gone). A failed sign-in logs, plays the refusal and tells the player.
     void RecordsBtn();
-    // Shares the level's record as a text; without a record, the refusal and a tooltip.
+    // Shares the level's record as a text; without a record, the refusal and a tooltip. In the
+    // daily well it shares the day's result instead, once the day's attempt is over.
     void ShareBtn();
     // Opens the store page in the browser and says so with its address; when it cannot be
     // opened, the refusal and a tooltip.
@@ -31,7 +34,9 @@ class DownMenuButtons : public engine::Component {
     static constexpr float kStorePageSeconds = 3.0f;
 
   private:
+    // The planet whose record and leaderboard the buttons show.
     std::string SceneName() const;
+    void ShareDaily(DailySession& daily);
 
     ShareController shareController;
 };

@@ -16,8 +16,10 @@ class DownMenuPanel : public engine::Component {
     void Show();
     void Hide();
     // Immediate switches: MainMenu hides the store-page button and shows settings and share;
-    // GameOver shows the store-page button, hides settings and shows share. The shown buttons
-    // are then spread evenly over the bar, `buttonSpacing` apart.
+    // GameOver shows the store-page button, hides settings and shows share; the daily well's
+    // button shows in both unless `dailyShown` is off (in the daily well itself). The shown
+    // buttons are then spread evenly over the bar, `buttonSpacing` apart or closer so that they
+    // span at most `barSpan`, and the shop's sub-menu is kept above the shop button within it.
     void SetMenuMode(MenuMode mode);
     MenuMode menuMode() const { return mode_; }
     bool shown() const { return downPanel && downPanel->visible(); }
@@ -27,7 +29,13 @@ class DownMenuPanel : public engine::Component {
     engine::Ref<ElementUI> SettingsBtn;
     engine::Ref<ElementUI> ShareBtn;
     engine::Ref<ElementUI> StarBtn;
+    engine::Ref<ElementUI> DailyBtn;
+    bool dailyShown = true;
+    // The shop button's sub-menu (a sibling of the bar, centred under it) and its width.
+    engine::Ref<engine::Node> shopSubMenu;
+    float shopSubMenuWidth = 0.0f;
     float buttonSpacing = 250.0f;
+    float barSpan = 1000.0f;
 
   private:
     void Arrange();

@@ -38,29 +38,10 @@ const vec4 kDimText{1.0f, 1.0f, 1.0f, 0.7f};
 // Rows of earlier bests under the best.
 constexpr size_t kEarlierRows = 4;
 
-// `format` with each {i} replaced by values[i]; the format comes from the language file, so it is
-// filled by plain replacement, never used as a format string.
-std::string Fill(const std::string& format, const std::vector<std::string>& values) {
-    std::string out;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
-            format[i + 1] >= '0' && static_cast<size_t>(format[i + 1] - '0') < values.size()) {
-            out += values[static_cast<size_t>(format[i + 1] - '0')];
-            i += 2;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string LeaderboardScreen::FormatDay(const std::string& day) {
-    if (day.size() != 10)
-        return {};
-    return Fill(AutoLang::getText(LangKeys::MenuDateFormat),
-                {day.substr(8, 2), day.substr(5, 2), day.substr(0, 4)});
+    return AutoLang::Day(day);
 }
 
 std::string LeaderboardScreen::PlanetOfLeaderboard(const std::string& leaderboardId) {
@@ -182,7 +163,7 @@ LeaderboardScreen* LeaderboardScreen::Present(const engine::LeaderboardView& vie
         if (day.empty())
             reached->node()->SetActive(false);
         else
-            reached->SetText(Fill(AutoLang::getText(LangKeys::MenuReachedOn), {day}));
+            reached->SetText(AutoLang::Fill(LangKeys::MenuReachedOn, {day}));
     }
 
     Kit::Landscape(Kit::Label(dialog, "KeptOnDevice", 34, kDimText, TextAlign::Center, Kit::kBottom,

@@ -19,6 +19,8 @@ struct SceneNameConstants {
     static constexpr const char* BlockShop = "BlockShop";
     static constexpr const char* PlanetShop = "PlanetShop";
     static constexpr const char* BoostShop = "BoostShop";
+    // The daily well: the level of the day's planet, with pieces that follow from the day.
+    static constexpr const char* Daily = "Daily";
 };
 
 }  // namespace game

@@ -204,6 +204,10 @@ void SessionMenus::ToBoostShop() {
     LoadShop(SceneNameConstants::BoostShop);
 }
 
+void SessionMenus::ToDaily() {
+    LoadShop(SceneNameConstants::Daily);
+}
+
 void SessionMenus::LoadShop(const char* sceneName) {
     CoreAudio::PlayAudio(SoundEffect::Click, false);
     ScreenFader::FadeToScene(session ? session->fader.get() : nullptr, sceneName);

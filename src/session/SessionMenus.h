@@ -48,6 +48,8 @@ class SessionMenus : public engine::Component {
     void ToPlanetShop();
     void ToBlockShop();
     void ToBoostShop();
+    // The daily well, the same way: the fader takes the screen there, the running game is saved.
+    void ToDaily();
     // The fader uncovers / covers the screen.
     void ScreenAppear();
     void ScreenFade();

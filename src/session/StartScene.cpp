@@ -52,8 +52,10 @@ std::string StartScene::LevelToOpen() {
     const std::string first(SceneNameConstants::FirstLevel);
     if (!last)
         return first;
-    // A planet whose level file is gone leaves its name behind in the stored preferences.
-    if (!AuthoredData::Planets()[*last] || !engine::Application::HasScene(*last)) {
+    // A planet whose level file is gone leaves its name behind in the stored preferences. The
+    // daily well is a level too: it opens the well of the day it is then.
+    const bool known = AuthoredData::Planets()[*last] || *last == SceneNameConstants::Daily;
+    if (!known || !engine::Application::HasScene(*last)) {
         engine::Log::Warning("LastLoadedLevel names an unknown level '{}'; opening {}", *last,
                              first);
         return first;

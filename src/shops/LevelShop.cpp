@@ -7,6 +7,8 @@
 
 #include "core/AuthoredData.h"
 #include "core/CoreAudio.h"
+#include "core/DailyProgress.h"
+#include "core/DailyWell.h"
 #include "core/Levels.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "session/DailyShare.h"
 #include "session/SceneNameConstants.h"
 #include "session/ScreenFader.h"
 #include "session/Stars.h"
@@ -61,8 +64,9 @@ void LevelShop::Start() {
         return;
     }
     const std::optional<std::string> lastLoaded = PrefKeys::LastLoadedLevel.Stored();
+    const bool fromDaily = lastLoaded == SceneNameConstants::Daily;
     CurrentPlanet = SelectPlanetNum = getLevelIdByName(lastLoaded.value_or("")) + 1;
-    if (lastLoaded && !levels()[*lastLoaded])
+    if (lastLoaded && !levels()[*lastLoaded] && !fromDaily)
         engine::Log::Warning("LastLoadedLevel names no planet ('{}'); showing planet 1",
                              *lastLoaded);
 
@@ -93,8 +97,64 @@ void LevelShop::Start() {
                               planet.levelSetting.starsHighscore);
     if (BuyBtnText)
         BuyBtnText->SetText(AutoLang::getText(LangKeys::PlanetShopGo));
+    if (DailyInfo)
+        DailyInfo->node()->SetActive(false);
+    // Back from the daily well: its entry is the one shown.
+    if (fromDaily) {
+        CurrentPlanet = SelectPlanetNum = planetCount() + 1;
+        ShowSelected();
+        if (SelectPlanet)
+            if (auto* scr = SelectPlanet->GetComponent<PlanetScr>())
+                if (const LevelInShop* day = levels()[DailyWell::Of(CalendarDay::Today()).planet])
+                    scr->SetSprite(*day);
+    }
 
     ShopScreen::StartBalance(Money, TargetMoney, TextMoney.get());
+}
+
+std::string LevelShop::DailyLine() {
+    const CalendarDay today = CalendarDay::Today();
+    const DailyWell well = DailyWell::Of(today);
+    std::string line = AutoLang::Day(today.ToString());
+    if (!well.planet.empty())
+        line += " · " + PlanetTitle(well.planet);
+    const std::optional<DailyProgress::Result> result = DailyProgress::ResultOf(today);
+    line += " · " +
+            (result ? AutoLang::Fill(LangKeys::MenuDailyPlayed, {std::to_string(result->score),
+                                                                 DailyShare::Stars(result->stars)})
+                    : AutoLang::getText(LangKeys::MenuDailyNotPlayed));
+    return line;
+}
+
+void LevelShop::ShowDaily() {
+    const CalendarDay today = CalendarDay::Today();
+    const LevelInShop* planet = levels()[DailyWell::Of(today).planet];
+    if (NamePlanet)
+        NamePlanet->SetText(AutoLang::getText(LangKeys::MenuDailyTitle));
+    if (DailyInfo) {
+        DailyInfo->SetText(DailyLine());
+        DailyInfo->node()->SetActive(true);
+    }
+    if (BuyBtnIm)
+        BuyBtnIm->node()->SetActive(true);
+    if (BuyBtnText)
+        BuyBtnText->node()->SetActive(true);
+    // Played whether the planet is open or not; playing it opens nothing.
+    SetLocked({});
+    SetButton(AutoLang::getText(LangKeys::PlanetShopGo), BuyButtonState::Go);
+    const std::optional<DailyProgress::Result> result = DailyProgress::ResultOf(today);
+    if (stars && planet) {
+        stars->node()->SetActive(true);
+        // The stars of today's result: a score at the threshold of as many stars as it earned.
+        const std::vector<float>& thresholds = planet->levelSetting.starsHighscore;
+        const int earned = result ? std::clamp(result->stars, 0, 3) : 0;
+        const float shown = earned > 0 && static_cast<size_t>(earned) <= thresholds.size()
+                                ? thresholds[static_cast<size_t>(earned - 1)]
+                                : -1.0f;
+        stars->InitializeStar(shown, thresholds);
+    }
+    if (starsRequired)
+        starsRequired->ShowOrHide(planet != nullptr);
 }
 
 void LevelShop::Update() {
@@ -184,16 +244,23 @@ void LevelShop::HideInfo() {
             img->SetAlpha(0.0f);
     if (Explain)
         Explain->SetAlpha(0.0f);
+    if (DailyInfo)
+        DailyInfo->node()->SetActive(false);
 }
 
 void LevelShop::NewPlanet(bool next, PlanetScr* incoming) {
-    const int n = planetCount();
+    const int entries = planetCount() + 1;  // the daily well last
     if (next)
-        SelectPlanetNum = SelectPlanetNum >= n ? 1 : SelectPlanetNum + 1;
+        SelectPlanetNum = SelectPlanetNum >= entries ? 1 : SelectPlanetNum + 1;
     else
-        SelectPlanetNum = SelectPlanetNum <= 1 ? n : SelectPlanetNum - 1;
+        SelectPlanetNum = SelectPlanetNum <= 1 ? entries : SelectPlanetNum - 1;
     if (!incoming)
         return;
+    if (showsDaily()) {
+        if (const LevelInShop* day = levels()[DailyWell::Of(CalendarDay::Today()).planet])
+            incoming->SetSprite(*day);
+        return;
+    }
     incoming->SetSprite(levels().levels[static_cast<size_t>(SelectPlanetNum - 1)]);
     if (SelectPlanetNum > LastOpenedPlanet + 1)
         incoming->SetAlpha();
@@ -228,6 +295,10 @@ void LevelShop::SetLocked(const std::string& why) {
 }
 
 void LevelShop::ShowSelected() {
+    if (showsDaily()) {
+        ShowDaily();
+        return;
+    }
     const auto& list = levels().levels;
     const int p = SelectPlanetNum, k = LastOpenedPlanet;
     const LevelInShop& planet = list[static_cast<size_t>(p - 1)];
@@ -304,6 +375,12 @@ void LevelShop::BuyBtn() {
     // still has the state of the one leaving: it must not enter or buy the wrong planet.
     if (list.empty() || leaving_ || CreatedPlanet)
         return;
+    if (showsDaily()) {
+        CoreAudio::PlayAudio(SoundEffect::Click, false);
+        leaving_ = true;
+        ShopScreen::LoadNow(SceneNameConstants::Daily);
+        return;
+    }
     const LevelInShop& planet = list[static_cast<size_t>(SelectPlanetNum - 1)];
     switch (buyButtonState) {
         case BuyButtonState::Go:

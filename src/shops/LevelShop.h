@@ -5,7 +5,9 @@
 // played, the one after it can be bought once the record on the last opened planet reaches its
 // required score, the rest stay hidden ("???"). A planet that cannot be played shows a lock where
 // its stars would be and says what opens it. Planet numbers count from 1; planet p is entry
-// p - 1 of the list.
+// p - 1 of the list. After the last planet comes the daily well (number planetCount() + 1): the
+// globe of the day's planet, opened or not, the day and today's result, the stars of that
+// result, and the button that plays it.
 
 #include <glm/vec3.hpp>
 #include <string>
@@ -67,6 +69,8 @@ class LevelShop : public engine::Component {
     float Money = 0.0f;
     float TargetMoney = 0.0f;
     engine::Ref<engine::Text> TextMoney;
+    // The daily well's line: its day, its planet and today's result (or that it is not played).
+    engine::Ref<engine::Text> DailyInfo;
     BuyButtonState buyButtonState = BuyButtonState::Go;
 
     // The 0-based index of the first planet named `sceneName`, or 0 when there is none.
@@ -92,6 +96,10 @@ class LevelShop : public engine::Component {
     void BackToGame();
 
     int planetCount() const;
+    // Whether the entry shown (or sliding in) is the daily well.
+    bool showsDaily() const { return SelectPlanetNum == planetCount() + 1; }
+    // The text of the daily well's line for today.
+    static std::string DailyLine();
 
   private:
     const Levels& levels() const;
@@ -101,6 +109,8 @@ class LevelShop : public engine::Component {
     void HideInfo();
     // The title, stars or lock, explanation and button of the planet shown now.
     void ShowSelected();
+    // The title, stars, line and button of the daily well.
+    void ShowDaily();
     // The action button's text and state; `shortOfMoney`: a price the balance does not pay.
     void SetButton(const std::string& text, BuyButtonState state, bool shortOfMoney = false);
     void SetLocked(const std::string& why);

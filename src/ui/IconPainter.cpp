@@ -356,14 +356,14 @@ class LogoPicture {
     glm::vec4 tint_;
 };
 
-constexpr std::array<const char*, 43> kNames = {
+constexpr std::array<const char*, 44> kNames = {
     "None",        "Coin",     "Clock",     "Play",       "Pause",    "Star",       "Bomb",
     "Magnet",      "Gear",     "Share",     "Trophy",     "Cart",     "SoundOn",    "SoundOff",
     "MusicOn",     "MusicOff", "ArrowLeft", "ArrowRight", "ArrowUp",  "ArrowDown",  "CameraLeft",
     "CameraRight", "Drop",     "Back",      "Lock",       "Check",    "Cross",      "Planet",
     "Cube",        "Chest",    "Plus",      "Video",      "Records",  "Multiplier", "Layers",
     "Restart",     "Logo",     "Gamepad",   "RollUp",     "RollDown", "RollLeft",   "RollRight",
-    "Swipe"};
+    "Swipe",       "Calendar"};
 }  // namespace
 
 const char* IconPainter::Name(Icon icon) {
@@ -581,6 +581,16 @@ void IconPainter::Draw(Icon icon, const GuiRect& r, const glm::vec4& color) {
             break;
         case Icon::Logo:
             LogoPicture(p, color).Draw();
+            break;
+        case Icon::Calendar:
+            p.Box(0.10f, 0.20f, 0.80f, 0.70f, 0.08f);  // the page
+            d.Box(0.10f, 0.20f, 0.80f, 0.16f, 0.06f);  // its header band
+            p.Box(0.26f, 0.08f, 0.10f, 0.22f, 0.04f);  // the rings it hangs by
+            p.Box(0.64f, 0.08f, 0.10f, 0.22f, 0.04f);
+            for (int row = 0; row < 2; ++row)
+                for (int col = 0; col < 3; ++col)
+                    d.Box(0.20f + 0.22f * static_cast<float>(col),
+                          0.46f + 0.20f * static_cast<float>(row), 0.16f, 0.14f, 0.03f);
             break;
         case Icon::Gamepad:
             // A body with two grips, the d-pad on the left and two buttons on the right.

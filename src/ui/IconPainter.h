@@ -58,6 +58,8 @@ enum class Icon {
     RollRight,
     // A finger swiping sideways (where a swipe turns the piece).
     Swipe,
+    // A calendar page (the daily well).
+    Calendar,
 };
 
 class IconPainter {

@@ -1,14 +1,13 @@
 #pragma once
 // Frames a camera so that what it must show (the corners of a box around it: the well from its
-// floor to the top of a waiting piece, a shop's globe or chest) fills the part of the screen the
-// widgets leave free for it (an area widget, engine::KeepClear), as large as fits and centred in
-// it, at every screen shape and in either arrangement. The camera stays where it is: only its
-// field of view and the shift of its lens change, so the view the player's moves follow stays
-// the same and the picture just takes the room the screen has.
+// floor to where new pieces appear, a shop's globe or chest) fills the part of the screen the
+// widgets leave free for it, as large as fits, at every screen shape and in either arrangement.
+// That part is one or more area widgets (engine::KeepClear) and may be their union: on the play
+// screen, a column between the camera turns and, above those, the whole width. The camera stays
+// where it is: only its field of view and the shift of its lens change, so the view the player's
+// moves follow stays the same and the picture just takes the room the screen has.
 //
-// The framing changes only when the screen or the area does. The well reaches from its floor to
-// the camera's own height, where pieces wait, so on a phone held upright the field of view is
-// tall (up to kMaxFov): what counts is the field across, which stays that of a normal lens.
+// The framing changes only when the screen or the areas do.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -34,16 +33,25 @@ class ViewFraming : public engine::Component {
         float fieldOfView = 60.0f;  // vertical, degrees
         glm::vec2 shift{0.0f};      // as engine::Camera::lensShift
     };
-    // The lens of a camera at `position` with `rotation` (in the space of `corners`) that shows
-    // the corners as large as fits inside `area` (pixels, origin bottom left) of a `screen`,
-    // `padding` times their size, with their middle in the area's middle. The field of view
-    // stays within [kMinFov, kMaxFov].
+    // The lens of a camera whose eye is at `position` with `rotation` (in the space of
+    // `corners`) that shows the corners as large as fits inside the union of `areas` (pixels,
+    // origin bottom left) of a `screen`, `padding` times their size: their outline lies in the
+    // areas and clear of what the areas leave out of the box around them all. Of the places
+    // where it fits, the one nearest the middle of that box. The field of view stays within
+    // [kMinFov, kMaxFov].
     static Lens Frame(glm::vec3 position, glm::quat rotation, const std::vector<glm::vec3>& corners,
-                      const engine::UiRect& area, glm::vec2 screen, float padding = 1.0f);
+                      const std::vector<engine::UiRect>& areas, glm::vec2 screen,
+                      float padding = 1.0f);
+    static Lens Frame(glm::vec3 position, glm::quat rotation, const std::vector<glm::vec3>& corners,
+                      const engine::UiRect& area, glm::vec2 screen, float padding = 1.0f) {
+        return Frame(position, rotation, corners, std::vector<engine::UiRect>{area}, screen,
+                     padding);
+    }
     static constexpr float kMinFov = 20.0f, kMaxFov = 120.0f;
 
     engine::Ref<engine::Camera> camera;
-    engine::Ref<engine::Node> area;  // the widget of the free area
+    // The widgets of the free area; what the camera shows goes into their union.
+    std::vector<engine::Ref<engine::Node>> areas;
     // What must show: corners in the space of the camera's parent node (so that the framing
     // holds while the parent moves or turns, as the level camera's rig does).
     std::vector<glm::vec3> corners;
@@ -51,7 +59,7 @@ class ViewFraming : public engine::Component {
     float padding = 1.04f;
 
   private:
-    engine::UiRect framedArea_;
+    std::vector<engine::UiRect> framedAreas_;
     glm::vec2 framedScreen_{0.0f};
 };
 

@@ -113,7 +113,13 @@ TEST(RunOptionsTest, RejectsBadArguments) {
                                                        {"--safe-area", "a,0,0,0"},
                                                        // more than half of the 540x960 window
                                                        {"--safe-area", "300,300,0,0"},
-                                                       {"--check-layout", "--shots", "/tmp/s"}};
+                                                       {"--check-layout", "--shots", "/tmp/s"},
+                                                       {"--date"},
+                                                       {"--date", "2025-02-29"},
+                                                       {"--date", "yesterday"},
+                                                       {"--daily", "--level", "Tower"},
+                                                       {"--replay", "r", "--daily"},
+                                                       {"--replay", "r", "--date", "2025-01-03"}};
     for (const auto& args : bad) {
         RunOptions o;
         std::string error;
@@ -161,6 +167,17 @@ TEST(RunOptionsTest, AReplayPlaysWithTheSettingsItsRunRecorded) {
     ASSERT_TRUE(ApplyReplayOptions(recorded, moved, error)) << error;
     EXPECT_EQ(*moved.authoredDataDir, "/srv/data");
     EXPECT_EQ(*moved.recordedGameData, "/tmp/mod/data");
+    // The daily well of its day: the replay is of that day, whenever it plays.
+    RunOptions daily;
+    ASSERT_TRUE(ParseRunOptions({"--daily", "--date", "2025-01-03"}, daily, error)) << error;
+    RunOptions dailyReplay;
+    ASSERT_TRUE(ApplyReplayOptions(ReplayOptionsOf(daily, "en", false), dailyReplay, error))
+        << error;
+    EXPECT_TRUE(dailyReplay.daily);
+    ASSERT_TRUE(dailyReplay.date);
+    EXPECT_EQ(dailyReplay.date->ToString(), "2025-01-03");
+    // Without --date a run records the day it saw as today.
+    EXPECT_EQ(recorded["date"], game::CalendarDay::Today().ToString());
     // A bot without "stays" (an earlier recording) quit after its games.
     RunOptions older;
     ASSERT_TRUE(ApplyReplayOptions(engine::Json::parse(R"({"autoplay":{"skill":0.7,"games":1}})"),
@@ -187,6 +204,8 @@ TEST(RunOptionsTest, AReplayRefusesSettingsThisGameDoesNotKnow) {
         R"({"safeArea":[40,30,0]})",
         R"({"safeArea":[40,30,0,-1]})",
         R"({"speed":2})",
+        R"({"daily":1})",
+        R"({"date":"2025-13-01"})",
     };
     for (const char* text : bad) {
         RunOptions o;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
@@ -64,6 +66,40 @@ TEST(PlacementSearchTest, SearchFindsTheHoleThatClearsALayer) {
         ASSERT_TRUE(PlacementSearch::Apply(w, replay, s));
     EXPECT_EQ(replay.root, best->piece.root);
     EXPECT_EQ(replay.offsets, best->piece.offsets);
+}
+
+TEST(PlacementSearchTest, LookingAheadKeepsTheTrenchTheNextPieceClears) {
+    // The floor layer full but for a trench of three along x; a single cube falls, a bar of
+    // three comes next. Alone, the cube goes into the trench; seeing the bar, it stays out.
+    WellModel w(3, 6, 3);
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (k != 1)
+                w.Set(i, 0, k, true);
+    PieceModel cube;
+    cube.offsets = {{0, 0, 0}};
+    cube.rotatable = false;
+    cube.root = {1.5f, 4.0f, 1.5f};
+    PieceModel bar;
+    bar.offsets = {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}};
+    bar.root = {1.5f, 4.0f, 1.5f};
+
+    std::vector<Placement> all = PlacementSearch::Search(w, cube);
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return all[a].score > all[b].score; });
+    std::vector<glm::ivec3> cells;
+    PlacementSearch::LandingCells(w, all[order[0]].piece, cells);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].y, 0);  // into the trench
+
+    PlacementSearch::LookAhead(w, all, order, bar, all.size());
+    PlacementSearch::LandingCells(w, all[order[0]].piece, cells);
+    EXPECT_EQ(cells[0].y, 1);  // on the floor layer, the trench left for the bar
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_GE(all[order[i - 1]].score, all[order[i]].score);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// Landing shadows with their warning colour, and the danger line.
+// Landing shadows with their warning colour and their drop lines, the landing place's outline,
+// and the danger line.
 
 #include "CoreFixture.h"
+#include "core/LandingOutline.h"
 #include "core/ShadowColor.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace game::test {
@@ -87,6 +90,101 @@ TEST_F(Shadows, AMarkUnderAnOverhangSitsInTheHollow) {
     Fill(0, 5, 0);
     Place("Cube", {0.5f, 3.4f, 0.5f});
     EXPECT_FLOAT_EQ(Marks()[0]->position().y, 0.0f);
+}
+
+TEST_F(Shadows, ADropLineRunsFromEachMarkUpToThePiecesLowestCubeInItsColumn) {
+    // A corner over an empty column and one with a stack three high: each line starts on the
+    // column's top and ends under the piece's lowest cube there, and shortens as it falls.
+    Fill(2, 0, 1);
+    Fill(2, 1, 1);
+    Fill(2, 2, 1);
+    Place("Corner3", {1.5f, 8.0f, 1.5f});  // cubes over (1, 1), (2, 1) and (1, 2)
+    const auto line = [&](int x, int z) -> std::vector<glm::vec3> {
+        for (engine::Node* m : Marks())
+            if (m && std::floor(m->position().x) == x && std::floor(m->position().z) == z)
+                return m->GetComponent<engine::LineRenderer>()->points;
+        return {};
+    };
+    Frames(1);
+    struct Case {
+        int x, z;
+        float from;
+    } cases[] = {{1, 1, -0.5f}, {2, 1, 2.5f}, {1, 2, -0.5f}};
+    float top = 0.0f;
+    for (const Case& c : cases) {
+        const std::vector<glm::vec3> points = line(c.x, c.z);
+        ASSERT_EQ(points.size(), 2u) << c.x << "," << c.z;
+        ExpectNear(points[0], {c.x + 0.5f, c.from, c.z + 0.5f});
+        top = points[1].y;
+        EXPECT_NEAR(top, plane->block->node()->position().y - 0.5f, 1e-4f);
+    }
+    session->SetPause(false);
+    Frames(10);
+    EXPECT_LT(line(1, 1)[1].y, top - 0.1f);
+}
+
+TEST_F(Shadows, TheFallingPieceShowsThroughTheStackAndALandedCubeNoLonger) {
+    for (int j = 0; j <= 7; ++j)
+        Fill(1, j, 1);
+    Block* b = Place("Cube", {1.5f, 10.5f, 1.5f});
+    Frames(1);
+    ASSERT_EQ(b->waypoints.size(), 1u);
+    engine::Node* cube = b->waypoints[0].get();
+    EXPECT_TRUE(cube->GetComponent<engine::MeshRenderer>()->showsThrough);
+    session->SetPause(false);
+    controller->TurboDown();
+    for (int i = 0; i < 120 && plane->blocksLowered == 0; ++i)
+        app.RunFrame();
+    ASSERT_EQ(plane->blocksLowered, 1);
+    ASSERT_EQ(plane->Matr.Get(1, 8, 1), cube);
+    EXPECT_FALSE(cube->GetComponent<engine::MeshRenderer>()->showsThrough);
+}
+
+TEST(LandingOutlineEdges, OnlyEdgesWhereFacesMeetAtAnAngleEachOnce) {
+    struct Case {
+        const char* name;
+        std::vector<glm::ivec3> cells;
+        size_t edges;
+    } cases[] = {
+        {"a cube", {{0, 0, 0}}, 12},
+        // The four edges round the face between the two are flat; the long ones come in halves.
+        {"a domino", {{0, 0, 0}, {1, 0, 0}}, 16},
+        // Eight unit edges round the top, eight round the bottom, six upright (one in the notch).
+        {"an L of three", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, 22},
+        // Two cubes meeting at an edge: that edge is drawn once.
+        {"two on a diagonal", {{0, 0, 0}, {1, 1, 0}}, 23},
+    };
+    std::vector<glm::vec3> points;
+    for (const Case& c : cases) {
+        LandingOutline::Edges(c.cells, points);
+        EXPECT_EQ(points.size(), 2 * c.edges) << c.name;
+        for (size_t i = 0; i + 1 < points.size(); i += 2)
+            EXPECT_NEAR(glm::distance(points[i], points[i + 1]), 1.0f, 1e-5f) << c.name;
+    }
+}
+
+TEST_F(Shadows, TheLandingOutlineBoxesTheCellsWhereThePieceWillRest) {
+    // The piece rests on the column three high under one of its cubes, not on the floor.
+    Fill(2, 0, 1);
+    Fill(2, 1, 1);
+    Fill(2, 2, 1);
+    Place("Corner3", {1.5f, 8.0f, 1.5f});  // cubes over (1, 1), (2, 1) and (1, 2)
+    Frames(1);
+    engine::Node* outline = nullptr;
+    for (engine::Node* n : app.scene()->rootNodes())
+        if (n->name() == "LandingOutline")
+            outline = n;
+    ASSERT_NE(outline, nullptr);
+    const std::vector<glm::vec3>& points = outline->GetComponent<engine::LineRenderer>()->points;
+    ASSERT_EQ(points.size(), 2u * 22u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    // The edges stand a hair off the faces.
+    ExpectNear(lo, {1.0f, 2.5f, 1.0f}, LandingOutline::kLift);
+    ExpectNear(hi, {3.0f, 3.5f, 3.0f}, LandingOutline::kLift);
 }
 
 TEST_F(Shadows, TheDangerLineShowsForCubesInTheTopThreeLayersAfterALanding) {

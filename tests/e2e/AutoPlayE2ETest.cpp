@@ -40,7 +40,7 @@ Played PlayGames(const std::string& level, uint32_t seed, int games, bool scener
     engine::Random::SetSeed(seed);
     Played run;
     engine::Application app;
-    AutoPlayConfig config{true, 0.7f, 0.25f, games};
+    AutoPlayConfig config{true, 0.7f, games};
     config.shop = shop;
     AutoPlayer* bot = InstallAutoPlayer(app, config);
     bot->onGameOver = [&](const AutoPlayResult& r) { run.results.push_back(r); };

@@ -1,7 +1,8 @@
 // The shipped level data keeps the balance it was tuned to: bot games of the real binary at skill
 // 0.7, a few per planet, last 2 to 5 minutes, and the typical game earns the first star but not
-// the third. Medians of a fixed set of games: a change of the data, the rules or the bot that
-// moves them shows here, and the balance report (tools/balance) tells by how much.
+// the third; and skill shows in the score, the better player scoring more on every planet.
+// Medians of a fixed set of games: a change of the data, the rules or the bot that moves them
+// shows here, and the balance report (tools/balance) tells by how much.
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,13 @@
 
 namespace {
 
-TEST(BalanceE2E, AtSkill07EveryPlanetsGameLastsTwoToFiveMinutesAndItsMedianIsBetweenStars) {
+TEST(BalanceE2E, AtSkill07GamesLastTwoToFiveMinutesWithAMedianBetweenStarsAndSkillRaisesIt) {
     std::string error;
     ASSERT_TRUE(game::AuthoredData::loaded() || game::LoadAuthoredData(&error)) << error;
     tools::BotRun run;
     run.game = CUBEWELL_BINARY;
     run.gameData = CUBEWELL_DATA_DIR;
-    run.skills = {0.7f};
+    run.skills = {0.5f, 0.7f, 0.9f};
     run.games = 10;
     run.gamesPerProcess = 5;
     run.jobs = 6;
@@ -44,6 +45,11 @@ TEST(BalanceE2E, AtSkill07EveryPlanetsGameLastsTwoToFiveMinutesAndItsMedianIsBet
         ASSERT_EQ(stars.size(), 3u);
         EXPECT_GE(c.score[2], stars[0]);
         EXPECT_LT(c.score[2], stars[2]);
+        // The median game of each skill beats the one of the skill below by a clear margin.
+        const double below = report.Figures(p.sceneName, 0.5f).score[2];
+        const double above = report.Figures(p.sceneName, 0.9f).score[2];
+        EXPECT_GT(c.score[2], below * 1.1);
+        EXPECT_GT(above, c.score[2] * 1.1);
     }
 }
 

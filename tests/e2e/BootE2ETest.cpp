@@ -1,70 +1,33 @@
 // The real binary, run the way CI and players run it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <thread>
+
+#include "e2e/GameBinary.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the game with `args`; stdout is captured, stderr discarded.
-RunResult RunGame(const std::string& args) {
-    RunResult r;
-    std::string cmd = std::string(CUBEWELL_BINARY) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using game::BinaryRun;
+using game::ReadText;
+using game::RunGame;
 
 class BootE2E : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cubewell-e2e-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-    }
+    void SetUp() override { dir = game::FreshTestFolder("e2e"); }
     void TearDown() override { fs::remove_all(dir); }
-    nlohmann::json Prefs() {
-        RunResult r = RunGame("--dump-prefs --data-dir " + dir.string());
-        EXPECT_EQ(r.status, 0);
-        return nlohmann::json::parse(r.out, nullptr, false);
-    }
-    std::string Log() {
-        std::ifstream in(dir / "cubewell.log");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    nlohmann::json Prefs() { return game::DumpedPrefs("--data-dir " + dir.string()); }
+    std::string Log() { return ReadText(dir / "cubewell.log"); }
     fs::path dir;
 };
 
 TEST_F(BootE2E, FirstStartOpensEarth2AndRemembersIt) {
-    RunResult r = RunGame("--headless --frames 600 --data-dir " + dir.string());
+    BinaryRun r = RunGame("--headless --frames 600 --data-dir " + dir.string());
     ASSERT_EQ(r.status, 0);
     nlohmann::json prefs = Prefs();
     ASSERT_TRUE(prefs.is_object());
@@ -105,30 +68,16 @@ TEST_F(BootE2E, CorruptPreferencesAreMovedAsideAndTheGameStarts) {
 TEST_F(BootE2E, BadArgumentsExitWithStatus2) {
     for (const char* args :
          {"--level Mars --headless", "--frames -3", "--nonsense", "--window 3"}) {
-        RunResult r = RunGame(std::string(args) + " --data-dir " + dir.string());
+        BinaryRun r = RunGame(std::string(args) + " --data-dir " + dir.string());
         EXPECT_EQ(r.status, 2) << args;
     }
 }
 
 TEST_F(BootE2E, SigtermIsAnOrderlyQuit) {
-    fs::create_directories(dir);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::string d = dir.string();
-        freopen("/dev/null", "w", stderr);
-        execl(CUBEWELL_BINARY, CUBEWELL_BINARY, "--headless", "--data-dir", d.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Wait until the level is up, then ask the process to end.
-    for (int i = 0; i < 200 && Log().find("Scene loaded: Earth2") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Once the level is up, the process is asked to end.
+    ASSERT_EQ(game::RunGameUntilLoggedThenTerm({"--headless", "--data-dir", dir.string()},
+                                               dir / "cubewell.log", "Scene loaded: Earth2", 5000),
+              0);
     EXPECT_NE(Log().find("Quit after"), std::string::npos);
 }
 

@@ -5,12 +5,8 @@
 // layout).
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/GameBinary.h"
 #include "e2e/PlayerData.h"
 #include "platform/storage/Prefs.h"
 
@@ -44,11 +41,7 @@ std::string At(double x, double y) {
 class ControlsE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cubewell-controls-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = game::FreshTestFolder("controls");
         game::MarkTutorialSeen(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -57,31 +50,11 @@ class ControlsE2E : public ::testing::Test {
     int Run(const std::string& script, long frames) {
         const fs::path path = dir / "input.txt";
         std::ofstream(path) << script;
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " --headless --seed 3 --frames " +
-                                std::to_string(frames) + " --input " + path.string() +
-                                " --data-dir " + dir.string() + " >/dev/null 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return game::RunGameQuietly("--headless --seed 3 --frames " + std::to_string(frames) +
+                                    " --input " + path.string() + " --data-dir " + dir.string());
     }
-    nlohmann::json Prefs() {
-        const std::string cmd =
-            std::string(CUBEWELL_BINARY) + " --dump-prefs --data-dir " + dir.string();
-        std::string out;
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            std::array<char, 4096> buf{};
-            size_t n;
-            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-                out.append(buf.data(), n);
-            pclose(p);
-        }
-        return nlohmann::json::parse(out, nullptr, false);
-    }
-    std::string Log() {
-        std::ifstream in(dir / "cubewell.log");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    nlohmann::json Prefs() { return game::DumpedPrefs("--data-dir " + dir.string()); }
+    std::string Log() { return game::ReadText(dir / "cubewell.log"); }
     // Where `text` first appears in the log after `from`, or npos.
     size_t Find(const std::string& text, size_t from = 0) { return Log().find(text, from); }
 

@@ -2,17 +2,14 @@
 // tap (its check box lights up); a player's Release build run without it shows no overlay.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <glm/vec3.hpp>
 #include <string>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
+#include "e2e/GameBinary.h"
+#include "platform/storage/PngReader.h"
 
 namespace {
 
@@ -21,11 +18,7 @@ namespace fs = std::filesystem;
 class DevOverlayE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cubewell-dev-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = game::FreshTestFolder("dev");
         // A tap on the switch's centre: (width / 2, 150) from the top of the 540 x 960 window.
         std::ofstream(dir / "tap.txt") << "5 tap 0.5 " << 1.0 - 150.0 / 960.0 << "\n";
     }
@@ -35,24 +28,21 @@ class DevOverlayE2E : public ::testing::Test {
     // this machine has no offscreen GL).
     fs::path Run(const std::string& args, const std::string& name) {
         const fs::path shot = dir / (name + ".png");
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " --offscreen --frames 40 --seed 3" +
-                                " --data-dir " + (dir / name).string() + " --input " +
-                                (dir / "tap.txt").string() + " --screenshot 30:" + shot.string() +
-                                " " + args + " >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0 || !fs::exists(shot))
+        if (game::RunGameQuietly("--offscreen --frames 40 --seed 3 --data-dir " +
+                                 (dir / name).string() + " --input " + (dir / "tap.txt").string() +
+                                 " --screenshot 30:" + shot.string() + " " + args) != 0 ||
+            !fs::exists(shot))
             return {};
         return shot;
     }
     static glm::vec3 Pixel(const fs::path& png, int x, int y) {
-        int w = 0, h = 0, n = 0;
-        unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &n, 3);
-        if (!data)
+        const engine::DecodedPng image = engine::ReadPng(png.string());
+        if (image.rgb.empty())
             return glm::vec3(-1.0f);
         const size_t i =
-            (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-        glm::vec3 c(data[i], data[i + 1], data[i + 2]);
-        stbi_image_free(data);
-        return c / 255.0f;
+            (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+            3;
+        return glm::vec3(image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]) / 255.0f;
     }
     fs::path dir;
 };

@@ -3,65 +3,35 @@
 // to start on level files it cannot build, naming the file.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "e2e/GameBinary.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using game::ReadText;
 
 class PlanetsE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("cubewell-planets-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = game::FreshTestFolder("planets");
         authored = root / "authored";
         fs::copy(CUBEWELL_DATA_DIR, authored, fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(root); }
 
     // Runs the game on the copied authored data and a player folder of its own.
-    RunResult Run(const std::string& args, const std::string& player = "player") {
-        RunResult r;
-        const fs::path err = root / "stderr.txt";
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " " + args + " --data " +
-                                authored.string() + " --data-dir " + (root / player).string() +
-                                " 2>" + err.string();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            r.out.append(buf.data(), n);
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = ReadText(err);
-        return r;
+    game::BinaryRun Run(const std::string& args, const std::string& player = "player") {
+        return game::RunGameKeepingErrors(
+            args + " --data " + authored.string() + " --data-dir " + (root / player).string(),
+            root / "stderr.txt");
     }
     nlohmann::json Prefs(const std::string& player = "player") {
         return nlohmann::json::parse(Run("--dump-prefs", player).out, nullptr, false);
@@ -102,7 +72,7 @@ TEST_F(PlanetsE2E, AFourthPlanetFromItsLevelFilePlaysToGameOver) {
     Write("levels/Moon.json", Moon().dump(2));
     AddMoonTitle();
 
-    RunResult r = Run("--headless --autoplay --seed 7 --games 1 --level Moon");
+    game::BinaryRun r = Run("--headless --autoplay --seed 7 --games 1 --level Moon");
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json game = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_TRUE(game.is_object()) << r.out;
@@ -181,7 +151,7 @@ TEST_F(PlanetsE2E, LevelFilesTheGameCannotBuildStopStartUpNamingTheFile) {
         fs::remove_all(authored);
         fs::copy(CUBEWELL_DATA_DIR, authored, fs::copy_options::recursive);
         c.change();
-        RunResult r = Run("--headless --frames 5");
+        game::BinaryRun r = Run("--headless --frames 5");
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find("cubewell: " + c.message), std::string::npos) << r.err;
     }
@@ -189,7 +159,7 @@ TEST_F(PlanetsE2E, LevelFilesTheGameCannotBuildStopStartUpNamingTheFile) {
 
 TEST_F(PlanetsE2E, DataThatIsNotAFolderIsABadArgument) {
     fs::remove_all(authored);
-    RunResult r = Run("--headless --frames 5");
+    game::BinaryRun r = Run("--headless --frames 5");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("not a folder"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(root / "player"));

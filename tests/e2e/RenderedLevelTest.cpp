@@ -22,6 +22,17 @@
 
 namespace {
 
+// The falling piece to the well's back corner, its landing rows and marks following it and the
+// grid: its marks, drop lines and outline show through what stands in front and would tint what
+// a test looks at near the front.
+void MovePieceAside(game::PlaneController& plane) {
+    engine::Node* piece = plane.BlockTransform.get();
+    ASSERT_NE(piece, nullptr);
+    piece->SetPosition({4.5f, piece->position().y, 4.5f});
+    plane.RecalculateStopBlockPosition();
+    plane.ShadowSet();
+}
+
 glm::vec3 Pixel(const engine::CapturedImage& img, glm::vec3 screen) {
     int x = static_cast<int>(screen.x);
     int y = img.height - 1 - static_cast<int>(screen.y);  // the image's rows start at the top
@@ -84,6 +95,7 @@ TEST_P(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
         cube->GetComponentInChildren<game::BlockColor>()->setColor(k.color);
         plane->Matr.Set(k.cell.x, k.cell.y, k.cell.z, cube);
     }
+    MovePieceAside(*plane);
     // The main camera is the one that fills the screen.
     engine::Camera* camera = nullptr;
     for (auto* c : app.scene()->FindObjectsOfType<engine::Camera>())
@@ -160,6 +172,7 @@ TEST(RenderedBomb, TheBombAndItsBlastAreDrawnAndTheBlastLeavesNothingBehind) {
     };
     auto warmth = [](glm::vec3 c) { return c.r - c.b; };
     auto luma = [](glm::vec3 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    MovePieceAside(*plane);
     app.RunFrame();
     const glm::vec3 floor = at(centre);
     const glm::vec3 spark = centre + game::BombLook::kSparkAt;

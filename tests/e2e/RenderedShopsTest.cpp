@@ -93,8 +93,8 @@ TEST_F(RenderedShops, TheChestShowsItsWoodAndTheModelItsColours) {
     const glm::vec3 wood = At(img, front->position() + glm::vec3(0.0f, 0.0f, -0.25f));
     EXPECT_GT(wood.r, wood.g);
     EXPECT_GT(wood.g, wood.b);
-    EXPECT_GT(wood.r - wood.b, 0.2f) << "the front of the chest shows " << wood.r << " " << wood.g
-                                      << " " << wood.b;
+    EXPECT_GT(wood.r - wood.b, 0.2f)
+        << "the front of the chest shows " << wood.r << " " << wood.g << " " << wood.b;
     // The shown model: its cubes are drawn, in colours of their own.
     ASSERT_TRUE(shop->blockParent && shop->blockParent->childCount() == 1);
     engine::Node* model = shop->blockParent->child(0);

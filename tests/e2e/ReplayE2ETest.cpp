@@ -10,13 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -26,17 +24,17 @@
 #include <vector>
 
 #include "core/AuthoredData.h"
-#include "core/CameraShake.h"
-#include "core/CoreResources.h"
+#include "e2e/GameBinary.h"
+#include "e2e/InputScript.h"
+#include "e2e/PlayScreenSpots.h"
 #include "e2e/PlayerData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/TempDir.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
+#include "scenes/PrepareLevelScenes.h"
 #include "session/SessionCounters.h"
 #include "session/SessionMenus.h"
 #include "session/TutorialTemplates.h"
@@ -47,71 +45,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;  // stdout
-    std::string err;  // stderr
-};
+using RunResult = BinaryRun;
+using Script = InputScript;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// The binary's default window.
-constexpr float kWidth = 540.0f, kHeight = 960.0f;
 constexpr glm::vec2 kTouchToPlay{0.5f, 0.55f};
-
-// Where a widget of the Earth2 play screen is, as fractions of the default window, once
-// `prepare` has put the screen in the state a script taps it in.
-glm::vec2 WidgetAt(const char* name, const std::function<void(UIController&)>& prepare = {}) {
-    engine::Prefs::SetStore(nullptr);
-    engine::Input::SetScreenSize(static_cast<int>(kWidth), static_cast<int>(kHeight));
-    engine::Canvas::ResetInput();
-    CameraShake::ResetState();
-    UIController::SetGameLoadedFromSave(false);
-    TutorialTemplates::Register();
-    engine::Application app;
-    app.LoadSceneNow("Earth2");
-    app.RunFrame();
-    auto* ui = app.scene()->FindObjectOfType<UIController>();
-    if (prepare)
-        prepare(*ui);
-    for (int i = 0; i < 30; ++i)
-        app.RunFrame();
-    const glm::vec2 centre = engine::UiTesting::ScreenCentre(app.scene()->FindNode(name));
-    return {centre.x / kWidth, centre.y / kHeight};
-}
-
-// An input script: taps at fractions of the screen and key presses, by frame.
-struct Script {
-    std::vector<std::string> lines;
-    void Tap(long frame, glm::vec2 at) {
-        lines.push_back(std::to_string(frame) + " tap " + std::to_string(at.x) + " " +
-                        std::to_string(at.y));
-    }
-    void Key(long frame, const char* key) {
-        lines.push_back(std::to_string(frame) + " key " + key + " down");
-        lines.push_back(std::to_string(frame + 1) + " key " + key + " up");
-    }
-    template <typename... L>
-    void Lines(L... more) {
-        (lines.push_back(more), ...);
-    }
-    // The quick drop again and again: pieces pile up in the middle until the well overflows.
-    void QuickDrops(long from, long to) {
-        for (long f = from; f + 1 < to; f += 12)
-            Key(f, "Space");
-    }
-    std::string Write(const std::string& file) const {
-        std::ofstream out(file);
-        for (const std::string& l : lines)
-            out << l << '\n';
-        return file;
-    }
-};
 
 // The frame of a log's first game over, or -1.
 long GameOverFrame(const std::string& log) {
@@ -144,24 +81,28 @@ struct Spots {
 class ReplayE2E : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
-        RegisterCoreResources();
-        RegisterLevelScenes();
+        ASSERT_TRUE(PrepareLevelScenes());
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+        TutorialTemplates::Register();
         auto endTheGame = [](UIController& ui) {
             ui.menus->TouchToPlayBtn();
             ui.GameOver();
         };
-        spots.ok = WidgetAt("OkBtn", [](UIController& ui) {
-            engine::Instantiate(*engine::Resources::Load("Tutorial/Page"), ui.node());
-        });
-        spots.video = WidgetAt("VideoAdsBtn", [endTheGame](UIController& ui) {
-            ui.counters->AddMoney(40.0f);  // the offer is made: the panel has room for it
-            endTheGame(ui);
-        });
+        spots.ok = PlayScreenSpot(
+            "OkBtn",
+            [](UIController& ui) {
+                engine::Instantiate(*engine::Resources::Load("Tutorial/Page"), ui.node());
+            },
+            kSettled);
+        spots.video = PlayScreenSpot(
+            "VideoAdsBtn",
+            [endTheGame](UIController& ui) {
+                ui.counters->AddMoney(40.0f);  // the offer is made: the panel has room for it
+                endTheGame(ui);
+            },
+            kSettled);
         // Play again after the video: the offer is gone and the panel has closed up.
-        spots.again = WidgetAt("AgainBtn", endTheGame);
+        spots.again = PlayScreenSpot("AgainBtn", endTheGame, kSettled);
     }
     static void TearDownTestSuite() {
         engine::Log::SetStderrLevel(engine::LogLevel::Info);
@@ -169,19 +110,7 @@ class ReplayE2E : public ::testing::Test {
     }
     // Runs the game with `args` (a shell command line's words).
     RunResult Run(const std::string& args) {
-        RunResult r;
-        const std::string errFile = temp.File("stderr.txt");
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " " + args + " 2>" + errFile;
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            std::array<char, 4096> buf{};
-            size_t n;
-            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-                r.out.append(buf.data(), n);
-            const int status = pclose(p);
-            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        r.err = ReadFile(errFile);
-        return r;
+        return RunGameKeepingErrors(args, temp.File("stderr.txt"));
     }
     // The stored preferences of a data folder, as --dump-prefs prints them.
     std::string Prefs(const std::string& dir) {
@@ -197,7 +126,7 @@ class ReplayE2E : public ::testing::Test {
         const fs::path root = temp.File("data");
         fs::copy(CUBEWELL_DATA_DIR, root, fs::copy_options::recursive);
         const fs::path level = root / "levels" / "Earth2.json";
-        nlohmann::json j = nlohmann::json::parse(ReadFile(level));
+        nlohmann::json j = nlohmann::json::parse(ReadText(level));
         j["fieldSize"] = {3, 8, 3};
         j["cameraHeight"] = 15;
         j["speedFall"] = 20;
@@ -225,11 +154,22 @@ class ReplayE2E : public ::testing::Test {
         return a.out;
     }
     TempDir temp;
+    // The frames the play screen runs before a spot is read: its panels have slid in.
+    static constexpr int kSettled = 30;
     static inline Spots spots;
 };
 
 int Lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(ReplayE2E, ADailyGameReplaysToTheSameResultAndTheSameAttempt) {
+    // Recorded without --date, on whatever day the test runs: the replay plays that day's well,
+    // and leaves the same result of the day's attempt and the same streak.
+    const std::string out =
+        RecordAndReplay("--headless --daily --autoplay --seed 8", "dailyPlayed", "dailyReplayed");
+    EXPECT_NE(out.find("\"level\":\"Daily\""), std::string::npos) << out;
+    EXPECT_NE(Prefs(Dir("dailyReplayed")).find("DailyResultDay"), std::string::npos);
 }
 
 TEST_F(ReplayE2E, BotGamesReplayToTheSameResultsAndTheSameSavedGame) {
@@ -240,7 +180,7 @@ TEST_F(ReplayE2E, BotGamesReplayToTheSameResultsAndTheSameSavedGame) {
     const std::string first =
         RecordAndReplay("--headless --autoplay --seed 21 --games 2", "played", "first");
     EXPECT_EQ(Lines(first), 2) << first;
-    EXPECT_NE(ReadFile(temp.File("first.replay")).find(R"("cmd":"confirm")"), std::string::npos);
+    EXPECT_NE(ReadText(temp.File("first.replay")).find(R"("cmd":"confirm")"), std::string::npos);
     const std::string next = RecordAndReplay(
         "--headless --autoplay --seed 5 --level Tower "
         "--bot-skill 0.3",
@@ -254,7 +194,7 @@ TEST_F(ReplayE2E, BotGamesReplayToTheSameResultsAndTheSameSavedGame) {
     EXPECT_NE(Prefs(Dir("left")).find("\"LevelSave"), std::string::npos);
     // The game left running is held against the recording too: a replay whose game came out
     // otherwise is reported.
-    const std::string leftText = ReadFile(temp.File("left.replay"));
+    const std::string leftText = ReadText(temp.File("left.replay"));
     const std::string score = R"(\"score\":)";
     const size_t at = leftText.rfind(score);
     ASSERT_NE(at, std::string::npos);
@@ -271,7 +211,7 @@ TEST_F(ReplayE2E, BotGamesReplayToTheSameResultsAndTheSameSavedGame) {
     const std::string resumed =
         RecordAndReplay("--headless --autoplay --seed 9", "played", "resumed");
     EXPECT_EQ(Lines(resumed), 1) << resumed;
-    EXPECT_NE(ReadFile(Dir("played") + "/cubewell.log").rfind("Resumed the saved game of "),
+    EXPECT_NE(ReadText(Dir("played") + "/cubewell.log").rfind("Resumed the saved game of "),
               std::string::npos);
 }
 
@@ -326,7 +266,7 @@ TEST_F(ReplayE2E, AScriptedGameReplaysToTheSameResultAndTheSameSavedGame) {
     const RunResult first = Run(args + " --frames 6000 --player-data " + Dir("probe") +
                                 " --input " + probe.Write(temp.File("probe.txt")));
     ASSERT_EQ(first.status, 0) << first.err;
-    const long over = GameOverFrame(ReadFile(Dir("probe") + "/cubewell.log"));
+    const long over = GameOverFrame(ReadText(Dir("probe") + "/cubewell.log"));
     ASSERT_GT(over, 2100) << first.out;
 
     script.QuickDrops(2100, over);
@@ -340,18 +280,18 @@ TEST_F(ReplayE2E, AScriptedGameReplaysToTheSameResultAndTheSameSavedGame) {
     EXPECT_NE(out.find("\"end\":\"overflow\""), std::string::npos) << out;
 
     // The recorded run met all of it, and the replay met it in the same frames.
-    const std::string recorded = Milestones(ReadFile(Dir("played") + "/cubewell.log"));
+    const std::string recorded = Milestones(ReadText(Dir("played") + "/cubewell.log"));
     for (const char* seen :
          {"Tutorial page QuickDrop completed", "Tutorial page FillLayer completed",
           "Tutorial SimpleTutorial finished", "Sponsor screen ended: Finished", "Video bonus paid",
           "Saved the running game as LevelSaveEarth2"})
         EXPECT_NE(recorded.find(seen), std::string::npos) << seen << "\n" << recorded;
-    EXPECT_EQ(Milestones(ReadFile(Dir("replayed") + "/cubewell.log")), recorded);
+    EXPECT_EQ(Milestones(ReadText(Dir("replayed") + "/cubewell.log")), recorded);
     EXPECT_NE(Prefs(Dir("replayed")).find("\"LevelSaveEarth2\""), std::string::npos);
 
     // The events are in the replay, in pixels of the recorded screen, and so is the game data
     // folder, which the replay was given again (it never reads the folder it names by itself).
-    const std::string replay = ReadFile(temp.File("replayed.replay"));
+    const std::string replay = ReadText(temp.File("replayed.replay"));
     EXPECT_NE(replay.find(R"({"f":60,"ev":[{"e":"down","id":0,"x":270,"y":528}]})"),
               std::string::npos);
     EXPECT_NE(replay.find(R"({"f":2000,"ev":[{"e":"pause"}]})"), std::string::npos);
@@ -364,7 +304,7 @@ TEST_F(ReplayE2E, AScriptedGameReplaysToTheSameResultAndTheSameSavedGame) {
 TEST_F(ReplayE2E, AReplayReadsTheGamesOwnDataUnlessGivenOther) {
     const std::string crafted =
         CUBEWELL_FUZZ_DIR "/regressions/ReplayFile/recorded-with-other-game-data.replay";
-    const std::string text = ReadFile(crafted);
+    const std::string text = ReadText(crafted);
     ASSERT_NE(text.find(R"("gameData":"/")"), std::string::npos);
     std::string own = text;
     own.replace(own.find(R"("gameData":"/")"), 14, "\"gameData\":\"" CUBEWELL_DATA_DIR "\"");
@@ -412,7 +352,7 @@ TEST_F(ReplayE2E, ControllerEventsAreRecordedAndPlayBack) {
     RecordAndReplay(play("played", start + moves), "played", "replayed");
     const std::string saved = Prefs(Dir("replayed"));
     EXPECT_NE(saved.find("\"LevelSaveEarth2\""), std::string::npos) << saved;
-    const std::string replay = ReadFile(temp.File("replayed.replay"));
+    const std::string replay = ReadText(temp.File("replayed.replay"));
     for (const char* line : {R"({"f":40,"ev":[{"e":"padconnect","pad":7}]})",
                              R"({"f":41,"ev":[{"e":"paddown","pad":7,"btn":"A"},)"
                              R"({"e":"padup","pad":7,"btn":"A"}]})",
@@ -434,9 +374,9 @@ TEST_F(ReplayE2E, AnOffscreenRunReplaysToTheSamePictures) {
     RunResult b = Run("--replay " + file + " --screenshot 190:" + temp.File("replayed.png") +
                       " --player-data " + Dir("b"));
     ASSERT_EQ(b.status, 0) << b.err;
-    const std::string recorded = ReadFile(temp.File("recorded.png"));
+    const std::string recorded = ReadText(temp.File("recorded.png"));
     ASSERT_GT(recorded.size(), 1000u);
-    EXPECT_TRUE(recorded == ReadFile(temp.File("replayed.png"))) << "the pictures differ";
+    EXPECT_TRUE(recorded == ReadText(temp.File("replayed.png"))) << "the pictures differ";
     EXPECT_EQ(Prefs(Dir("b")), Prefs(Dir("a")));
 }
 
@@ -456,15 +396,15 @@ TEST_F(ReplayE2E, AWindowRunReplaysFromItsFrameTimes) {
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(file))
         GTEST_SKIP() << "no window under xvfb-run (status " << status << ")";
-    const std::string text = ReadFile(file);
+    const std::string text = ReadText(file);
     EXPECT_NE(text.find("\"mode\":\"window\""), std::string::npos);
     EXPECT_GE(Lines(text), 500) << "a line for each frame of the wall clock";
     RunResult b = Run("--replay " + file + " --headless --player-data " + Dir("b"));
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_EQ(Prefs(Dir("b")), Prefs(Dir("a")));
-    const std::string recorded = Milestones(ReadFile(Dir("a") + "/cubewell.log"));
+    const std::string recorded = Milestones(ReadText(Dir("a") + "/cubewell.log"));
     EXPECT_NE(recorded.find("Tutorial page Welcome completed"), std::string::npos) << recorded;
-    EXPECT_EQ(Milestones(ReadFile(Dir("b") + "/cubewell.log")), recorded);
+    EXPECT_EQ(Milestones(ReadText(Dir("b") + "/cubewell.log")), recorded);
 }
 
 TEST_F(ReplayE2E, EveryRunKeepsItsReplayTheLastFiveOfThem) {
@@ -479,14 +419,14 @@ TEST_F(ReplayE2E, EveryRunKeepsItsReplayTheLastFiveOfThem) {
         kept.push_back(e.path());
     ASSERT_EQ(kept.size(), 5u);
     // The log names each run's replay; the last one is kept and plays back.
-    const std::string log = ReadFile(dir + "/cubewell.log");
+    const std::string log = ReadText(dir + "/cubewell.log");
     const size_t at = log.rfind("Replay of this run: ");
     ASSERT_NE(at, std::string::npos) << log;
     const std::string last = log.substr(at + 20, log.find('\n', at) - at - 20);
     EXPECT_TRUE(fs::exists(last)) << last;
     RunResult r = Run("--replay " + last);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(ReadFile(last).find("\"seed\":7"), std::string::npos);
+    EXPECT_NE(ReadText(last).find("\"seed\":7"), std::string::npos);
 }
 
 TEST_F(ReplayE2E, ACrashInADevelopmentBuildNamesItsReplay) {
@@ -503,7 +443,7 @@ TEST_F(ReplayE2E, ACrashInADevelopmentBuildNamesItsReplay) {
     }
     // Once the run says where its replay is, it crashes (as an assertion fails: an abort).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ReadFile(dir + "/cubewell.log").find("Replay of this run: ") == std::string::npos &&
+    while (ReadText(dir + "/cubewell.log").find("Replay of this run: ") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -512,7 +452,7 @@ TEST_F(ReplayE2E, ACrashInADevelopmentBuildNamesItsReplay) {
     waitpid(pid, &status, 0);
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    const std::string err = ReadFile(errFile);
+    const std::string err = ReadText(errFile);
     const std::string marker = "; the replay of this run is ";
     const size_t at = err.find(marker);
     ASSERT_NE(at, std::string::npos) << err;
@@ -520,7 +460,7 @@ TEST_F(ReplayE2E, ACrashInADevelopmentBuildNamesItsReplay) {
     const std::string path =
         err.substr(at + marker.size(), err.find(" (play it back", at) - at - marker.size());
     EXPECT_EQ(fs::path(path).parent_path(), fs::path(dir + "/replays"));
-    const std::string text = ReadFile(path);
+    const std::string text = ReadText(path);
     ASSERT_FALSE(text.empty()) << path;
     EXPECT_NE(text.rfind(",\"crash\":\"SIGABRT\"}\n"), std::string::npos);
     // It plays back up to the frame of the crash.
@@ -535,7 +475,7 @@ TEST_F(ReplayE2E, NewerDamagedAndTamperedReplaysAreRefusedOrReported) {
     ASSERT_EQ(Run("--headless --autoplay --seed 3 --player-data " + Dir("a") + " --record " + file)
                   .status,
               0);
-    const std::string text = ReadFile(file);
+    const std::string text = ReadText(file);
     auto variant = [&](const std::string& name, const std::string& content) {
         const std::string path = temp.File(name);
         std::ofstream(path, std::ios::binary) << content;

@@ -2,20 +2,13 @@
 // the next start: the real binary, a scripted player, and the stored game compared as text.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <thread>
 
+#include "e2e/GameBinary.h"
 #include "e2e/PlayerData.h"
 
 namespace {
@@ -36,11 +29,7 @@ constexpr const char* kScript =
 class SaveGameE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cubewell-save-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = game::FreshTestFolder("save");
         game::MarkTutorialSeen(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -52,35 +41,17 @@ class SaveGameE2E : public ::testing::Test {
     }
     // Runs the game to its end; returns the exit status.
     int Run(const std::string& args) {
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " --headless --player-data " +
-                                dir.string() + " " + args + " >/dev/null 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return game::RunGameQuietly("--headless --player-data " + dir.string() + " " + args);
     }
     // The stored game of a level, as text ("" when there is none).
     std::string Stored(const std::string& level) {
-        std::string out;
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " --dump-prefs --player-data " +
-                                dir.string() + " 2>/dev/null";
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            std::array<char, 4096> buf{};
-            size_t n;
-            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-                out.append(buf.data(), n);
-            pclose(p);
-        }
-        const nlohmann::json prefs = nlohmann::json::parse(out, nullptr, false);
+        const nlohmann::json prefs = game::DumpedPrefs("--player-data " + dir.string());
         const std::string key = "LevelSave" + level;
         if (!prefs.is_object() || !prefs.contains(key))
             return "";
         return prefs[key]["value"].get<std::string>();
     }
-    std::string Log() {
-        std::ifstream in(dir / "cubewell.log");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string Log() { return game::ReadText(dir / "cubewell.log"); }
 
     // A game in play: pieces landed, the camera turned, score and clock part-way.
     static void ExpectAGameInPlay(const std::string& text) {
@@ -124,24 +95,12 @@ TEST_F(SaveGameE2E, AGameEndedBySigtermResumesIdentically) {
     game::MarkTutorialSeen(dir);
 
     const std::string script = Script("");
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const std::string d = dir.string();
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execl(CUBEWELL_BINARY, CUBEWELL_BINARY, "--headless", "--level", "Earth2", "--seed", "11",
-              "--input", script.c_str(), "--player-data", d.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
     // The back key saves while it is held: once that is in the log, the game stands still.
-    for (int i = 0; i < 400 && Log().find("Saved the running game") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(
+        game::RunGameUntilLoggedThenTerm({"--headless", "--level", "Earth2", "--seed", "11",
+                                          "--input", script, "--player-data", dir.string()},
+                                         dir / "cubewell.log", "Saved the running game", 10000),
+        0);
 
     const std::string text = Stored("Earth2");
     EXPECT_EQ(text, byQuit);

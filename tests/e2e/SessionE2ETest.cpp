@@ -5,12 +5,8 @@
 // finds the frame of the game over (runs are reproducible from their seed and script).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
@@ -20,18 +16,18 @@
 #include <vector>
 
 #include "core/AuthoredData.h"
-#include "core/CameraShake.h"
-#include "core/CoreResources.h"
 #include "core/LevelSetting.h"
+#include "e2e/GameBinary.h"
+#include "e2e/InputScript.h"
+#include "e2e/PlayScreenSpots.h"
 #include "e2e/PlayerData.h"
 #include "lang/AutoLang.h"
 #include "lang/PlanetTitle.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
+#include "scenes/PrepareLevelScenes.h"
 #include "session/SessionCounters.h"
 #include "session/SessionMenus.h"
 #include "session/UIController.h"
@@ -41,57 +37,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The binary's default window.
-constexpr float kWidth = 540.0f, kHeight = 960.0f;
+using Script = InputScript;
 
-// Where a widget of the Earth2 play screen is, as fractions of the default window, once
-// `prepare` has put the screen in the state the script taps it in.
+// Where a widget of the Earth2 play screen is once `prepare` has put the screen in the state the
+// script taps it in.
 glm::vec2 WidgetAt(const char* name, const std::function<void(UIController&)>& prepare = {}) {
-    engine::Prefs::SetStore(nullptr);
-    engine::Input::SetScreenSize(static_cast<int>(kWidth), static_cast<int>(kHeight));
-    engine::Canvas::ResetInput();
-    CameraShake::ResetState();
-    UIController::SetGameLoadedFromSave(false);
-    engine::Application app;
-    app.LoadSceneNow("Earth2");
-    app.RunFrame();
-    auto* ui = app.scene()->FindObjectOfType<UIController>();
-    if (prepare)
-        prepare(*ui);
-    for (int i = 0; i < 5; ++i)
-        app.RunFrame();
-    const glm::vec2 centre = engine::UiTesting::ScreenCentre(app.scene()->FindNode(name));
-    return {centre.x / kWidth, centre.y / kHeight};
+    return PlayScreenSpot(name, prepare, 5);
 }
 
 void EndTheGame(UIController& ui) {
     ui.menus->TouchToPlayBtn();
     ui.GameOver();
 }
-
-// An input script: taps at fractions of the screen and key presses, by frame.
-struct Script {
-    std::vector<std::string> lines;
-    void Tap(long frame, glm::vec2 at) {
-        lines.push_back(std::to_string(frame) + " tap " + std::to_string(at.x) + " " +
-                        std::to_string(at.y));
-    }
-    void Key(long frame, const char* key) {
-        lines.push_back(std::to_string(frame) + " key " + key + " down");
-        lines.push_back(std::to_string(frame + 1) + " key " + key + " up");
-    }
-    // The quick drop again and again: pieces pile up in the middle until the well overflows.
-    void QuickDrops(long from, long to) {
-        for (long f = from; f < to; f += 12)
-            Key(f, "Space");
-    }
-    std::string Write(const fs::path& file) const {
-        std::ofstream out(file);
-        for (const std::string& l : lines)
-            out << l << '\n';
-        return file.string();
-    }
-};
 
 struct Played {
     int status = -1;
@@ -102,10 +59,7 @@ struct Played {
 class SessionE2E : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
-        RegisterCoreResources();
-        RegisterLevelScenes();
+        ASSERT_TRUE(PrepareLevelScenes());
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
         touchToPlay = {0.5f, 0.55f};
         shareWaiting = WidgetAt("ShareBtn");
@@ -127,10 +81,8 @@ class SessionE2E : public ::testing::Test {
         engine::Prefs::SetStore(nullptr);
     }
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cubewell-session-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        Fresh();
+        dir = FreshTestFolder("session");
+        MarkTutorialSeen(dir);
     }
     // A player's first start after the tutorial (its pages would pause the scripted game).
     void Fresh() {
@@ -145,35 +97,19 @@ class SessionE2E : public ::testing::Test {
 
     // Runs the game headless on this test's data folder.
     Played Play(const std::string& args, const Script* script = nullptr) {
-        std::string cmd = std::string(CUBEWELL_BINARY) +
-                          " --headless --lang en --seed 7 --player-data " + dir.string() + " " +
-                          args;
+        std::string line =
+            "--headless --lang en --seed 7 --player-data " + dir.string() + " " + args;
         if (script)
-            cmd += " --input " + script->Write(dir / ("script" + std::to_string(++runs) + ".txt"));
-        const size_t logBefore = ReadFile(dir / "cubewell.log").size();
+            line += " --input " + script->Write(dir / ("script" + std::to_string(++runs) + ".txt"));
+        const size_t logBefore = ReadText(dir / "cubewell.log").size();
+        const BinaryRun run = RunGame(line);
         Played r;
-        FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-        if (!p)
-            return r;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            r.out.append(buf.data(), n);
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.log = ReadFile(dir / "cubewell.log").substr(logBefore);
+        r.status = run.status;
+        r.out = run.out;
+        r.log = ReadText(dir / "cubewell.log").substr(logBefore);
         return r;
     }
-    static std::string ReadFile(const fs::path& file) {
-        std::ifstream in(file);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    nlohmann::json Prefs() {
-        Played r = Play("--dump-prefs");
-        return nlohmann::json::parse(r.out, nullptr, false);
-    }
+    nlohmann::json Prefs() { return DumpedPrefs("--player-data " + dir.string()); }
     // Stores a record before a run, as an earlier game would have.
     void StoreRecord(int record) {
         engine::Prefs::OpenDataDir(dir.string());
@@ -257,7 +193,7 @@ TEST_F(SessionE2E, OverflowEndsTheGameAndTheRecordIsKeptByItsIntegerPart) {
     EXPECT_EQ(Prefs()["GamesPlayed"]["value"], 4);
 
     // Every game over is one analytics line in the data folder.
-    std::istringstream lines(ReadFile(dir / "analytics.log"));
+    std::istringstream lines(ReadText(dir / "analytics.log"));
     std::vector<nlohmann::json> events;
     for (std::string l; std::getline(lines, l);)
         events.push_back(nlohmann::json::parse(l));

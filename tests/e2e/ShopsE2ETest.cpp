@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/GameBinary.h"
 #include "e2e/PlayerData.h"
 #include "platform/storage/Prefs.h"
 
@@ -52,11 +52,7 @@ std::string Tap(int frame, const char* where) {
 class ShopsE2E : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("cubewell-shops-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = game::FreshTestFolder("shops");
         game::MarkTutorialSeen(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -73,30 +69,11 @@ class ShopsE2E : public ::testing::Test {
         return p.string();
     }
     int Run(const std::string& args) {
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " --headless --seed 3 " + args +
-                                " --player-data " + dir.string() + " >/dev/null 2>&1";
-        const int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return game::RunGameQuietly("--headless --seed 3 " + args + " --player-data " +
+                                    dir.string());
     }
-    nlohmann::json Prefs() {
-        std::string out;
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " --dump-prefs --player-data " +
-                                dir.string() + " 2>/dev/null";
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            std::array<char, 4096> buf{};
-            size_t n;
-            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-                out.append(buf.data(), n);
-            pclose(p);
-        }
-        return nlohmann::json::parse(out, nullptr, false);
-    }
-    std::string Log() {
-        std::ifstream in(dir / "cubewell.log");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    nlohmann::json Prefs() { return game::DumpedPrefs("--player-data " + dir.string()); }
+    std::string Log() { return game::ReadText(dir / "cubewell.log"); }
     // The scenes loaded, in order, from the log.
     std::vector<std::string> Scenes() {
         std::vector<std::string> scenes;

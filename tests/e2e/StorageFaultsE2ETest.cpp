@@ -10,18 +10,17 @@
 #include <unistd.h>
 #include <cstdlib>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
+#include "e2e/GameBinary.h"
 #include "platform/storage/PrivateMounts.h"
 #include "platform/storage/TempDir.h"
 
@@ -29,38 +28,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;  // stdout and stderr together
-};
+using RunResult = game::BinaryRun;
+using game::ReadText;
 
 // Runs the game with `args`, stdout and stderr captured together, for at most 120 s: a run that
 // hangs fails its test instead of the whole suite.
 RunResult RunGame(const std::string& args) {
-    RunResult r;
-    const std::string cmd = "timeout 120 " + std::string(CUBEWELL_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return game::RunCommand("timeout 120 " + game::GameCommand(args + " 2>&1"));
 }
 
 // The stored preferences of `dir`, read by the binary itself.
 nlohmann::json DumpPrefs(const std::string& dir) {
-    RunResult r = RunGame("--dump-prefs --data-dir " + dir + " 2>/dev/null");
-    EXPECT_EQ(r.status, 0) << r.out;
-    return nlohmann::json::parse(r.out, nullptr, false);
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return game::DumpedPrefs("--data-dir " + dir);
 }
 
 // Every file of a folder and its subfolders (the kept replays) with its size and a hash of its
@@ -72,7 +51,7 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
             files[fs::relative(e.path(), dir).string()] = "folder";
             continue;
         }
-        const std::string bytes = ReadBytes(e.path());
+        const std::string bytes = ReadText(e.path());
         files[fs::relative(e.path(), dir).string()] =
             std::to_string(bytes.size()) + " bytes, hash " +
             std::to_string(std::hash<std::string>{}(bytes));
@@ -112,7 +91,7 @@ class MountedDataFolder : public testing::Test {
 TEST_F(MountedDataFolder, FullDiskKeepsTheRecordsAndTellsThePlayer) {
     // Leaderboards whose bests the next game beats, so it must try to save them.
     const fs::path board = disk->File("leaderboards.json");
-    nlohmann::json low = nlohmann::json::parse(ReadBytes(board));
+    nlohmann::json low = nlohmann::json::parse(ReadText(board));
     ASSERT_FALSE(low.empty());
     for (auto& [id, best] : low.items())
         best = 1;
@@ -124,7 +103,7 @@ TEST_F(MountedDataFolder, FullDiskKeepsTheRecordsAndTellsThePlayer) {
     EXPECT_TRUE(Has(full.out, "Told the player that progress cannot be saved (disk full)"))
         << full.out;
     EXPECT_TRUE(Has(full.out, "Cannot save the leaderboards")) << full.out;
-    EXPECT_EQ(nlohmann::json::parse(ReadBytes(board)), low) << "the old records are kept";
+    EXPECT_EQ(nlohmann::json::parse(ReadText(board)), low) << "the old records are kept";
     EXPECT_FALSE(fs::exists(board.string() + ".tmp"));
 
     disk->Unfill();
@@ -166,9 +145,9 @@ TEST_F(DataFolder, SecondGameOnTheFolderIsRefused) {
     }
     // Wait until the first game holds the folder and plays.
     const std::string lock = dir + "/cubewell.lock";
-    for (int i = 0; i < 400 && !Has(ReadBytes(dir + "/cubewell.log"), "Scene loaded: Earth2"); ++i)
+    for (int i = 0; i < 400 && !Has(ReadText(dir + "/cubewell.log"), "Scene loaded: Earth2"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_EQ(ReadBytes(lock), std::to_string(first) + "\n");
+    ASSERT_EQ(ReadText(lock), std::to_string(first) + "\n");
 
     RunResult second = RunGame("--headless --frames 30 --data-dir " + dir);
     EXPECT_EQ(second.status, 1);

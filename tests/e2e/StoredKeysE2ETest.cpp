@@ -73,7 +73,7 @@ TEST(StoredKeysE2E, EveryKeyTheGameWritesIsInThePreferenceTable) {
         ASSERT_TRUE(RegisterAllScenes(&error)) << error;
         SetLevelSceneryEnabled(false);
         engine::Random::SetSeed(5);
-        AutoPlayConfig config{true, 0.7f, 0.25f, games};
+        AutoPlayConfig config{true, 0.7f, games};
         config.shop = true;
         InstallAutoPlayer(app, config);
         app.LoadSceneNow(first);
@@ -85,6 +85,8 @@ TEST(StoredKeysE2E, EveryKeyTheGameWritesIsInThePreferenceTable) {
     play(SceneNameConstants::Zero, 2);
     for (const std::string& level : AuthoredData::LevelNames())
         play(level, 1);
+    // The daily well twice: the day's attempt, then practice.
+    play(SceneNameConstants::Daily, 2);
     {
         engine::Application app;
         RegisterCoreResources();

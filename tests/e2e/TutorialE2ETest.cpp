@@ -9,28 +9,25 @@
 // the middle column, the arrow keys move it a column and Space drops it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/AuthoredData.h"
-#include "core/CoreResources.h"
+#include "e2e/GameBinary.h"
+#include "e2e/InputScript.h"
+#include "e2e/PlayScreenSpots.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/storage/Prefs.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
+#include "scenes/PrepareLevelScenes.h"
 #include "session/TutorialTemplates.h"
 #include "session/UIController.h"
 
@@ -39,52 +36,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kWidth = 540.0f, kHeight = 960.0f;
 // The page's delay, in frames of the binary's fixed 1/60 s.
 constexpr long kDelayFrames = 90;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using Script = InputScript;
 
 // Where the OK button of a tutorial page is on the binary's default window, as fractions.
 glm::vec2 OkButtonAt() {
-    engine::Prefs::SetStore(nullptr);
-    engine::Input::SetScreenSize(static_cast<int>(kWidth), static_cast<int>(kHeight));
-    engine::Canvas::ResetInput();
-    UIController::SetGameLoadedFromSave(false);
-    TutorialTemplates::Register();
-    engine::Application app;
-    app.LoadSceneNow("Earth2");
-    app.RunFrame();
-    auto* ui = app.scene()->FindObjectOfType<UIController>();
-    engine::Instantiate(*engine::Resources::Load("Tutorial/Page"), ui->node());
-    for (int i = 0; i < 30; ++i)
-        app.RunFrame();
-    const glm::vec2 centre = engine::UiTesting::ScreenCentre(app.scene()->FindNode("OkBtn"));
-    return {centre.x / kWidth, centre.y / kHeight};
+    return PlayScreenSpot(
+        "OkBtn",
+        [](UIController& ui) {
+            engine::Instantiate(*engine::Resources::Load("Tutorial/Page"), ui.node());
+        },
+        30);
 }
-
-// An input script: taps at fractions of the screen and key presses, by frame.
-struct Script {
-    std::vector<std::string> lines;
-    void Tap(long frame, glm::vec2 at) {
-        lines.push_back(std::to_string(frame) + " tap " + std::to_string(at.x) + " " +
-                        std::to_string(at.y));
-    }
-    void Key(long frame, const char* key) {
-        lines.push_back(std::to_string(frame) + " key " + key + " down");
-        lines.push_back(std::to_string(frame + 1) + " key " + key + " up");
-    }
-    void Write(const fs::path& file) const {
-        std::ofstream out(file);
-        for (const std::string& l : lines)
-            out << l << '\n';
-    }
-};
 
 struct PageLine {
     std::string text;
@@ -94,11 +59,9 @@ struct PageLine {
 class TutorialE2E : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
-        RegisterCoreResources();
-        RegisterLevelScenes();
+        ASSERT_TRUE(PrepareLevelScenes());
         engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+        TutorialTemplates::Register();
         ok = OkButtonAt();
     }
     static void TearDownTestSuite() {
@@ -106,10 +69,7 @@ class TutorialE2E : public ::testing::Test {
         engine::Prefs::SetStore(nullptr);
     }
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("cubewell-tutorial-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = FreshTestFolder("tutorial");
         fs::create_directories(root / "player");
         fs::copy(CUBEWELL_DATA_DIR, root / "data", fs::copy_options::recursive);
     }
@@ -118,7 +78,7 @@ class TutorialE2E : public ::testing::Test {
     // The first level as a small well of `height` layers with slow single cubes.
     void SmallWell(int height) {
         const fs::path level = root / "data" / "levels" / "Earth2.json";
-        nlohmann::json j = nlohmann::json::parse(ReadFile(level));
+        nlohmann::json j = nlohmann::json::parse(ReadText(level));
         j["fieldSize"] = {3, height, 3};
         // Pieces wait 5 below the camera until they are dropped: above the top of the well.
         j["cameraHeight"] = height + 7;
@@ -134,28 +94,14 @@ class TutorialE2E : public ::testing::Test {
     std::string Play(long frames, const Script& script) {
         const fs::path file = root / ("script" + std::to_string(++runs) + ".txt");
         script.Write(file);
-        const size_t before = ReadFile(root / "player" / "cubewell.log").size();
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " --headless --seed 5 --frames " +
-                                std::to_string(frames) + " --player-data " +
-                                (root / "player").string() + " --game-data " +
-                                (root / "data").string() + " --input " + file.string() +
-                                " >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        return ReadFile(root / "player" / "cubewell.log").substr(before);
+        const size_t before = ReadText(root / "player" / "cubewell.log").size();
+        const std::string args = "--headless --seed 5 --frames " + std::to_string(frames) +
+                                 " --player-data " + (root / "player").string() + " --game-data " +
+                                 (root / "data").string() + " --input " + file.string();
+        EXPECT_EQ(RunGameQuietly(args), 0) << args;
+        return ReadText(root / "player" / "cubewell.log").substr(before);
     }
-    nlohmann::json Prefs() {
-        const std::string cmd = std::string(CUBEWELL_BINARY) + " --dump-prefs --player-data " +
-                                (root / "player").string() + " 2>/dev/null";
-        std::string out;
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            std::array<char, 4096> buf{};
-            size_t n;
-            while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-                out.append(buf.data(), n);
-            pclose(p);
-        }
-        return nlohmann::json::parse(out, nullptr, false);
-    }
+    nlohmann::json Prefs() { return DumpedPrefs("--player-data " + (root / "player").string()); }
 
     // The pages of a run's log in the order they were shown, with their frames.
     static std::vector<PageLine> Pages(const std::string& log) {

@@ -10,7 +10,6 @@
 
 #include "core/AuthoredData.h"
 #include "core/CameraShake.h"
-#include "core/CoreResources.h"
 #include "core/PrefKeys.h"
 #include "platform/device/ScriptedInput.h"
 #include "platform/engine/Application.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiFocus.h"
 #include "scenes/LevelScene.h"
+#include "scenes/PrepareLevelScenes.h"
 #include "scenes/Scenes.h"
 #include "services/SponsorScreen.h"
 #include "session/GameOverPanel.h"
@@ -59,10 +59,7 @@ using engine::UiFocus;
 class MenusByKeysTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
-        RegisterCoreResources();
-        RegisterLevelScenes();
+        ASSERT_TRUE(PrepareLevelScenes());
         RegisterShopScenes();
     }
     void SetUp() override {

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/AuthoredData.h"
+#include "core/CoreScene.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenery/Blinking.h"
 #include "scenery/CloudGenerator.h"
+#include "scenery/CloudMover.h"
 #include "scenery/MoveWater.h"
 #include "scenery/PlanetScenery.h"
 #include "scenery/RadarTransforms.h"
@@ -101,6 +103,27 @@ Built Build(const std::string& planet, glm::ivec3 field, int frames = 1) {
 const char* const kPlanets[] = {"Earth2", "Tower", "TrappistH"};
 const glm::ivec3 kFields[] = {{6, 15, 6}, {4, 20, 4}, {3, 10, 9}};
 
+// Where the level's picture is drawn from in a camera quarter, with the rig at `rigHeight` (it
+// starts at 10 and rises with a tall stack).
+glm::vec3 LevelEye(const glm::ivec3& field, float rigHeight, int quarter) {
+    const glm::vec3 rig(field.x * 0.5f, rigHeight, field.z * 0.5f);
+    const glm::quat turn = glm::angleAxis(glm::radians(90.0f * quarter), glm::vec3(0, 1, 0));
+    return rig + turn * EyeInRig(field, 10.0f);
+}
+
+// The well's bottom and middle corners and centres, which must be in plain sight.
+std::vector<glm::vec3> WellPoints(const glm::ivec3& field) {
+    const float X = static_cast<float>(field.x), Y = static_cast<float>(field.y),
+                Z = static_cast<float>(field.z);
+    std::vector<glm::vec3> out;
+    for (float y : {0.0f, Y * 0.5f})
+        for (const glm::vec3& p :
+             {glm::vec3(0.5f, y, 0.5f), glm::vec3(X - 0.5f, y, 0.5f), glm::vec3(0.5f, y, Z - 0.5f),
+              glm::vec3(X - 0.5f, y, Z - 0.5f), glm::vec3(X * 0.5f, y, Z * 0.5f)})
+            out.push_back(p);
+    return out;
+}
+
 TEST(PlanetSceneryTest, TheWellStaysClearAndInSightFromEveryCameraQuarter) {
     for (const char* planet : kPlanets)
         for (const glm::ivec3& field : kFields) {
@@ -118,31 +141,70 @@ TEST(PlanetSceneryTest, TheWellStaysClearAndInSightFromEveryCameraQuarter) {
                 EXPECT_FALSE(inColumn) << r->node()->name() << " at " << box.lo.x << "," << box.lo.y
                                        << "," << box.lo.z;
             }
-            // Sight lines from the level camera (1.9 max(X, Z) + 4 from the centre, at its
-            // start height and risen with a tall stack) to the well's corners and centre.
-            const float distance = std::max(X, Z) * 1.9f + 4.0f;
-            const glm::vec3 centre(X * 0.5f, 0.0f, Z * 0.5f);
+            // Sight lines from the level's eye (the rig at its start height and risen with a
+            // tall stack) to the well's corners and centre.
             std::vector<Bounds> bounds;
             for (engine::MeshRenderer* r : b.boxes)
                 bounds.push_back(BoundsOf(*r));
             int blocked = 0;
             for (float height : {10.0f, 10.0f + Y * 0.5f})
                 for (int quarter = 0; quarter < 4; ++quarter) {
-                    const float a = glm::radians(90.0f * quarter);
-                    const glm::vec3 eye = centre + glm::vec3(-std::sin(a) * distance, height,
-                                                             -std::cos(a) * distance);
-                    for (float y : {0.0f, Y * 0.5f})
-                        for (const glm::vec3& p :
-                             {glm::vec3(0.5f, y, 0.5f), glm::vec3(X - 0.5f, y, 0.5f),
-                              glm::vec3(0.5f, y, Z - 0.5f), glm::vec3(X - 0.5f, y, Z - 0.5f),
-                              glm::vec3(centre.x, y, centre.z)})
-                            for (const Bounds& box : bounds)
-                                blocked += SegmentHits(eye, p, box) ? 1 : 0;
+                    const glm::vec3 eye = LevelEye(field, height, quarter);
+                    for (const glm::vec3& p : WellPoints(field))
+                        for (const Bounds& box : bounds)
+                            blocked += SegmentHits(eye, p, box) ? 1 : 0;
                 }
             EXPECT_EQ(blocked, 0);
             // The renderer instances the cubes, but the scene graph still pays per node.
             EXPECT_GT(b.boxes.size(), 300u);
             EXPECT_LT(b.boxes.size(), 1800u);
+        }
+}
+
+// Clouds drift along x for as long as the level runs, and new ones appear anywhere in their
+// bands: the whole room a band's clouds may ever take stays off every sight line to the well.
+TEST(PlanetSceneryTest, NoCloudEverComesBetweenTheEyeAndTheWell) {
+    for (const char* planet : kPlanets)
+        for (const glm::ivec3& field : kFields) {
+            SCOPED_TRACE(testing::Message()
+                         << planet << " " << field.x << "x" << field.y << "x" << field.z);
+            const Built b = Build(planet, field);
+            engine::Scene& scene = b.scene->scene();
+            // How far a cloud reaches from its centre across its path, at the largest size.
+            float reach = 0.0f;
+            for (CloudMover* cloud : scene.FindObjectsOfType<CloudMover>()) {
+                std::vector<engine::MeshRenderer*> parts;
+                cloud->node()->GetComponentsInChildren(parts);
+                const glm::vec3 c = cloud->node()->position();
+                const float scale = cloud->node()->lossyScale().y;
+                for (engine::MeshRenderer* r : parts) {
+                    const Bounds box = BoundsOf(*r);
+                    const float y = std::max(std::fabs(box.lo.y - c.y), std::fabs(box.hi.y - c.y));
+                    const float z = std::max(std::fabs(box.lo.z - c.z), std::fabs(box.hi.z - c.z));
+                    reach = std::max(reach, std::sqrt(y * y + z * z) / scale);
+                }
+            }
+            std::vector<Bounds> rooms;
+            for (CloudGenerator* band : scene.FindObjectsOfType<CloudGenerator>()) {
+                const glm::vec3 p = band->node()->position();
+                const float pad = reach * band->MinMaxSize.y;
+                Bounds room;
+                room.lo = {-1000.0f, p.y - band->GenPos.y * 0.5f - pad,
+                           p.z - band->GenPos.z * 0.5f - pad};
+                room.hi = {1000.0f, p.y + band->GenPos.y * 0.5f + pad,
+                           p.z + band->GenPos.z * 0.5f + pad};
+                rooms.push_back(room);
+            }
+            ASSERT_FALSE(rooms.empty());
+            ASSERT_GT(reach, 0.0f);
+            int blocked = 0;
+            const float Y = static_cast<float>(field.y);
+            for (float height : {10.0f, 10.0f + Y * 0.5f})
+                for (int quarter = 0; quarter < 4; ++quarter)
+                    for (const glm::vec3& p : WellPoints(field))
+                        for (const Bounds& room : rooms)
+                            blocked += SegmentHits(LevelEye(field, height, quarter), p, room);
+            EXPECT_EQ(blocked, 0);
         }
 }
 

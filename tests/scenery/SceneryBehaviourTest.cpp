@@ -203,6 +203,7 @@ TEST(WaterTest, NormalsFollowTheSlope) {
     t.Run(1);
     for (glm::vec3& v : water->vertices)
         v.y = 0.0f;
+    engine::MeshLibrary::Take(water->mesh);  // a renderer drew the last shape
     water->Wave(1.0f);
     const engine::MeshData* mesh = engine::MeshLibrary::Get(water->mesh);
     for (const engine::MeshVertex& v : mesh->vertices) {
@@ -211,6 +212,52 @@ TEST(WaterTest, NormalsFollowTheSlope) {
         EXPECT_GT(v.normal.z, 0.0f);
         EXPECT_NEAR(v.normal.x, 0.0f, 1e-5f);
     }
+}
+
+// A renderer that draws the surface only now and then is handed a new shape once it took the
+// last one; the heights move on every step all the same.
+TEST(WaterTest, ANewShapeWaitsUntilTheLastOneWasDrawn) {
+    RegisterGrid("Test/Water9", 9);
+    MoveWater* water = nullptr;
+    SceneryTestScene t([&](engine::Scene& s) { water = AddWater(s, "Test/Water9"); });
+    t.Run(1);
+    const uint32_t shaped = engine::MeshLibrary::Version(water->mesh);
+    const float height = water->vertices[0].y;
+    water->Wave(1.0f);
+    EXPECT_EQ(engine::MeshLibrary::Version(water->mesh), shaped);
+    EXPECT_NE(water->vertices[0].y, height);
+    engine::MeshLibrary::Take(water->mesh);
+    water->Wave(2.0f);
+    EXPECT_GT(engine::MeshLibrary::Version(water->mesh), shaped);
+    EXPECT_EQ(engine::MeshLibrary::Get(water->mesh)->vertices[0].position, water->vertices[0]);
+}
+
+// Still water asked for while the surface ripples (a switch to the lowest preset in play): it
+// lies flat as it was made, not frozen mid-ripple, and ripples again when live shapes are back.
+TEST(WaterTest, StillWaterInTheMiddleOfARippleLiesFlat) {
+    RegisterGrid("Test/Water16", 16);
+    MoveWater* water = nullptr;
+    SceneryTestScene t([&](engine::Scene& s) { water = AddWater(s, "Test/Water16"); });
+    const bool live = engine::MeshLibrary::liveUpdates();
+    engine::MeshLibrary::SetLiveUpdates(true);
+    t.Run(1);
+    const auto flat = [&] {
+        for (const engine::MeshVertex& v : engine::MeshLibrary::Get(water->mesh)->vertices)
+            if (v.position.y != 0.0f || v.normal != glm::vec3(0, 1, 0))
+                return false;
+        return true;
+    };
+    ASSERT_FALSE(flat());
+    engine::MeshLibrary::SetLiveUpdates(false);
+    water->Wave(1.0f);
+    EXPECT_TRUE(flat());
+    const uint32_t still = engine::MeshLibrary::Version(water->mesh);
+    water->Wave(2.0f);  // flattened once, not every step
+    EXPECT_EQ(engine::MeshLibrary::Version(water->mesh), still);
+    engine::MeshLibrary::SetLiveUpdates(true);
+    water->Wave(3.0f);
+    EXPECT_FALSE(flat());
+    engine::MeshLibrary::SetLiveUpdates(live);
 }
 
 TEST(WaterTest, OddVertexCountsAndMissingMeshesAreSafe) {

@@ -14,17 +14,9 @@
 #include "platform/engine/ScreenCapture.h"
 #include "platform/engine/Time.h"
 #include "platform/storage/DataPaths.h"
+#include "platform/storage/PngReader.h"
 #include "platform/storage/TempDir.h"
 #include "services/ScreenMaster.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace game {
 namespace {
@@ -112,14 +104,12 @@ TEST_F(ScreenMasterTest, FKeySavesTheFinishedFrameAsRgbPng) {
     EXPECT_EQ(cap.Count(engine::LogLevel::Info, "Screen saved to " + second), 1);
     EXPECT_EQ(cap.Count(engine::LogLevel::Info, saved), 2);
     for (const auto& [file, want] : {std::pair{path, first}, std::pair{second, pixels}}) {
-        int w = 0, h = 0, channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 0);
-        ASSERT_NE(data, nullptr) << file;
-        EXPECT_EQ(w, 3);
-        EXPECT_EQ(h, 2);
-        EXPECT_EQ(channels, 3);
-        EXPECT_EQ(std::vector<uint8_t>(data, data + 18), want) << file;
-        stbi_image_free(data);
+        const engine::DecodedPng png = engine::ReadPng(file);
+        ASSERT_FALSE(png.rgb.empty()) << file;
+        EXPECT_EQ(png.width, 3);
+        EXPECT_EQ(png.height, 2);
+        EXPECT_EQ(png.channels, 3);
+        EXPECT_EQ(png.rgb, want) << file;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                             std::filesystem::directory_iterator()),

@@ -10,7 +10,6 @@
 
 #include "core/AuthoredData.h"
 #include "core/CameraShake.h"
-#include "core/CoreResources.h"
 #include "core/PrefKeys.h"
 #include "lang/AutoLang.h"
 #include "lang/PlanetTitle.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
+#include "scenes/PrepareLevelScenes.h"
 #include "services/PlayGamesScript.h"
 #include "session/LeaderboardScreen.h"
 #include "session/UIController.h"
@@ -35,12 +35,7 @@ namespace {
 
 class LeaderboardScreenTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(AuthoredData::loaded() || LoadAuthoredData(&error)) << error;
-        RegisterCoreResources();
-        RegisterLevelScenes();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(PrepareLevelScenes()); }
     void SetUp() override {
         engine::Prefs::SetStore(nullptr);
         engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
@@ -84,12 +79,7 @@ class LeaderboardScreenTest : public ::testing::Test {
         Settle(30);
     }
     void Back() {
-        engine::InputEvent e;
-        e.type = engine::InputEvent::Type::KeyDown;
-        e.key = engine::Key::Escape;
-        script.Add(app.frame() + 1, e);
-        e.type = engine::InputEvent::Type::KeyUp;
-        script.Add(app.frame() + 2, e);
+        script.Press(app.frame() + 1, engine::Key::Escape);
         Settle(30);
     }
     // The screen open now, with the texts it shows.

@@ -171,30 +171,11 @@ TEST_F(BlockShopTest, SwapsWrapAroundAndASwipeWhileClosingIsIgnored) {
 
 TEST_F(BlockShopTest, EveryWayOut) {
     Prefs::SetString(PrefKeys::LastLoadedLevel, "TrappistH");
-    struct Case {
-        const char* button;
-        const char* scene;
-        int framesAfter;
-    };
-    for (const Case& c : {Case{"PlanetShopBtn", "PlanetShop", 1},
-                          Case{"BackButton", "TrappistH", 90}, Case{nullptr, "TrappistH", 2}}) {
-        SCOPED_TRACE(c.scene);
-        OpenShop();
-        sounds.clear();
-        if (c.button) {
-            Tap(c.button);
-        } else {
-            engine::InputEvent e;
-            e.type = engine::InputEvent::Type::KeyDown;
-            e.key = engine::Key::Escape;
-            script.Add(app.frame() + 1, e);
-            e.type = engine::InputEvent::Type::KeyUp;
-            script.Add(app.frame() + 3, e);
-        }
-        Frames(c.framesAfter + 2);
-        EXPECT_EQ(app.sceneName(), c.scene);
-        EXPECT_TRUE(sounds.empty());  // the skin shop leaves without a sound
-    }
+    // The skin shop leaves without a sound.
+    using enum WayOut::Sound;
+    ExpectWaysOut([this] { OpenShop(); }, {{"PlanetShopBtn", "PlanetShop", 1, Silent},
+                                           {"BackButton", "TrappistH", 90, Silent},
+                                           {nullptr, "TrappistH", 2, Silent}});
 }
 
 }  // namespace

@@ -309,32 +309,10 @@ TEST_F(BoostShopTest, StoredProgressIsShownAndKeptWhenTheAppPauses) {
 
 TEST_F(BoostShopTest, EveryWayOut) {
     Prefs::SetString(PrefKeys::LastLoadedLevel, "Tower");
-    struct Case {
-        const char* button;
-        const char* scene;
-        int framesAfter;
-        bool clicks;
-    };
-    for (const Case& c :
-         {Case{"PlanetShopBtn", "PlanetShop", 1, true}, Case{"BackButton", "Tower", 90, true},
-          Case{nullptr, "Tower", 2, false}}) {
-        SCOPED_TRACE(c.scene);
-        OpenShop();
-        sounds.clear();
-        if (c.button) {
-            Tap(c.button);
-        } else {
-            engine::InputEvent e;
-            e.type = engine::InputEvent::Type::KeyDown;
-            e.key = engine::Key::Escape;
-            script.Add(app.frame() + 1, e);
-            e.type = engine::InputEvent::Type::KeyUp;
-            script.Add(app.frame() + 3, e);
-        }
-        Frames(c.framesAfter + 2);
-        EXPECT_EQ(app.sceneName(), c.scene);
-        EXPECT_EQ(!sounds.empty() && sounds.front() == Number(SoundEffect::Click), c.clicks);
-    }
+    using enum WayOut::Sound;
+    ExpectWaysOut([this] { OpenShop(); }, {{"PlanetShopBtn", "PlanetShop", 1, Click},
+                                           {"BackButton", "Tower", 90, Click},
+                                           {nullptr, "Tower", 2, NoClick}});
 }
 
 }  // namespace

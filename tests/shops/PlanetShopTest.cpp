@@ -9,8 +9,11 @@
 #include <optional>
 
 #include "core/AuthoredData.h"
+#include "core/DailyProgress.h"
+#include "core/DailyWell.h"
 #include "core/Levels.h"
 #include "lang/AutoLang.h"
+#include "lang/PlanetTitle.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/CanvasGroup.h"
@@ -130,14 +133,65 @@ TEST_F(PlanetShopTest, SwipesWrapAroundAndShowEachPlanetsState) {
     EXPECT_FALSE(ButtonShown());
     EXPECT_EQ(Locked(), "Open Tower first to reach this planet.");
     EXPECT_LT(CentreGlobe()->tint().r, 0.5f);
+    Move(true);  // after the last planet: the daily well
+    EXPECT_EQ(shop->SelectPlanetNum, 4);
+    EXPECT_TRUE(shop->showsDaily());
     Move(true);  // back to planet 1
     EXPECT_EQ(shop->SelectPlanetNum, 1);
     EXPECT_EQ(shop->buyButtonState, State::Go);
     EXPECT_TRUE(ButtonShown());
     EXPECT_EQ(Locked(), "");
     EXPECT_EQ(CentreGlobe()->tint(), glm::vec4(1.0f));
-    Move(false);  // right from planet 1: the last planet
+    Move(false);  // right from planet 1: the daily well, then the last planet
+    EXPECT_EQ(shop->SelectPlanetNum, 4);
+    Move(false);
     EXPECT_EQ(shop->SelectPlanetNum, 3);
+}
+
+TEST_F(PlanetShopTest, TheDailyWellShowsItsDayAndResultAndPlaysItsPlanetOpenedOrNot) {
+    // A day whose planet is the last one, which this player has not opened.
+    CalendarDay day = *CalendarDay::Parse("2025-01-01");
+    while (DailyWell::Of(day).planet != AuthoredData::Planets().levels.back().sceneName)
+        day = day.Next();
+    CalendarDay::Pin(day);
+    OpenShop();
+    Move(false);
+    ASSERT_TRUE(shop->showsDaily());
+    const std::string planet = AuthoredData::Planets().levels.back().sceneName;
+    EXPECT_EQ(shop->NamePlanet->text(), AutoLang::getText(LangKeys::MenuDailyTitle));
+    EXPECT_EQ(shop->DailyInfo->text(), AutoLang::Day(day.ToString()) + " · " + PlanetTitle(planet) +
+                                           " · " + AutoLang::getText(LangKeys::MenuDailyNotPlayed));
+    EXPECT_TRUE(shop->DailyInfo->node()->activeInHierarchy());
+    EXPECT_EQ(CentreGlobe()->tint(), glm::vec4(1.0f));  // not the grey of a hidden planet
+    EXPECT_EQ(shop->stars->earned(), 0);
+    EXPECT_EQ(shop->buyButtonState, State::Go);
+    // The day's attempt played: its score and stars.
+    DailyProgress::TakeAttempt(day);
+    DailyProgress::Finish({day, 812, 20, 2, "▃▅"});
+    OpenShop();
+    Move(false);
+    EXPECT_NE(shop->DailyInfo->text().find("812 ★★☆"), std::string::npos)
+        << shop->DailyInfo->text();
+    EXPECT_EQ(shop->stars->earned(), 2);
+    Move(true);  // a planet's entry has no daily line
+    EXPECT_FALSE(shop->DailyInfo->node()->activeInHierarchy());
+    Move(false);
+    Tap("BuyBtn");
+    Frames(1);
+    EXPECT_EQ(app.sceneName(), "Daily");
+    EXPECT_EQ(Prefs::GetString(PrefKeys::LastOpenedPlanet), "Earth2");  // nothing was opened
+}
+
+TEST_F(PlanetShopTest, BackFromTheDailyWellTheShopShowsItAndGoesBackThere) {
+    Prefs::SetString(PrefKeys::LastLoadedLevel, "Daily");
+    engine::LogCapture log;
+    OpenShop();
+    EXPECT_TRUE(shop->showsDaily());
+    EXPECT_EQ(shop->NamePlanet->text(), AutoLang::getText(LangKeys::MenuDailyTitle));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "LastLoadedLevel"), 0);
+    Tap("BackButton");
+    Frames(92);
+    EXPECT_EQ(app.sceneName(), "Daily");
 }
 
 TEST_F(PlanetShopTest, TheRecordOnTheLastOpenedPlanetDecidesWhetherTheNextCanBeBought) {
@@ -259,33 +313,12 @@ TEST_F(PlanetShopTest, TheButtonDoesNothingWhilePlanetsSlide) {
 }
 
 TEST_F(PlanetShopTest, EveryWayOut) {
-    struct Case {
-        const char* button;  // nullptr: the back key
-        const char* scene;
-        int framesAfter;
-        bool clicks;
-    };
     Prefs::SetString(PrefKeys::LastLoadedLevel, "Tower");
-    for (const Case& c :
-         {Case{"BlockShopBtn", "BlockShop", 1, true}, Case{"BoostShopBtn", "BoostShop", 1, true},
-          Case{"BackButton", "Tower", 90, true}, Case{nullptr, "Tower", 2, false}}) {
-        SCOPED_TRACE(c.scene);
-        OpenShop();
-        sounds.clear();
-        if (c.button) {
-            Tap(c.button);
-        } else {
-            engine::InputEvent e;
-            e.type = engine::InputEvent::Type::KeyDown;
-            e.key = engine::Key::Escape;
-            script.Add(app.frame() + 1, e);
-            e.type = engine::InputEvent::Type::KeyUp;
-            script.Add(app.frame() + 3, e);
-        }
-        Frames(c.framesAfter + 2);
-        EXPECT_EQ(app.sceneName(), c.scene);
-        EXPECT_EQ(!sounds.empty() && sounds.front() == Number(SoundEffect::Click), c.clicks);
-    }
+    using enum WayOut::Sound;
+    ExpectWaysOut([this] { OpenShop(); }, {{"BlockShopBtn", "BlockShop", 1, Click},
+                                           {"BoostShopBtn", "BoostShop", 1, Click},
+                                           {"BackButton", "Tower", 90, Click},
+                                           {nullptr, "Tower", 2, NoClick}});
 }
 
 }  // namespace

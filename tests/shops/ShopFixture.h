@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/ui/UiTesting.h"
 #include "scenes/LevelScene.h"
 #include "scenes/Scenes.h"
+#include "session/SceneNameConstants.h"
 
 namespace game {
 
@@ -33,6 +36,7 @@ class ShopFixture : public ::testing::Test {
         RegisterShopScenes();
         for (const LevelInShop& planet : AuthoredData::Planets().levels)
             engine::Application::RegisterScene(planet.sceneName, [](engine::Scene&) {});
+        engine::Application::RegisterScene(SceneNameConstants::Daily, [](engine::Scene&) {});
         CoreAudio::SetSink([this](const CoreAudio::Request& r) { sounds.push_back(r.number); });
         app.AddInputSource(&script);
     }
@@ -79,6 +83,44 @@ class ShopFixture : public ::testing::Test {
         script.Add(f + 4, e);
         Frames(5);
     }
+    // The back key, pressed on the next frame and released two frames later.
+    void BackKey() { script.Press(app.frame() + 1, engine::Key::Escape, 2); }
+
+    // A way out of a shop and where it leads.
+    struct WayOut {
+        const char* button;  // nullptr: the back key
+        const char* scene;
+        int framesAfter;  // the frames it takes (a slide out) before the scene changes
+        enum class Sound { Click, NoClick, Silent } sound;
+    };
+    // Opens the shop with `open` for each way out in turn, takes it, and checks the scene it
+    // leads to and the sound it makes.
+    void ExpectWaysOut(const std::function<void()>& open, std::initializer_list<WayOut> ways) {
+        for (const WayOut& w : ways) {
+            SCOPED_TRACE(std::string(w.button ? w.button : "the back key") + " to " + w.scene);
+            open();
+            sounds.clear();
+            if (w.button)
+                Tap(w.button);
+            else
+                BackKey();
+            Frames(w.framesAfter + 2);
+            EXPECT_EQ(app.sceneName(), w.scene);
+            const bool clicked = !sounds.empty() && sounds.front() == Number(SoundEffect::Click);
+            switch (w.sound) {
+                case WayOut::Sound::Click:
+                    EXPECT_TRUE(clicked);
+                    break;
+                case WayOut::Sound::NoClick:
+                    EXPECT_FALSE(clicked);
+                    break;
+                case WayOut::Sound::Silent:
+                    EXPECT_TRUE(sounds.empty());
+                    break;
+            }
+        }
+    }
+
     int LastSound() const { return sounds.empty() ? -1 : sounds.back(); }
     static int Number(SoundEffect e) { return static_cast<int>(e); }
     static float StoredMoney() { return engine::Prefs::GetFloat(PrefKeys::Money, -1.0f); }

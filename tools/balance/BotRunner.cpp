@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/PrefKeys.h"
+#include "platform/engine/Fnv1a.h"
 #include "platform/storage/SqlitePrefsStore.h"
 
 extern char** environ;
@@ -32,13 +33,6 @@ struct Batch {
     unsigned seed = 0;
     std::string playerDir;
 };
-
-unsigned NameHash(const std::string& name) {
-    unsigned h = 2166136261u;  // FNV-1a
-    for (unsigned char c : name)
-        h = (h ^ c) * 16777619u;
-    return h;
-}
 
 // A player who has had the simple scheme's tutorial, so the first game starts like the others.
 bool PreparePlayer(const std::string& dir, std::string* error) {
@@ -112,7 +106,7 @@ bool BotRunner::Play(const BotRun& run, std::vector<BotGame>& out,
                 b.level = level;
                 b.skill = skill;
                 b.games = std::min(perProcess, run.games - done);
-                b.seed = run.seed + NameHash(level) +
+                b.seed = run.seed + engine::Fnv1a32(level) +
                          1000003u * static_cast<unsigned>(std::lround(skill * 1000.0f)) +
                          7919u * static_cast<unsigned>(number);
                 b.playerDir = fmt::format("{}/player{}", root, batches.size());

@@ -9,17 +9,8 @@
 
 #include "GuiRasterizer.h"
 #include "platform/engine/Gui.h"
+#include "platform/storage/PngWriter.h"
 #include "ui/IconPainter.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -62,7 +53,7 @@ int main(int argc, char** argv) {
                      raster.skipped());
 
     const std::vector<std::uint8_t> rgba = raster.Rgba();
-    if (!stbi_write_png(args[0].c_str(), size, size, 4, rgba.data(), size * 4)) {
+    if (!engine::WritePng(args[0], size, size, rgba, false, 4)) {
         std::fprintf(stderr, "cubewell_icon: could not write %s\n", args[0].c_str());
         return 1;
     }

@@ -2,35 +2,28 @@
 // native headless build for the same seed and prints the same result lines.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync} from 'node:fs';
+import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launch, newProfile, openGame, removeProfile, startServer} from './harness.mjs';
+import {browserForFile, native, openGame} from './harness.mjs';
 
-const native = process.env.CUBEWELL_NATIVE ||
-    new URL('../../build/release/cubewell', import.meta.url).pathname;
 const kArgs = ['--headless', '--autoplay', '--seed', '7', '--games', '3'];
 
-let server, url, browser, profile;
-before(async () => {
-  ({server, url} = await startServer());
-  profile = newProfile();
-  browser = await launch(profile);
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-  removeProfile(profile);
-});
+const shared = browserForFile();
 
 test('same seed, same result lines as the native headless build', async () => {
   const data = mkdtempSync(join(tmpdir(), 'cubewell-native-'));
-  const expected = execFileSync(native, [...kArgs, '--player-data', data], {encoding: 'utf8'})
-      .split('\n').filter((l) => l.startsWith('{'));
+  let expected;
+  try {
+    expected = execFileSync(native, [...kArgs, '--player-data', data], {encoding: 'utf8'})
+        .split('\n').filter((l) => l.startsWith('{'));
+  } finally {
+    rmSync(data, {recursive: true, force: true});
+  }
   assert.equal(expected.length, 3);
-  const game = await openGame(browser, url, {args: kArgs});
+  const game = await openGame(shared.browser, shared.url, {args: kArgs});
   await game.page.waitForFunction(() => window.Module && Module.runEnded, {timeout: 240000, polling: 500});
   const lines = await game.page.evaluate(() => Module.printedLines.filter((l) => l.startsWith('{')));
   assert.deepEqual(lines, expected);

@@ -3,6 +3,7 @@
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {after, before} from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../tools/serve.mjs';
@@ -10,6 +11,10 @@ import {serve} from '../tools/serve.mjs';
 export const kPhone = {width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true};
 
 export const site = process.env.CUBEWELL_SITE || new URL('../../build/web/site', import.meta.url).pathname;
+
+// The native build some tests hold the page against.
+export const native = process.env.CUBEWELL_NATIVE ||
+    new URL('../../build/release/cubewell', import.meta.url).pathname;
 
 // A chromium found on PATH (or in CUBEWELL_CHROMIUM); never one downloaded by a tool.
 export function chromiumPath() {
@@ -30,6 +35,10 @@ export async function launch(profile) {
     '--disable-sync', '--disable-quic', '--no-default-browser-check',
     // Hidden tabs keep their timers and frames as a visible one: the tests hide pages on purpose.
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    // A screen and window as large as the phone: touches outside the headless default of 800 x 600
+    // would otherwise reach the page as if it had no handler for them (not cancelable, and their
+    // moves held back and sent in bunches, as while the page scrolls).
+    `--screen-info={0,0 ${kPhone.width}x${kPhone.height}}`, `--window-size=${kPhone.width},${kPhone.height}`,
     `--user-data-dir=${profile}`,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -72,4 +81,54 @@ export async function waitForLog(game, pattern, timeout = 60000) {
       throw new Error(`no log line ${pattern} in ${timeout} ms; last lines:\n` + game.log.slice(-25).join('\n'));
     await new Promise((r) => setTimeout(r, 100));
   }
+}
+
+// Resolves once `count` log lines match `pattern`; returns the last of them.
+export async function waitForLogCount(game, pattern, count, timeout = 60000) {
+  const start = Date.now();
+  for (;;) {
+    const lines = game.log.filter((l) => pattern.test(l));
+    if (lines.length >= count) return lines[count - 1];
+    if (Date.now() - start > timeout)
+      throw new Error(`${lines.length} of ${count} log lines ${pattern} in ${timeout} ms; ` +
+                      'last lines:\n' + game.log.slice(-25).join('\n'));
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// One server and one browser on a profile of its own for all the tests of a file: started before
+// the first, closed after the last. The returned object holds url and browser once they run.
+export function browserForFile() {
+  const shared = {};
+  before(async () => {
+    ({server: shared.server, url: shared.url} = await startServer());
+    shared.profile = newProfile();
+    shared.browser = await launch(shared.profile);
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+    if (shared.profile) removeProfile(shared.profile);
+  });
+  return shared;
+}
+
+// Runs `play(browser)` in a browser on a new profile, closed and removed afterwards.
+export async function withFreshBrowser(play) {
+  const profile = newProfile();
+  const browser = await launch(profile);
+  try {
+    return await play(browser);
+  } finally {
+    await browser.close();
+    removeProfile(profile);
+  }
+}
+
+// Resolves once the browser's storage holds every change the game asked to store.
+export function waitStored(page, timeout = 30000) {
+  return page.waitForFunction(() => {
+    const changes = Module._cubewell_storage_changes?.();
+    return changes > 0 && Module._cubewell_storage_stored() >= changes;
+  }, {timeout, polling: 100});
 }

@@ -9,10 +9,10 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {launch, newProfile, openGame, removeProfile, startServer, waitForLog} from './harness.mjs';
+import {
+  launch, native, newProfile, openGame, removeProfile, startServer, waitForLog, waitStored,
+} from './harness.mjs';
 
-const native = process.env.CUBEWELL_NATIVE ||
-    new URL('../../build/release/cubewell', import.meta.url).pathname;
 // A bot's whole game, run without drawing: it ends the tutorial, earns money, buys a boost and
 // sets a record.
 const kShoppingGame = ['--headless', '--autoplay', '--bot-shop', '--seed', '7', '--games', '1'];
@@ -22,14 +22,6 @@ before(async () => {
   ({server, url} = await startServer());
 });
 after(() => server?.close());
-
-// Resolves once IndexedDB holds every change the game asked to store.
-async function waitStored(page, timeout = 30000) {
-  await page.waitForFunction(() => {
-    const changes = Module._cubewell_storage_changes?.();
-    return changes > 0 && Module._cubewell_storage_stored() >= changes;
-  }, {timeout, polling: 100});
-}
 
 // A preference store's bytes as the native build reads them.
 function prefsOf(bytes) {

@@ -8,8 +8,17 @@
 #include <cstring>
 
 #include "platform/device/DeviceInput.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainLoop.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Scene.h"
+#include "platform/text/Json.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/LayoutSurvey.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -202,6 +211,18 @@ EMSCRIPTEN_KEEPALIVE void cubewell_page_resized() {
     if (engine::g_input)
         engine::g_input->OnResize();
 }
+// The browser tests' view of a widget and of a point of the page (BrowserInput::DescribeWidget,
+// DescribePoint); the text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* cubewell_widget(const char* path) {
+    static std::string described;
+    described = engine::g_input && path ? engine::g_input->DescribeWidget(path) : "null";
+    return described.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* cubewell_widget_at(double cssX, double cssY) {
+    static std::string described;
+    described = engine::g_input ? engine::g_input->DescribePoint(cssX, cssY) : "null";
+    return described.c_str();
+}
 }
 
 namespace engine {
@@ -371,9 +392,7 @@ void BrowserInput::OnVisibility(bool hidden) {
     if (hidden == paused_)
         return;
     paused_ = hidden;
-    InputEvent ev;
-    ev.type = hidden ? InputEvent::Type::Pause : InputEvent::Type::Resume;
-    queue_.push_back(ev);
+    queue_.push_back({hidden ? InputEvent::Type::Pause : InputEvent::Type::Resume});
     // A hidden page gets no more animation frames and may be frozen or discarded at any time:
     // the game saves now. Fingers down when it went away are let go.
     if (hidden) {
@@ -417,6 +436,94 @@ void BrowserInput::OnGesture() {
 void BrowserInput::Deliver() {
     if (!MainLoop::RunFrameNow())
         Log::Warning("The page's {} events wait for the next frame", queue_.size());
+}
+
+namespace {
+
+// Every node whose name is the last of `names` below nodes named by the earlier ones in order,
+// depth first.
+void FindByPath(Node* node, const std::vector<std::string>& names, size_t matched,
+                std::vector<Node*>& found) {
+    if (node->name() == names[matched] && ++matched == names.size()) {
+        found.push_back(node);
+        return;
+    }
+    for (Node* child : node->children())
+        FindByPath(child, names, matched, found);
+}
+
+}  // namespace
+
+std::string BrowserInput::DescribeWidget(const std::string& path) const {
+    std::vector<std::string> names;
+    for (size_t from = 0; from <= path.size();) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        if (slash > from)
+            names.push_back(path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    Application* app = Application::instance();
+    if (names.empty() || !app)
+        return "null";
+    std::vector<Node*> found;
+    for (Scene* scene : {app->scene(), &app->persistent()})
+        if (scene)
+            for (Node* root : scene->rootNodes())
+                FindByPath(root, names, 0, found);
+    if (found.empty())
+        return "null";
+    auto active = std::find_if(found.begin(), found.end(),
+                               [](const Node* n) { return n->activeInHierarchy(); });
+    const Node* node = active != found.end() ? *active : found.front();
+
+    double cssW = 1.0, cssH = 1.0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    const double sx = cssW > 0.0 ? width_ / cssW : 1.0;
+    const double sy = cssH > 0.0 ? height_ / cssH : 1.0;
+    // Screen pixels, y up, to the page's CSS pixels, y down.
+    auto css = [&](const UiRect& r) {
+        return Json{{"x", r.x / sx},
+                    {"y", (height_ - r.y - r.height) / sy},
+                    {"width", r.width / sx},
+                    {"height", r.height / sy}};
+    };
+    const Canvas* canvas = node->GetComponentInParent<Canvas>();
+    const UiRect rect = canvas ? canvas->ScreenRectOf(node) : UiRect{};
+    Json j = css(rect);
+    j["active"] = node->activeInHierarchy();
+    j["count"] = std::count_if(found.begin(), found.end(),
+                               [](const Node* n) { return n->activeInHierarchy(); });
+    const glm::vec3 at = node->position();
+    const glm::quat turn = node->rotation();
+    j["position"] = {at.x, at.y, at.z};
+    j["rotation"] = {turn.x, turn.y, turn.z, turn.w};
+    bool hit = false;
+    const Node* front = canvas ? Canvas::Raycast(rect.centre()) : nullptr;
+    if (node->activeInHierarchy())
+        for (const Node* n = front; n && !hit; n = n->parent())
+            hit = n == node;
+    j["hit"] = hit;
+    j["front"] = front ? LayoutSurvey::PathOf(front) : "";
+    const Selectable* control = node->GetComponentInParent<Selectable>();
+    j["interactable"] = control && control->IsInteractable();
+    if (const Text* text = node->GetComponent<Text>())
+        j["text"] = text->text();
+    if (const Dropdown* dropdown = node->GetComponent<Dropdown>(); dropdown && dropdown->isOpen()) {
+        Json rows = Json::array();
+        for (size_t i = 0; i < dropdown->options.size(); ++i)
+            rows.push_back(css(dropdown->RowRect(static_cast<int>(i))));
+        j["rows"] = rows;
+    }
+    return j.dump();
+}
+
+std::string BrowserInput::DescribePoint(double cssX, double cssY) const {
+    const Node* front = Canvas::Raycast(ToScreen(cssX, cssY));
+    const Selectable* control = front ? front->GetComponentInParent<Selectable>() : nullptr;
+    Json j{{"front", front ? LayoutSurvey::PathOf(front) : ""},
+           {"control",
+            control && control->IsInteractable() ? LayoutSurvey::PathOf(control->node()) : ""}};
+    return j.dump();
 }
 
 std::unique_ptr<InputSource> CreateDeviceInput(Display& /*display*/, bool /*gameControllers*/) {

@@ -16,6 +16,7 @@
 // installed app already, and lets sound play (a browser starts audio only after a gesture).
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/device/Input.h"
@@ -47,6 +48,21 @@ class BrowserInput : public InputSource {
     void OnPageHide(bool persisted);
     void OnPageShow();
     void OnGesture();
+
+    // For the browser tests, which touch a widget where a player would: the widget's place on
+    // the page and what it shows, as JSON in the page's CSS pixels (origin top left), or "null"
+    // when no node matches. `path` names nodes from the outside in ("SimpleControls/QuickDrop"),
+    // each name any number of levels below the one before; the first match active in the
+    // hierarchy wins, else the first match. Fields: x, y, width, height; active; count (of the
+    // matches active in the hierarchy); position and rotation (the node's place in the world:
+    // x, y, z and a quaternion x, y, z, w); hit (a touch at the centre reaches the node, nothing
+    // in front of it takes it); front (the path of what a touch at the centre reaches, "" for
+    // nothing); interactable (it or a parent is a control that takes presses now); text (of a
+    // text widget); rows (the rows of an open dropdown's list).
+    std::string DescribeWidget(const std::string& path) const;
+    // What a touch at a point of the page (CSS pixels) reaches: {"front": the path of the node in
+    // front there, "control": the path of the control that takes the touch}, "" for none.
+    std::string DescribePoint(double cssX, double cssY) const;
 
   private:
     glm::vec2 ToScreen(double cssX, double cssY) const;

@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <iterator>
 
 #include <fmt/format.h>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/DataPaths.h"
 
 namespace engine {
 namespace {
@@ -112,15 +112,6 @@ extern "C" void OnFatalSignal(int sig) {
             sigaction(sig, &g_previous[i], nullptr);
     errno = saved;
     raise(sig);
-}
-
-std::string LocalStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
 }
 
 }  // namespace
@@ -296,13 +287,7 @@ void ReplayRecorder::InstallCrashHandler() {
 }
 
 std::string ReplayRecorder::NewFileIn(const std::string& dir) {
-    const std::string stamp = LocalStamp();
-    std::error_code ec;
-    for (int n = 1;; ++n) {
-        std::string path = dir + "/" + stamp + (n > 1 ? fmt::format("-{}", n) : "") + ".replay";
-        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-            return path;
-    }
+    return DataPaths::StampedName(dir + "/", ".replay");
 }
 
 void ReplayRecorder::Prune(const std::string& dir, std::size_t keep) {

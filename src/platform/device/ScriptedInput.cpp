@@ -196,13 +196,13 @@ void ScriptedInput::Drag(long frame, glm::vec2 from, glm::vec2 delta, int frames
     Add(frame + frames + 1, {InputEvent::Type::Up, finger, from + delta}, false);
 }
 
-void ScriptedInput::Press(long frame, Key key) {
+void ScriptedInput::Press(long frame, Key key, long held) {
     InputEvent e;
     e.type = InputEvent::Type::KeyDown;
     e.key = key;
     Add(frame, e, false);
     e.type = InputEvent::Type::KeyUp;
-    Add(frame + 1, e, false);
+    Add(frame + held, e, false);
 }
 
 void ScriptedInput::Sort() {

@@ -41,8 +41,8 @@ class ScriptedInput : public InputSource {
     void Tap(long frame, glm::vec2 pixels, int finger = 0);
     // A finger down at `from` (pixels), moved by `delta` over `frames` frames, then lifted.
     void Drag(long frame, glm::vec2 from, glm::vec2 delta, int frames, int finger = 0);
-    // A key down at `frame` and up in the next.
-    void Press(long frame, Key key);
+    // A key down at `frame` and up `held` frames later (the next by default).
+    void Press(long frame, Key key, long held = 1);
 
     void Poll(long frame, std::vector<InputEvent>& out) override;
     bool finished() const { return next_ >= events_.size(); }

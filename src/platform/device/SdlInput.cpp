@@ -301,9 +301,7 @@ void SdlInput::UpdateBackground(std::vector<InputEvent>& out) {
     if (background == paused_)
         return;
     paused_ = background;
-    InputEvent ev;
-    ev.type = background ? InputEvent::Type::Pause : InputEvent::Type::Resume;
-    out.push_back(ev);
+    out.push_back({background ? InputEvent::Type::Pause : InputEvent::Type::Resume});
 }
 
 void SdlInput::Poll(long /*frame*/, std::vector<InputEvent>& out) {

@@ -84,6 +84,15 @@ void OnAnimationFrame() {
 }
 
 }  // namespace
+}  // namespace engine
+
+// The frames run so far, for the browser tests: an event the page has handed over has reached
+// the game once a frame more has run.
+extern "C" EMSCRIPTEN_KEEPALIVE long cubewell_frames_run() {
+    return engine::g_loop.ran;
+}
+
+namespace engine {
 
 void MainLoop::Run(Application& app, MainLoopConfig config, std::function<int(long)> done) {
     g_loop.app = &app;

@@ -120,12 +120,14 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
         return;
     Node* target = newParent ? newParent : scene_->root_.get();
     parent_ = newParent;
+    Moved();
     target->children_.push_back(std::move(self));
     if (keepWorld) {
         SetPosition(wp);
         SetRotation(wr);
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = ws / glm::max(ps, glm::vec3(1e-6f));
+        Moved();
     }
     if (wasActive != activeInHierarchy())
         scene_->UpdateEnabledStateRecursive(this);
@@ -148,6 +150,7 @@ void Node::SetActive(bool active) {
 
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = EulerToQuat(degrees);
+    Moved();
 }
 glm::vec3 Node::localEulerAngles() const {
     return QuatToEuler(localRotation_);
@@ -164,8 +167,20 @@ glm::mat4 Node::localMatrix() const {
     return m;
 }
 
+uint64_t Node::worldVersion() const {
+    const uint64_t parent = parent_ ? parent_->worldVersion() : 0;
+    if (worldVersion_ == 0 || worldOfLocal_ != localVersion_ || worldOfParent_ != parent) {
+        world_ = parent_ ? parent_->world_ * localMatrix() : localMatrix();
+        worldOfLocal_ = localVersion_;
+        worldOfParent_ = parent;
+        worldVersion_ = ++transformClock_;
+    }
+    return worldVersion_;
+}
+
 glm::mat4 Node::worldMatrix() const {
-    return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+    worldVersion();
+    return world_;
 }
 
 glm::vec3 Node::position() const {
@@ -185,10 +200,12 @@ void Node::SetPosition(const glm::vec3& world) {
     localPosition_ =
         parent_ ? glm::vec3(glm::affineInverse(parent_->worldMatrix()) * glm::vec4(world, 1))
                 : world;
+    Moved();
 }
 
 void Node::SetRotation(const glm::quat& world) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    Moved();
 }
 
 glm::vec3 Node::eulerAngles() const {
@@ -214,6 +231,7 @@ void Node::RotateAround(const glm::vec3& point, const glm::vec3& axis, float deg
 
 void Node::Rotate(const glm::vec3& eulerDegrees) {
     localRotation_ = localRotation_ * EulerToQuat(eulerDegrees);
+    Moved();
 }
 
 void Node::Attach(std::unique_ptr<Component> component, unsigned steps) {

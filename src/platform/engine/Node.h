@@ -2,6 +2,7 @@
 // A scene node: name, active flag, parent, ordered children, local transform and components.
 // Nodes own their children and components; the scene owns its top-level nodes.
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -69,9 +70,18 @@ class Node : public Object {
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Moved();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = q;
+        Moved();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Moved();
+    }
     // Euler angles in degrees, applied z, then x, then y (yaw last), as the game's authors expect.
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 localEulerAngles() const;
@@ -85,14 +95,21 @@ class Node : public Object {
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
     glm::mat4 localMatrix() const;
+    // Kept from call to call while neither this node nor any above it moved.
     glm::mat4 worldMatrix() const;
+    // Changes whenever the world matrix does (and only then, give or take a move that ends
+    // where it began): what depends on where a node stands is worked out again only then.
+    uint64_t worldVersion() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     // Turns the node about a world axis through a world point (degrees).
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
     // Turns the node by Euler degrees about its own axes.
     void Rotate(const glm::vec3& eulerDegrees);
-    void Translate(const glm::vec3& delta) { localPosition_ += delta; }
+    void Translate(const glm::vec3& delta) {
+        localPosition_ += delta;
+        Moved();
+    }
 
     // Components. T is constructed with args; its Load runs at once unless the scene is being
     // built or a template is being instantiated (then it runs when that is complete).
@@ -175,6 +192,15 @@ class Node : public Object {
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // The local transform changed: the world matrix is worked out again when next asked.
+    void Moved() { localVersion_ = ++transformClock_; }
+    // Versions come from one clock, so a new parent never has the version the old one had.
+    static inline uint64_t transformClock_ = 0;
+    uint64_t localVersion_ = ++transformClock_;
+    mutable glm::mat4 world_{1.0f};
+    mutable uint64_t worldVersion_ = 0;   // 0: not worked out yet
+    mutable uint64_t worldOfLocal_ = 0;   // the local version and parent world version it
+    mutable uint64_t worldOfParent_ = 0;  // was worked out from
 };
 
 }  // namespace engine

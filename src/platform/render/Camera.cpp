@@ -8,10 +8,14 @@
 
 namespace engine {
 
+glm::vec3 Camera::EyePosition() const {
+    return node()->position() + node()->rotation() * eyeOffset;
+}
+
 glm::mat4 Camera::ViewMatrix() const {
     // Mirror z so the camera's forward (+z in the world) becomes -z of the GL eye space.
     glm::mat4 unscaled =
-        glm::translate(glm::mat4(1.0f), node()->position()) * glm::mat4_cast(node()->rotation());
+        glm::translate(glm::mat4(1.0f), EyePosition()) * glm::mat4_cast(node()->rotation());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(unscaled);
 }
 

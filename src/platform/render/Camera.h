@@ -4,6 +4,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Component.h"
@@ -22,6 +23,10 @@ class Camera : public Component {
     // Moves the view's centre off the camera's axis, as a shifting lens does, in half-sizes of
     // the view: (0.2, 0) shows what lay a tenth of the width further left.
     glm::vec2 lensShift{0.0f};
+    // Where the picture is taken from, in the node's own space (the node's turn stays the
+    // view's): the node keeps the place the game reads of it while the view is drawn from
+    // further back or higher up.
+    glm::vec3 eyeOffset{0.0f};
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as screen fractions
     Clear clear = Clear::Sky;
     glm::vec4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
@@ -32,6 +37,8 @@ class Camera : public Component {
     // also flips triangle winding: with this view, world-space counter-clockwise faces appear
     // clockwise, so the renderer sets glFrontFace(GL_CW) (or culls accordingly).
     glm::mat4 ViewMatrix() const;
+    // The point the view is drawn from, in the world.
+    glm::vec3 EyePosition() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
     // Screen point (pixels, origin bottom left) of a world point, z = distance along the view.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, float screenWidth,

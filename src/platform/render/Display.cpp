@@ -1,7 +1,9 @@
 #include "platform/render/Display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -70,8 +72,9 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
     display->driver_ = DriverName(config.offscreen);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -97,15 +100,18 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
     if (!display->context_) {
         std::string driver = display->driver_;
         display.reset();
-        return fail("no OpenGL 3.3 core context", driver);
+        return fail(config.gles ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context",
+                    driver);
     }
     SDL_GL_MakeCurrent(display->window_, display->context_);
-    if (epoxy_gl_version() < 33) {
+    const int needed = config.gles ? 30 : 33;
+    if (epoxy_gl_version() < needed) {
         std::string driver = display->driver_;
         int version = epoxy_gl_version();
         display.reset();
         return fail(
-            fmt::format("OpenGL {}.{} is too old, 3.3 is needed", version / 10, version % 10),
+            fmt::format("OpenGL{} {}.{} is too old, {}.{} is needed", config.gles ? " ES" : "",
+                        version / 10, version % 10, needed / 10, needed % 10),
             driver);
     }
     if (!config.offscreen) {
@@ -120,6 +126,21 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
         SDL_GL_SwapWindow(display->window_);
     }
 
+    if (!config.offscreen) {
+        // A window of X11 drawn through GLX may show parts of its back buffer without a swap,
+        // which leaves the back buffer as it is (other window systems swap).
+        SDL_SysWMinfo wm;
+        SDL_VERSION(&wm.version);
+        if (SDL_GetWindowWMInfo(display->window_, &wm) && wm.subsystem == SDL_SYSWM_X11 &&
+            glXGetCurrentContext() != nullptr) {
+            ::Display* x = glXGetCurrentDisplay();
+            display->canKeepFrame_ =
+                x && epoxy_has_glx_extension(x, DefaultScreen(x), "GLX_MESA_copy_sub_buffer");
+        }
+        SDL_AddEventWatch(&Display::WatchWindow, display.get());
+        display->watching_ = true;
+    }
+
     int w = config.width, h = config.height;
     if (!config.offscreen)
         SDL_GL_GetDrawableSize(display->window_, &w, &h);
@@ -131,6 +152,8 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config, std::strin
 }
 
 Display::~Display() {
+    if (watching_)
+        SDL_DelEventWatch(&Display::WatchWindow, this);
     // Closing the video subsystem unloads the GL driver; a leak report still has to name it.
     LeakReport::KeepLoadedLibraries();
     if (context_)
@@ -183,6 +206,52 @@ void Display::MakeCurrent() {
 void Display::Swap() {
     if (!config_.offscreen)
         SDL_GL_SwapWindow(window_);
+}
+
+int Display::WatchWindow(void* display, SDL_Event* event) {
+    auto* self = static_cast<Display*>(display);
+    if (event->type == SDL_WINDOWEVENT &&
+        event->window.windowID == SDL_GetWindowID(self->window_)) {
+        switch (event->window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                self->showAll_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return 0;
+}
+
+bool Display::KeepFrame(bool keep) {
+    if (config_.offscreen)
+        return keep;
+    keepFrame_ = keep && canKeepFrame_;
+    showAll_ = true;
+    return keepFrame_;
+}
+
+void Display::Present(const glm::ivec4* region) {
+    if (config_.offscreen)
+        return;
+    if (!keepFrame_) {
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
+    const bool all = showAll_ || !region;
+    showAll_ = false;
+    const int x = all ? 0 : std::clamp(region->x, 0, width_);
+    const int y = all ? 0 : std::clamp(region->y, 0, height_);
+    const int w = all ? width_ : std::clamp(region->z, 0, width_ - x);
+    const int h = all ? height_ : std::clamp(region->w, 0, height_ - y);
+    // Something is shown every frame (a pixel when nothing changed), so a frame is a frame to
+    // the window system whatever it drew.
+    glXCopySubBufferMESA(glXGetCurrentDisplay(), glXGetCurrentDrawable(), x, y, std::max(w, 1),
+                         std::max(h, 1));
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
-// The window and its OpenGL 3.3 core context. In offscreen mode SDL's "offscreen" video driver
-// gives a context without any window system; the renderer then draws into a framebuffer object
-// of the configured size. The display never pumps SDL events (the device layer does).
+// The window and its OpenGL 3.3 core context (or an OpenGL ES 3.0 one when asked). In offscreen
+// mode SDL's "offscreen" video driver gives a context without any window system; the renderer then
+// draws into a framebuffer object of the configured size. The display never pumps SDL events (the
+// device layer does).
 
+#include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/render/RenderPreset.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -26,6 +29,9 @@ struct DisplayConfig {
     // The kind of device the quality presets are fitted to; unset: the one the GL context
     // reports (tests set it to draw both kinds of presets on one machine).
     std::optional<DeviceClass> deviceClass;
+    // An OpenGL ES 3.0 context instead of a desktop 3.3 core one: what phones and browsers
+    // offer, drawn with on the desktop too to check the renderer keeps to it.
+    bool gles = false;
 };
 
 class Display {
@@ -58,14 +64,34 @@ class Display {
     void MakeCurrent();
     void Swap();
 
+    // Asks the window to keep what is drawn into its back buffer from one frame to the next:
+    // shown by copying the parts that changed (GLX_MESA_copy_sub_buffer) instead of swapping.
+    // Returns whether it does; offscreen there is nothing to show and the renderer's own frame
+    // stays anyway. Off again: swapped as usual (with the swap interval).
+    bool KeepFrame(bool keep);
+    bool keepsFrame() const { return keepFrame_; }
+    // The window has no depth and stencil buffers of its own (a browser's canvas): the renderer
+    // draws into a frame target of its own and copies it into the window when it presents.
+    bool drawsOwnFrame() const { return ownFrame_; }
+    // Shows the back buffer: all of it, or when the window keeps its frame only `region`
+    // (x, y, width, height, rows from the bottom). After the window was uncovered, resized or
+    // shown again, all of it.
+    void Present(const glm::ivec4* region);
+
   private:
     Display() = default;
+    static int WatchWindow(void* display, SDL_Event* event);
     DisplayConfig config_;
     std::string driver_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
+    bool canKeepFrame_ = false;  // the window's GL offers copies of parts of the back buffer
+    bool keepFrame_ = false;
+    bool showAll_ = true;  // the window lost what it showed
+    bool watching_ = false;
+    bool ownFrame_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <memory>
+#include <thread>
 
 #include "platform/engine/Globals.h"
 #include "platform/engine/Gui.h"
@@ -52,6 +53,14 @@ std::unique_ptr<ImFontAtlas>& AtlasSlot() {
     return atlas;
 }
 
+// The atlas rasterized on a thread of its own, and what came of it.
+std::thread& Builder() {
+    static std::thread builder;
+    return builder;
+}
+bool g_built = false;
+std::string g_buildError;
+
 // The atlas is built once and kept across tests (it takes a while); a test that measured with
 // the estimate gets the fonts' measure back.
 const GlobalState kAtlas(
@@ -76,6 +85,8 @@ ImFontAtlas* Fonts::Atlas() {
 }
 
 void Fonts::Unload() {
+    if (Builder().joinable())
+        Builder().join();
     Gui::SetMeasure(nullptr);
     Faces().clear();
     AtlasSlot().reset();
@@ -145,7 +156,15 @@ bool Fonts::Load(std::string* error) {
     }
     attempted_ = true;
     ImFontAtlas* atlas = Atlas();
-    if (BuildAtlas(*atlas, kRegularPath, kBoldPath, &error_, Faces())) {
+    bool built = false;
+    if (Builder().joinable()) {
+        Builder().join();
+        built = g_built;
+        error_ = g_buildError;
+    } else {
+        built = BuildAtlas(*atlas, kRegularPath, kBoldPath, &error_, Faces());
+    }
+    if (built) {
         loaded_ = true;
         unsigned char* pixels;
         int w, h;
@@ -163,6 +182,16 @@ bool Fonts::Load(std::string* error) {
     for (float size : sizes())
         Faces().push_back({size, fallback, fallback});
     return false;
+}
+
+void Fonts::LoadInBackground() {
+#ifndef CUBEWELL_BROWSER  // the page has no threads: Load builds the atlas when first needed
+    if (attempted_ || Builder().joinable())
+        return;
+    ImFontAtlas* atlas = Atlas();
+    Builder() = std::thread(
+        [atlas] { g_built = BuildAtlas(*atlas, kRegularPath, kBoldPath, &g_buildError, Faces()); });
+#endif
 }
 
 void Fonts::ReleaseTexturePixels() {

@@ -21,6 +21,10 @@ class Fonts {
     // an error, returns false with a message naming the file, and the atlas falls back to
     // ImGui's built-in font (Latin only) so drawing still works.
     static bool Load(std::string* error = nullptr);
+    // Starts rasterizing the atlas on a thread of its own (it takes a while), for the first Load
+    // to take over: the start of a run does other slow work meanwhile (opening the display).
+    // Nothing but that Load may touch the fonts until then.
+    static void LoadInBackground();
     static bool loaded() { return loaded_; }
     static ImFontAtlas* Atlas();
     // Frees the atlas (the end of the program, once no overlay uses it); a later use loads again.

@@ -7,16 +7,15 @@ namespace engine::glsl {
 // (bevel, receives shadows, unlit, dissolving).
 // The programs are built in variants by defines instead of branching on uniforms: a software
 // rasterizer runs both sides of every branch, so only code that is left out saves work.
-//   SHADOW_MAPS 0, 1 or 2  shadow maps sampled (the second holds the shadows of what moves)
-//   SHADOW_TAPS 1 or 4     depth comparisons in the first map (4: a wider, softer edge); the
-//                          second, of things that move, is read with one
+//   SHADOW_MAPS 0 or 1     the shadow map sampled or not
+//   SHADOW_TAPS 1 or 4     depth comparisons in it (4: a wider, softer edge)
 //   BEVEL                  rounded cube edges
 //   FOG                    distance fog
 //   DISSOLVE               the burning dissolve (discards fragments, so it is kept apart: a
 //                          shader that may discard loses the early depth test)
 //   VERTEX_LIGHT           light and fog worked out per vertex (large free-form surfaces such
 //                          as water, on a software rasterizer); shadows stay per pixel
-const char* const kLitVertex = R"(#version 330 core
+const char* const kLitVertex = R"(
 #ifndef SHADOW_MAPS
 #define SHADOW_MAPS 0
 #endif
@@ -31,7 +30,7 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in vec4 iParams;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix[2];
+uniform mat4 uShadowMatrix;
 #ifdef VERTEX_LIGHT
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -48,9 +47,6 @@ out vec4 vColor;
 out vec3 vLocal;
 #if SHADOW_MAPS > 0
 out vec3 vShadowPos0;
-#endif
-#if SHADOW_MAPS > 1
-out vec3 vShadowPos1;
 #endif
 flat out vec3 vAxisX;
 flat out vec3 vAxisY;
@@ -71,10 +67,7 @@ void main() {
     vWorldPos = world.xyz;
     // The light's projection is orthographic: no division by w.
 #if SHADOW_MAPS > 0
-    vShadowPos0 = (uShadowMatrix[0] * world).xyz;
-#endif
-#if SHADOW_MAPS > 1
-    vShadowPos1 = (uShadowMatrix[1] * world).xyz;
+    vShadowPos0 = (uShadowMatrix * world).xyz;
 #endif
     vEmission = iEmission;
     vParams = iParams;
@@ -90,7 +83,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+const char* const kLitFragment = R"(
 #ifndef SHADOW_MAPS
 #define SHADOW_MAPS 0
 #endif
@@ -104,10 +97,6 @@ in vec3 vLocal;
 #if SHADOW_MAPS > 0
 in vec3 vShadowPos0;
 uniform sampler2DShadow uShadowMap0;
-#endif
-#if SHADOW_MAPS > 1
-in vec3 vShadowPos1;
-uniform sampler2DShadow uShadowMap1;
 #endif
 flat in vec3 vAxisX;
 flat in vec3 vAxisY;
@@ -123,8 +112,8 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform vec4 uShadowTexel;  // texel size of map 0 (xy) and map 1 (zw)
-uniform vec2 uShadowBias;   // depth bias of map 0 and map 1
+uniform vec2 uShadowTexel;  // texel size of the map
+uniform float uShadowBias;  // its depth bias
 uniform float uTime;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
@@ -200,10 +189,7 @@ void main() {
 #endif
     float sh = 1.0;
 #if SHADOW_MAPS > 0
-    sh = softShadow(uShadowMap0, vShadowPos0, uShadowTexel.xy, uShadowBias.x);
-#endif
-#if SHADOW_MAPS > 1
-    sh = min(sh, shadowTap(uShadowMap1, vShadowPos1, uShadowBias.y));
+    sh = softShadow(uShadowMap0, vShadowPos0, uShadowTexel, uShadowBias);
 #endif
     sh = mix(1.0, sh, vParams.y);
     vec3 lit = base.rgb * (ambient + sun * sh) * (1.0 - 0.12 * groove * groove);
@@ -224,11 +210,21 @@ void main() {
 #endif
     color = mix(color, uFogColor, fogged);
 #endif
-    fragColor = vec4(color, base.a);
+    float alpha = base.a;
+#ifdef SEE_THROUGH
+    // Drawn where something in front hides it, as if that were glass: the faces faint, a unit
+    // cube's edges bright, so the hidden shape and how it lies still read.
+    vec3 a = abs(vLocal) * 2.0;
+    float middle = a.x + a.y + a.z - max(a.x, max(a.y, a.z)) - min(a.x, min(a.y, a.z));
+    float cubeEdge = smoothstep(0.74, 0.9, middle) * vParams.x;
+    color = mix(color, vec3(1.0), 0.65 * cubeEdge);
+    alpha *= mix(0.5, 0.95, cubeEdge);
+#endif
+    fragColor = vec4(color, alpha);
 }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
+const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -240,7 +236,7 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
+const char* const kShadowFragment = R"(
 void main() {}
 )";
 
@@ -248,10 +244,10 @@ void main() {}
 // only the pixels they leave uncovered are shaded. The view ray is interpolated across the
 // screen (it is linear there) and normalised per pixel. ORTHO: an orthographic camera, whose
 // gradient simply runs up the screen (uUpSign -1 when drawing upside down).
-const char* const kSkyVertex = R"(#version 330 core
+const char* const kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform float uUpSign;
-noperspective out vec3 vRay;
+out vec3 vRay;
 out float vUp;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
@@ -263,8 +259,8 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-noperspective in vec3 vRay;
+const char* const kSkyFragment = R"(
+in vec3 vRay;
 in float vUp;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -286,47 +282,111 @@ void main() {
 // by their depth to where the current camera sees them, for small camera moves; its outer ring
 // reaches past the edges of the screen so a shake never uncovers a border. The layer may be
 // stored upside down (as a window's back buffer is), which the grid's corners already carry.
-const char* const kLayerVertex = R"(#version 330 core
+// FOOTPRINT: the shadows of what moves are laid in on the way (footprintLight, below).
+const char* const kLayerVertex = R"(
 layout(location = 0) in vec2 aCell;  // grid corner in layer pixels (may lie outside it)
 uniform sampler2D uLayerDepth;
 uniform vec2 uLayerSize;
 uniform mat4 uLayerInvViewProj;
 uniform mat4 uViewProj;
-noperspective out vec2 vUv;
+out vec2 vUv;
+#ifdef FOOTPRINT
+out vec3 vWorld;
+#endif
 void main() {
     vec2 px = clamp(aCell, vec2(0.0), uLayerSize - 1.0);
     float d = texelFetch(uLayerDepth, ivec2(px), 0).r;
     vec2 ndc = (aCell / uLayerSize) * 2.0 - 1.0;
     vec4 w = uLayerInvViewProj * vec4(ndc, d * 2.0 - 1.0, 1.0);
     vUv = (px + 0.5) / uLayerSize;
-    gl_Position = uViewProj * vec4(w.xyz / w.w, 1.0);
+#ifdef FOOTPRINT
+    vWorld = w.xyz / w.w;
+#endif
+    // Divided here, so the layer's coordinates run linearly across the screen between corners
+    // (GLSL ES has no noperspective varyings). A corner that would land behind the camera (never
+    // for the small moves a warp follows) is put past the far plane, out of the picture.
+    vec4 clip = uViewProj * vec4(w.xyz / w.w, 1.0);
+    gl_Position = clip.w > 1e-4 ? clip / clip.w : vec4(0.0, 0.0, 2.0, 1.0);
 }
 )";
 
-const char* const kLayerFragment = R"(#version 330 core
-noperspective in vec2 vUv;
+const char* const kLayerFragment = R"(
+in vec2 vUv;
 uniform sampler2D uLayerColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uLayerColor, vUv); }
+#ifdef FOOTPRINT
+in vec3 vWorld;
+#endif
+void main() {
+    fragColor = texture(uLayerColor, vUv);
+#ifdef FOOTPRINT
+    fragColor.rgb *= footprintLight(vWorld);
+#endif
+}
+)";
+
+// The shadows of what moves (the falling piece), cast on what the static layer shows: the
+// surface's point looked up in a small shadow map of just those casters, fitted tightly around
+// them (points beyond its far plane compare there, so whatever stands above them shades them;
+// points outside it read its ring of lit texels). A surface darkens to what it keeps of its
+// light in the shade; one filtered tap of the sharp small map gives the edge its softness.
+const char* const kFootprint = R"(
+uniform sampler2DShadow uFootprintMap;
+uniform mat4 uFootprintMatrix;  // world to map coordinates
+uniform float uFootprintBias;
+uniform float uKeep;
+float footprintLight(vec3 world) {
+    vec3 p = (uFootprintMatrix * vec4(world, 1.0)).xyz;
+    p.z = min(p.z - uFootprintBias, 1.0);
+    return mix(uKeep, 1.0, texture(uFootprintMap, p));
+}
+)";
+
+// The footprints over a copy of the layer: each pixel's surface found again from the layer's
+// depth (the copy may lie shifted, the layer stored upside down), then darkened by multiplying.
+const char* const kFootprintFragment = R"(
+uniform sampler2D uLayerDepth;
+uniform mat4 uLayerInvViewProj;
+uniform vec2 uLayerSize;
+uniform vec3 uLayerPlace;  // the copy's shift in pixels, and 1 when the layer is upside down
+out vec4 fragColor;
+void main() {
+    vec2 p = gl_FragCoord.xy - uLayerPlace.xy;
+    vec2 stored = vec2(p.x, uLayerPlace.z > 0.5 ? uLayerSize.y - p.y : p.y);
+    float d = texelFetch(uLayerDepth, ivec2(stored), 0).r;
+    vec4 w = uLayerInvViewProj * vec4(stored / uLayerSize * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+    // The sky (at the far plane) is left as it is.
+    fragColor = vec4(vec3(d < 1.0 ? footprintLight(w.xyz / w.w) : 1.0), 1.0);
+}
 )";
 
 // A triangle over the viewport in one colour (what is under it is blended with the colour: the
 // shadows of moving things darken the layer where the stencil marks them).
-const char* const kCoverVertex = R"(#version 330 core
+const char* const kCoverVertex = R"(
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
-const char* const kCoverFragment = R"(#version 330 core
+const char* const kCoverFragment = R"(
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The cached HUD laid over the frame: the HUD texel under each pixel, stored with its colour
+// already multiplied by its alpha (it was drawn over nothing), so it goes over the frame with a
+// blend of one and one minus its alpha.
+const char* const kComposeFragment = R"(
+uniform sampler2D uHud;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uHud, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 // Instanced quads: sprites and particles. Shapes are cut in the fragment shader with
-// anti-aliased edges.
-const char* const kSpriteVertex = R"(#version 330 core
+// anti-aliased edges (a transparent pixel blends to nothing: no fragment is thrown away, which
+// would cost the early depth test).
+const char* const kSpriteVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iModel0;
 layout(location = 2) in vec4 iModel1;
@@ -338,56 +398,56 @@ uniform mat4 uViewProj;
 out vec2 vUv;
 out vec3 vWorldPos;
 flat out vec4 vColor;
-flat out float vShape;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aCorner, 0.0, 1.0);
     vUv = aCorner + 0.5;
     vWorldPos = world.xyz;
     vColor = iColor;
-    vShape = iParams.x;
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kSpriteFragment = R"(#version 330 core
+// Variants by define, one draw per run of sprites alike: SHAPE 0 rectangle, 1 rounded
+// rectangle, 2 circle, 3 ring; TEXTURED (tinted by a texture); FOG.
+const char* const kSpriteFragment = R"(
+#ifndef SHAPE
+#define SHAPE 0
+#endif
 in vec2 vUv;
 in vec3 vWorldPos;
 flat in vec4 vColor;
-flat in float vShape;
 uniform sampler2D uTexture;
-uniform int uTextured;
 uniform vec3 uCameraPos;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (uTextured != 0)
-        c *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
+#if SHAPE > 0
     vec2 q = vUv - 0.5;
     float aa = max(fwidth(q.x), fwidth(q.y)) * 1.2;
-    float cover = 1.0;
-    if (vShape > 2.5) {
-        float d = length(q);
-        cover = (1.0 - smoothstep(0.5 - aa, 0.5, d)) * smoothstep(0.36 - aa, 0.36, d);
-    } else if (vShape > 1.5) {
-        cover = 1.0 - smoothstep(0.5 - aa, 0.5, length(q));
-    } else if (vShape > 0.5) {
-        vec2 e = max(abs(q) - vec2(0.3), 0.0);
-        cover = 1.0 - smoothstep(0.2 - aa, 0.2, length(e));
-    }
-    c.a *= cover;
-    if (c.a < 0.003)
-        discard;
-    if (uFog.z > 0.5) {
-        float d = length(vWorldPos - uCameraPos);
-        c.rgb = mix(c.rgb, uFogColor, clamp((d - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0, 1.0));
-    }
+#endif
+#if SHAPE == 3
+    float d = length(q);
+    c.a *= (1.0 - smoothstep(0.5 - aa, 0.5, d)) * smoothstep(0.36 - aa, 0.36, d);
+#elif SHAPE == 2
+    c.a *= 1.0 - smoothstep(0.5 - aa, 0.5, length(q));
+#elif SHAPE == 1
+    vec2 e = max(abs(q) - vec2(0.3), 0.0);
+    c.a *= 1.0 - smoothstep(0.2 - aa, 0.2, length(e));
+#endif
+#ifdef FOG
+    float f = length(vWorldPos - uCameraPos);
+    c.rgb = mix(c.rgb, uFogColor, clamp((f - uFog.x) / max(0.001, uFog.y - uFog.x), 0.0, 1.0));
+#endif
     fragColor = c;
 }
 )";
 
-const char* const kLineVertex = R"(#version 330 core
+const char* const kLineVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -398,13 +458,13 @@ void main() {
 }
 )";
 
-const char* const kLineFragment = R"(#version 330 core
+const char* const kLineFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-const char* const kOverlayVertex = R"(#version 330 core
+const char* const kOverlayVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -418,18 +478,18 @@ void main() {
 }
 )";
 
-// SOLID: shapes of one colour (panels, lines, dimmers), which need no texture read.
-const char* const kOverlayFragment = R"(#version 330 core
+// One program for every shape of the overlay (a variant each would cost a software rasterizer
+// a compile each, for the little the HUD draws again): shapes of one colour read the white
+// texel, the font atlas holds coverage alone (uCoverage 1: read as the alpha of white).
+const char* const kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform float uCoverage;
 out vec4 fragColor;
 void main() {
-#ifdef SOLID
-    fragColor = vColor;
-#else
-    fragColor = vColor * texture(uTexture, vUv);
-#endif
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), uCoverage);
 }
 )";
 

@@ -1,6 +1,6 @@
 #pragma once
 // A polyline of constant width that faces the camera. Points are in world space, or relative to
-// the node when useWorldSpace is off.
+// the node when useWorldSpace is off; with `segments`, lines between the points taken in pairs.
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -16,8 +16,11 @@ class LineRenderer : public Component {
     float width = 0.1f;
     glm::vec4 color{1.0f};
     bool loop = false;
+    bool segments = false;
     bool useWorldSpace = true;
     int layer = 0;
+    // Where something stands in front of the line, it is drawn see-through over it.
+    bool showsThrough = false;
 
     void SetPositions(std::vector<glm::vec3> p) { points = std::move(p); }
     int positionCount() const { return static_cast<int>(points.size()); }

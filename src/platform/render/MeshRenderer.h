@@ -36,6 +36,11 @@ class MeshRenderer : public Component {
     // otherwise take it in during a rest and have to build the layer again when it moves on.
     bool keepsMoving = false;
 
+    // Where something stands between the camera and this renderer, it is drawn again over it,
+    // see-through, so that it is never lost behind what is in front (the falling piece in a deep
+    // stack). It is drawn every frame, never taken for still.
+    bool showsThrough = false;
+
     // Says that this renderer has come to rest where it will stay a while (a cube that landed in
     // the well): it is taken for still again as soon as something new would be, however often
     // it moved before (the presenter otherwise waits longer after each move, to tell things
@@ -63,6 +68,19 @@ class MeshRenderer : public Component {
     const Material* readMaterial_ = nullptr;
     uint64_t readVersion_ = 0;
     RenderMaterial read_;
+    // The looks (LookOf, with and without the mesh's version) the presenter last worked out,
+    // and all they were worked out from: kept while none of it changed.
+    struct Looks {
+        uint64_t world = 0;  // the node's world version
+        const Material* material = nullptr;
+        uint64_t materialVersion = 0;
+        MeshId mesh = -1;
+        uint32_t meshVersion = 0;
+        int layer = 0;
+        bool casts = false, receives = false;
+        uint64_t look = 0, placeLook = 0;
+    };
+    Looks looks_;
 };
 
 }  // namespace engine

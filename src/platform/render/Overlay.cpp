@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
 #include <string_view>
 
 #include "platform/device/Input.h"
 #include "platform/engine/Gui.h"
 #include "platform/render/Fonts.h"
-#include "platform/render/GLApi.h"
 
 namespace engine {
 namespace {
@@ -66,8 +66,9 @@ Overlay::Overlay() {
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
     io.BackendRendererName = "cubewell";
-    if (glapi::kHasBaseVertex)
-        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    // Commands past 65 536 vertices may count from an offset: the renderer binds the vertices
+    // there (on every API, without a draw with a base vertex).
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     if (ImFont* font = Fonts::Regular(20.0f))
         io.FontDefault = font;
     ImGui::StyleColorsDark();
@@ -78,6 +79,47 @@ Overlay::Overlay() {
     // software rasterizer pays for every thin triangle at a shape's edge.
     ImGui::GetStyle().CircleTessellationMaxError = 0.5f;
     ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+OverlaySpan Overlay::Span(const ImDrawList& list, const GuiCommand& c, unsigned firstIndex,
+                          unsigned indexCount, int firstVertex) {
+    // FNV-1a over the vertices' bits, the clip rectangle and the texture's identity.
+    uint64_t h = 1469598103934665603ull;
+    auto word = [&h](uint32_t w) {
+        h ^= w;
+        h *= 1099511628211ull;
+    };
+    auto floats = [&word](const float* v, int n) {
+        for (int i = 0; i < n; ++i) {
+            uint32_t w;
+            std::memcpy(&w, &v[i], sizeof w);
+            word(w);
+        }
+    };
+    const ImVec4 clip = list._ClipRectStack.back();
+    floats(&clip.x, 4);
+    if (c.kind == GuiCommand::Kind::Texture && c.texture) {
+        word(c.texture->id());
+        word(c.texture->version());
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+        const ImDrawVert& v = list.VtxBuffer[i];
+        floats(&v.pos.x, 2);
+        floats(&v.uv.x, 2);
+        word(v.col);
+        x0 = std::min(x0, v.pos.x);
+        y0 = std::min(y0, v.pos.y);
+        x1 = std::max(x1, v.pos.x);
+        y1 = std::max(y1, v.pos.y);
+    }
+    OverlaySpan span;
+    span.firstIndex = firstIndex;
+    span.indexCount = indexCount;
+    span.box = {std::max(x0, clip.x), std::max(y0, clip.y), std::min(x1, clip.z),
+                std::min(y1, clip.w)};
+    span.look = h;
+    return span;
 }
 
 Overlay::~Overlay() {
@@ -217,8 +259,16 @@ void* Overlay::End() {
     ImGui::SetCurrentContext(context_);
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     int clipDepth = 0;
-    for (const GuiCommand* c : Gui::DrawOrder())
+    spans_.clear();
+    spanList_ = list;
+    for (const GuiCommand* c : Gui::DrawOrder()) {
+        const auto firstIndex = static_cast<unsigned>(list->IdxBuffer.Size);
+        const int firstVertex = list->VtxBuffer.Size;
         DrawCommand(*list, *c, clipDepth);
+        const auto end = static_cast<unsigned>(list->IdxBuffer.Size);
+        if (end > firstIndex)
+            spans_.push_back(Span(*list, *c, firstIndex, end - firstIndex, firstVertex));
+    }
     while (clipDepth-- > 0)
         list->PopClipRect();
     ImGui::Render();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
 
 struct ImGuiContext;
 struct ImDrawList;
@@ -15,6 +17,15 @@ namespace engine {
 
 class Texture;
 struct GuiCommand;
+
+// One Gui command as the overlay drew it into its draw list: the range of its indices, the box
+// its shapes cover (pixels from the top left, within its clip rectangle, x0, y0, x1, y1), and a
+// hash of everything that decides its pixels (equal looks draw equal pixels).
+struct OverlaySpan {
+    unsigned firstIndex = 0, indexCount = 0;
+    glm::vec4 box{0.0f};
+    uint64_t look = 0;
+};
 
 class Overlay {
   public:
@@ -45,12 +56,22 @@ class Overlay {
     // Draws one Gui command into a draw list (used by End; public for the UI toolkit's tests).
     void DrawCommand(ImDrawList& list, const GuiCommand& command, int& clipDepth);
 
+    // The Gui commands of the last finished frame, in drawing order, and the draw list that
+    // holds them (the first of the draw data; ImGui windows come after it).
+    const std::vector<OverlaySpan>& spans() const { return spans_; }
+    const ImDrawList* spanList() const { return spanList_; }
+
   private:
+    static OverlaySpan Span(const ImDrawList& list, const GuiCommand& command, unsigned firstIndex,
+                            unsigned indexCount, int firstVertex);
+
     ImGuiContext* context_ = nullptr;
     TextureResolver resolver_;
     void* fontTexture_ = nullptr;
     void* solidTexture_ = nullptr;
     bool open_ = false;
+    std::vector<OverlaySpan> spans_;
+    const ImDrawList* spanList_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,28 +1,11 @@
 #include "platform/render/RenderFrame.h"
 
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/LookHash.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace engine {
-namespace {
-
-// FNV-1a over 32-bit words: floats are hashed by their bits, so any change is seen.
-struct LookHash {
-    uint64_t h = 1469598103934665603ull;
-    void Word(uint32_t w) {
-        h ^= w;
-        h *= 1099511628211ull;
-    }
-    void Float(float f) {
-        uint32_t w;
-        std::memcpy(&w, &f, sizeof w);
-        Word(w);
-    }
-};
-
-}  // namespace
 
 uint64_t LookOf(const MeshInstance& m, bool withMeshVersion) {
     LookHash h;

@@ -45,6 +45,12 @@ struct MeshInstance {
     // Stays in place while only its mesh changes (rippling water): a renderer may keep it in a
     // cached layer too and redraw it there now and then.
     bool reshapesInPlace = false;
+    // Where something stands in front of it, it shows through, see-through over what hides it
+    // (the falling piece in a deep well): drawn every frame, never held in a cached layer.
+    bool showsThrough = false;
+    // LookOf of the instance, with and without its mesh's version, when whoever filled the
+    // frame worked them out already (0: not yet).
+    uint64_t look = 0, placeLook = 0;
 };
 
 // A hash of everything that decides how an instance looks (mesh and its version, placement,
@@ -63,15 +69,19 @@ struct SpriteInstance {
     SpriteShape shape = SpriteShape::Rect;
     std::shared_ptr<const Texture> texture;  // optional, tinted by color
     int layer = 0;
+    bool showsThrough = false;  // as a mesh's: hidden parts drawn see-through over what hides them
 };
 
-// A polyline of constant width (world units) that faces the camera.
+// A polyline of constant width (world units) that faces the camera; with `segments`, separate
+// lines between the points taken in pairs (an outline of many edges in one strip).
 struct LineStrip {
     std::vector<glm::vec3> points;
     float width = 0.1f;
     glm::vec4 color{1.0f};
     bool loop = false;
+    bool segments = false;
     int layer = 0;
+    bool showsThrough = false;  // as a mesh's: hidden parts drawn see-through over what hides them
 };
 
 // A round, camera-facing particle.
@@ -127,7 +137,17 @@ struct RenderFrame {
     std::vector<LineStrip> lines;
     std::vector<ParticleInstance> particles;
 
+    // Empties the lists (keeping their storage) and puts every setting back to its default.
     void Clear() {
+        const RenderFrame defaults;
+        time = defaults.time;
+        skyTop = defaults.skyTop;
+        skyHorizon = defaults.skyHorizon;
+        fog = defaults.fog;
+        fogColor = defaults.fogColor;
+        fogStart = defaults.fogStart;
+        fogEnd = defaults.fogEnd;
+        light = defaults.light;
         cameras.clear();
         meshes.clear();
         sprites.clear();

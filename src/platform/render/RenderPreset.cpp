@@ -53,7 +53,7 @@ RenderPreset RenderPreset::For(DeviceClass device, int quality) {
         default:  // and the falling piece's shadow too
             p.shadowSize = 1024;
             p.shadowTaps = 4;
-            p.movingShadowSize = 512;
+            p.movingShadows = true;
             p.motionScale = 0.6f;
             break;
     }

@@ -25,9 +25,9 @@ struct RenderPreset {
     // one filtered tap (a 2 x 2 blend), 4 a wider, softer edge.
     int shadowSize = 0;
     int shadowTaps = 1;
-    // With the static layer: side of the map the things that move cast into each frame (read
-    // with one tap; their shadows on the layer are stencilled in); 0: what moves casts none.
-    int movingShadowSize = 0;
+    // With the static layer: the boxes that move (the falling piece) cast their shadows on what
+    // the layer shows, found per pixel from the layer's depth; off: what moves casts none.
+    bool movingShadows = false;
     // Rounded cube edges from the shader.
     bool bevel = true;
     // Free-form meshes drawn every frame (water) are lit per vertex, not per pixel.

@@ -7,6 +7,26 @@
 
 namespace engine {
 
+const char* RenderPassName(RenderPass pass) {
+    switch (pass) {
+        case RenderPass::Plan:
+            return "plan";
+        case RenderPass::Shadows:
+            return "shadows";
+        case RenderPass::Layer:
+            return "layer";
+        case RenderPass::Moving:
+            return "moving";
+        case RenderPass::Hud:
+            return "hud";
+        case RenderPass::Present:
+            return "present";
+        case RenderPass::Count:
+            break;
+    }
+    return "?";
+}
+
 glm::vec3 PixelImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || rgb.empty())
         return glm::vec3(0.0f);

@@ -1,7 +1,7 @@
 #pragma once
 // Draws frames: the 3D pass from a RenderFrame, then the overlay (ImGui draw lists and the
-// game's Gui commands) over it. The GL renderer draws with OpenGL 3.3; the null renderer draws
-// nothing but still runs the overlay's ImGui frame, so UI code runs headless.
+// game's Gui commands) over it. The GL renderer draws with OpenGL 3.3 or ES 3.0; the null renderer
+// draws nothing but still runs the overlay's ImGui frame, so UI code runs headless.
 
 #include <cstdint>
 #include <memory>
@@ -15,20 +15,31 @@ namespace engine {
 class Display;
 class Overlay;
 
+// The passes of a frame, as timed (see Renderer::SetPassTiming): planning (on the processor),
+// shadow maps and footprints, the static layer (built, added to, repainted, copied into the
+// frame), the moving things, the HUD, and the present.
+enum class RenderPass { Plan, Shadows, Layer, Moving, Hud, Present, Count };
+const char* RenderPassName(RenderPass pass);
+
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int instances = 0;
     // How the main camera's picture started (with a static layer): copied from the layer,
-    // warped from it to a moved camera, the layer rebuilt, or everything drawn (0 or 1 each).
+    // shifted by whole pixels or warped from it to a moved camera, the layer rebuilt, or
+    // everything drawn (0 or 1 each).
     int layerCopies = 0;
+    int layerShifts = 0;
     int layerWarps = 0;
     int layerBuilds = 0;
     int fullDraws = 0;
     int layerAppends = 0;  // new static instances drawn into the layer
-    // A dimmed screen copied from the kept one, and the kept one drawn afresh (0 or 1 each).
-    int dimmedCopies = 0;
-    int dimmedBuilds = 0;
+    // The frame drawn again only where it changed (0 or 1), and the pixels of the cached HUD
+    // drawn afresh.
+    int partialFrames = 0;
+    int hudPixels = 0;
+    // Processor time of every thread per pass, in milliseconds, when passes are timed.
+    float passMs[static_cast<int>(RenderPass::Count)] = {};
 };
 
 // An RGB8 picture, top row first.
@@ -67,6 +78,9 @@ class Renderer {
     // 0 = low, 1 = normal, 2 = high; what each draws depends on the device (RenderPreset).
     // Other values are clamped.
     virtual void SetQuality(int quality);
+    // Times each pass (benchmarks): the device finishes each one before the next starts, so
+    // what it costs is told apart, and the frame is slower for it.
+    virtual void SetPassTiming(bool on) { (void)on; }
     int Quality() const { return quality_; }
     // Draw calls, triangles and instances of the last finished frame.
     const RenderStats& Stats() const { return stats_; }

@@ -154,13 +154,28 @@ void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& 
             r->read_ = ToRenderMaterial(material);
         }
         m.material = r->read_;
-        m.world = r->node()->worldMatrix();
+        const Node& node = *r->node();
+        m.world = node.worldMatrix();
         m.layer = r->layer;
         m.castsShadows = r->castShadows;
         m.receivesShadows = r->receiveShadows;
-        m.isStatic = !r->keepsMoving && StillFor(r->stillness_, LookOf(m));
-        m.reshapesInPlace =
-            !m.isStatic && !r->keepsMoving && StillFor(r->placeStillness_, LookOf(m, false));
+        // The looks are worked out again only when something they hash changed.
+        MeshRenderer::Looks& looks = r->looks_;
+        const uint64_t world = node.worldVersion();
+        const uint32_t meshVersion = MeshLibrary::Version(id);
+        if (looks.world != world || looks.material != r->readMaterial_ ||
+            looks.materialVersion != r->readVersion_ || looks.mesh != id ||
+            looks.meshVersion != meshVersion || looks.layer != m.layer ||
+            looks.casts != m.castsShadows || looks.receives != m.receivesShadows) {
+            looks = {world,   r->readMaterial_, r->readVersion_,   id,        meshVersion,
+                     m.layer, m.castsShadows,   m.receivesShadows, LookOf(m), LookOf(m, false)};
+        }
+        m.look = looks.look;
+        m.placeLook = looks.placeLook;
+        const bool moves = r->keepsMoving || r->showsThrough;
+        m.isStatic = !moves && StillFor(r->stillness_, m.look);
+        m.reshapesInPlace = !m.isStatic && !moves && StillFor(r->placeStillness_, m.placeLook);
+        m.showsThrough = r->showsThrough;
         frame.meshes.push_back(m);
     }
     for (SpriteRenderer* r : parts.sprites) {
@@ -173,6 +188,7 @@ void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& 
         s.shape = r->shape;
         s.texture = r->sprite;
         s.layer = r->layer;
+        s.showsThrough = r->showsThrough;
         frame.sprites.push_back(std::move(s));
     }
     for (LineRenderer* r : parts.lines) {
@@ -186,7 +202,9 @@ void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& 
         l.width = r->width;
         l.color = r->color;
         l.loop = r->loop;
+        l.segments = r->segments;
         l.layer = r->layer;
+        l.showsThrough = r->showsThrough;
         frame.lines.push_back(std::move(l));
     }
     for (ParticleSystem* p : parts.particles)
@@ -200,7 +218,7 @@ void ScenePresenter::Collect(Scene& loaded, Scene& persistent, RenderFrame& fram
         lastScene_ = loaded.serial();
         sceneStart_ = frames_;
     }
-    frame = RenderFrame();
+    frame.Clear();
     frame.time = Time::time();
     bool haveLight = false, haveSettings = false;
     CollectScene(loaded, loadedParts_, frame, haveLight, haveSettings);

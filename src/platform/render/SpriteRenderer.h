@@ -19,6 +19,8 @@ class SpriteRenderer : public Component {
     SpriteShape shape = SpriteShape::Rect;
     bool faceCamera = false;
     int layer = 0;
+    // Where something stands in front of the picture, it is drawn see-through over it.
+    bool showsThrough = false;
 };
 
 }  // namespace engine

@@ -47,7 +47,12 @@ bool Exists(const std::string& path) {
 
 std::string DataPaths::AsideName(const std::string& path,
                                  std::initializer_list<const char*> suffixes) {
-    const std::string base = path + ".corrupt-" + Timestamp();
+    return StampedName(path + ".corrupt-", {}, suffixes);
+}
+
+std::string DataPaths::StampedName(const std::string& prefix, std::string_view ending,
+                                   std::initializer_list<const char*> suffixes) {
+    const std::string base = prefix + Timestamp();
     auto taken = [&](const std::string& name) {
         if (Exists(name))
             return true;
@@ -56,9 +61,9 @@ std::string DataPaths::AsideName(const std::string& path,
                 return true;
         return false;
     };
-    std::string name = base;
+    std::string name = base + std::string(ending);
     for (int n = 2; taken(name); ++n)
-        name = base + "-" + std::to_string(n);
+        name = base + "-" + std::to_string(n) + std::string(ending);
     return name;
 }
 

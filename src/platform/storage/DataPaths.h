@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -19,6 +20,10 @@ class DataPaths {
     // damaged files within one second must not overwrite each other).
     static std::string AsideName(const std::string& path,
                                  std::initializer_list<const char*> suffixes = {});
+    // A free name `<prefix><YYYYMMDD-HHMMSS><ending>` (local time), with a counter before the
+    // ending ("-2", "-3") when that is taken, also by a file with one of `suffixes`.
+    static std::string StampedName(const std::string& prefix, std::string_view ending = {},
+                                   std::initializer_list<const char*> suffixes = {});
 
     // The data folder of this run (set once at start-up; the default folder until then).
     static void SetCurrent(const std::string& dir) { current_ = dir; }

@@ -7,10 +7,11 @@
 
 namespace engine {
 
-// Writes `rgbPixels` (rows of width × 3 bytes, top row first unless `flipVertically`, for
-// pixels read back from OpenGL bottom row first) as a PNG file. Returns false, after
-// logging an error, when the sizes do not match or the file cannot be written.
-bool WritePng(const std::string& path, int width, int height,
-              std::span<const std::uint8_t> rgbPixels, bool flipVertically);
+// Writes `pixels` (rows of width × `channels` bytes, 3 for RGB or 4 for RGBA with
+// transparency; top row first unless `flipVertically`, for pixels read back from OpenGL bottom
+// row first) as a PNG file. Returns false, after logging an error, when the sizes do not match
+// or the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, std::span<const std::uint8_t> pixels,
+              bool flipVertically, int channels = 3);
 
 }  // namespace engine

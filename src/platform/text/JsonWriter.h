@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -58,6 +59,21 @@ class JsonWriter {
     void Int(std::int64_t value);
     void Bool(bool value) { Append(value ? std::string_view("true") : std::string_view("false")); }
     void String(std::string_view value);
+
+    // A whole member of the open object: its key, then its value, written as its type is
+    // (bool, floating point, integer or text).
+    template <typename T>
+    void Member(std::string_view key, const T& value) {
+        Key(key);
+        if constexpr (std::is_same_v<T, bool>)
+            Bool(value);
+        else if constexpr (std::is_floating_point_v<T>)
+            Float(static_cast<float>(value));
+        else if constexpr (std::is_integral_v<T>)
+            Int(static_cast<std::int64_t>(value));
+        else
+            String(value);
+    }
 
   private:
     // Where `n` more characters may be written (at least `n` of room).

@@ -32,6 +32,19 @@ bool HasEnabled(const Node* node, bool (*test)(const Widget*)) {
             return true;
     return false;
 }
+
+// What a visited node's own components add: whether it clips its children, and its enabled
+// canvas groups' alpha, interactability and raycast blocking on top of its parent's.
+void ApplyOwnRules(UiVisit& v, const Node* node) {
+    v.clipsChildren = HasEnabled(node, [](const Widget* w) { return w->ClipsChildren(); });
+    for (CanvasGroup* g : node->GetComponents<CanvasGroup>()) {
+        if (!g->enabled())
+            continue;
+        v.alpha *= g->alpha;
+        v.interactable = v.interactable && g->interactable;
+        v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
+    }
+}
 }  // namespace
 
 Canvas::Canvas() : serial_(++g_canvasSerial) {}
@@ -97,14 +110,7 @@ UiVisit Canvas::RootVisit() const {
     v.landscape = landscape();
     v.screen = v.toScreen.Apply(v.layout);
     v.screenHeight = static_cast<float>(Input::screenHeight());
-    v.clipsChildren = HasEnabled(node(), [](const Widget* w) { return w->ClipsChildren(); });
-    for (CanvasGroup* g : node()->GetComponents<CanvasGroup>()) {
-        if (!g->enabled())
-            continue;
-        v.alpha *= g->alpha;
-        v.interactable = v.interactable && g->interactable;
-        v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
-    }
+    ApplyOwnRules(v, node());
     return v;
 }
 
@@ -123,14 +129,7 @@ UiVisit Canvas::ChildVisit(const UiVisit& parent, Node* child) const {
         v.clip = parent.clipped ? UiRect::Intersect(parent.clip, parent.screen) : parent.screen;
         v.clipped = true;
     }
-    v.clipsChildren = HasEnabled(child, [](const Widget* w) { return w->ClipsChildren(); });
-    for (CanvasGroup* g : child->GetComponents<CanvasGroup>()) {
-        if (!g->enabled())
-            continue;
-        v.alpha *= g->alpha;
-        v.interactable = v.interactable && g->interactable;
-        v.blocksRaycasts = v.blocksRaycasts && g->blocksRaycasts;
-    }
+    ApplyOwnRules(v, child);
     return v;
 }
 

@@ -1,5 +1,7 @@
 // Offscreen rendering: real GL through SDL's offscreen driver; skipped where no context exists.
-// Every test runs with the presets of both kinds of device (a graphics card's multisampled).
+// Every test runs with the presets of both kinds of device (a graphics card's multisampled), and
+// with a software rasterizer's on an OpenGL ES 3.0 context, the API of phones and browsers.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,7 +18,13 @@ namespace {
 
 constexpr int kW = 240, kH = 320;
 
-class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
+struct Device {
+    DeviceClass device;
+    bool gles;
+    bool operator==(const Device& o) const { return device == o.device && gles == o.gles; }
+};
+
+class GLRendererTest : public ::testing::TestWithParam<Device> {
   protected:
     struct Context {
         std::unique_ptr<Display> display;
@@ -25,9 +33,9 @@ class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
     };
     // One context at a time (offscreen contexts of one process do not take turns reliably),
     // made again when the device class changes: each class's tests run as one suite.
-    static Context& ContextFor(std::optional<DeviceClass> device) {
+    static Context& ContextFor(std::optional<Device> device) {
         static Context context;
-        static std::optional<DeviceClass> made;
+        static std::optional<Device> made;
         if (made != device) {
             context.renderer.reset();
             context.display.reset();
@@ -39,7 +47,8 @@ class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
             config.height = kH;
             config.offscreen = true;
             config.msaa = 4;
-            config.deviceClass = *device;
+            config.deviceClass = device->device;
+            config.gles = device->gles;
             context.display = Display::Create(config, &context.error);
             if (context.display)
                 context.renderer = CreateGLRenderer(*context.display, &context.error);
@@ -87,6 +96,8 @@ class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
         PixelImage img = renderer_->ReadPixels();
         renderer_->Present();
         Gui::BeginFrame();
+        // Nothing the renderer asked of this API was refused.
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return img;
     }
     // Same hue, not too dark: the lit colour of a surface of that base colour.
@@ -96,7 +107,7 @@ class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
         return glm::dot(glm::normalize(got), glm::normalize(want)) > 0.95f;
     }
 
-    static bool Software() { return GetParam() == DeviceClass::Software; }
+    static bool Software() { return GetParam().device == DeviceClass::Software; }
     // A floor, a pillar and a box on a pole: something of every depth for the layer to hold.
     static RenderFrame Yard() {
         RenderFrame f;
@@ -128,8 +139,11 @@ class GLRendererTest : public ::testing::TestWithParam<DeviceClass> {
     static inline Renderer* renderer_ = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(Gpu, GLRendererTest, ::testing::Values(DeviceClass::Gpu));
-INSTANTIATE_TEST_SUITE_P(Software, GLRendererTest, ::testing::Values(DeviceClass::Software));
+INSTANTIATE_TEST_SUITE_P(Gpu, GLRendererTest, ::testing::Values(Device{DeviceClass::Gpu, false}));
+INSTANTIATE_TEST_SUITE_P(Software, GLRendererTest,
+                         ::testing::Values(Device{DeviceClass::Software, false}));
+INSTANTIATE_TEST_SUITE_P(SoftwareEs, GLRendererTest,
+                         ::testing::Values(Device{DeviceClass::Software, true}));
 
 TEST_P(GLRendererTest, CubesShowTheirColoursOverTheSkyAtEveryQuality) {
     RenderFrame f;
@@ -236,6 +250,9 @@ TEST_P(GLRendererTest, OverlayTextDrawsLatinAndCyrillic) {
 TEST_P(GLRendererTest, DrawCallsDoNotGrowWithTheNumberOfCubes) {
     auto statsFor = [&](int cubes) {
         RenderFrame f;
+        // Without shadows: what moves casts its footprints in a fixed two draws, when they land
+        // in view (here, in the void under the cubes, only for the taller stack).
+        f.light.shadows = false;
         f.cameras.push_back(CameraAt({2.5f, 6.0f, -25.0f}));
         for (int i = 0; i < cubes; ++i)
             f.meshes.push_back(
@@ -310,17 +327,20 @@ TEST_P(GLRendererTest, SmallCameraMovesStartFromTheLayer) {
     MarkStatic(f, true);
     Render(f);
     Render(f);
+    // A shake is followed by shifting the layer, a glide by warping it.
     struct Move {
         glm::vec3 by;
         const char* what;
-    } moves[] = {{{0.08f, -0.05f, 0.06f}, "shake"}, {{0.0f, 0.3f, 0.0f}, "glide"}};
+        int RenderStats::*counted;
+    } moves[] = {{{0.08f, -0.05f, 0.06f}, "shake", &RenderStats::layerShifts},
+                 {{0.0f, 0.3f, 0.0f}, "glide", &RenderStats::layerWarps}};
     for (const Move& m : moves) {
         SCOPED_TRACE(m.what);
         RenderFrame moved = f;
         moved.cameras[0].view = f.cameras[0].view * glm::translate(glm::mat4(1.0f), -m.by);
         PixelImage img = Render(moved);
         if (Software()) {
-            EXPECT_EQ(renderer_->Stats().layerWarps, 1);
+            EXPECT_EQ(renderer_->Stats().*m.counted, 1);
         }
         for (size_t i : {size_t(1), size_t(2)}) {
             const glm::ivec2 px = Project(moved, moved.meshes[i].world[3]);
@@ -379,10 +399,74 @@ TEST_P(GLRendererTest, MovingCubeBehindTheLayerIsHidden) {
         f.cameras[0].view * glm::translate(glm::mat4(1.0f), -glm::vec3(0.08f, -0.05f, 0.06f));
     img = Render(after);
     if (Software()) {
-        EXPECT_EQ(renderer_->Stats().layerWarps, 1);
+        EXPECT_EQ(renderer_->Stats().layerShifts, 1);
     }
     const glm::ivec2 shaken = Project(after, pillar);
     EXPECT_TRUE(LooksLike(img.At(shaken.x, shaken.y), {0.9f, 0.2f, 0.2f}));
+}
+
+// Landing cells behind a tall stack: what shows through (a cube, a mark lying on the floor, an
+// outline's edge) is seen through the stack, in the static layer's frames too; without the flag
+// the stack hides it, and with nothing in front the flag changes nothing.
+TEST_P(GLRendererTest, WhatShowsThroughStaysVisibleBehindATallStack) {
+    const glm::vec4 green{0.1f, 0.9f, 0.1f, 1.0f};
+    RenderFrame base;
+    base.light.direction = glm::normalize(glm::vec3(0.4f, -1.0f, 0.3f));
+    base.cameras.push_back(CameraAt({0.0f, 4.0f, -12.0f}));
+    RenderFrame stacked = base;
+    for (int y = 0; y < 6; ++y) {
+        stacked.meshes.push_back(Cube({0.0f, float(y), 0.0f}, {0.8f, 0.3f, 0.3f, 1.0f}));
+        stacked.meshes.back().isStatic = true;
+    }
+    enum class Kind { Cube, Mark, Edge };
+    struct Case {
+        Kind kind;
+        glm::vec3 at;
+    } cases[] = {{Kind::Cube, {0.0f, 1.0f, 4.0f}},
+                 {Kind::Mark, {0.0f, -0.5f, 4.0f}},
+                 {Kind::Edge, {0.0f, 0.5f, 4.0f}}};
+    const auto with = [&](RenderFrame f, const Case& c, bool through) {
+        switch (c.kind) {
+            case Kind::Cube:
+                f.meshes.push_back(Cube(c.at, green));
+                f.meshes.back().showsThrough = through;
+                break;
+            case Kind::Mark: {
+                SpriteInstance s;
+                s.world = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), c.at),
+                                                 glm::radians(90.0f), glm::vec3(1, 0, 0)),
+                                     glm::vec3(0.9f));
+                s.color = green;
+                s.shape = SpriteShape::RoundRect;
+                s.showsThrough = through;
+                f.sprites.push_back(s);
+                break;
+            }
+            case Kind::Edge: {
+                LineStrip l;
+                l.points = {c.at - glm::vec3(1, 0, 0), c.at + glm::vec3(1, 0, 0)};
+                l.segments = true;
+                l.width = 0.3f;
+                l.color = green;
+                l.showsThrough = through;
+                f.lines.push_back(l);
+                break;
+            }
+        }
+        return f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const glm::ivec2 px = Project(base, c.at);
+        // The stack in front, kept in the static layer once it has stood still.
+        Render(with(stacked, c, true));
+        glm::vec3 got = Render(with(stacked, c, true)).At(px.x, px.y);
+        EXPECT_GT(got.g, got.r + 0.1f) << got.r << " " << got.g << " " << got.b;
+        got = Render(with(stacked, c, false)).At(px.x, px.y);
+        EXPECT_GT(got.r, got.g + 0.1f) << got.r << " " << got.g << " " << got.b;
+        // Nothing in front: drawn once, as without the flag.
+        EXPECT_LT(Difference(Render(with(base, c, true)), Render(with(base, c, false))), 0.002f);
+    }
 }
 
 // A screen with nothing in play dims the whole frame under its menu: what moves over the
@@ -416,13 +500,41 @@ TEST_P(GLRendererTest, DimmedScreenShowsWhatMovesUnderTheDimmer) {
     const glm::vec3 bright = render(moving, false).At(px.x, px.y);
     const PixelImage dimmed = render(moving, true);
     if (Software()) {
-        EXPECT_EQ(renderer_->Stats().dimmedCopies, 1);
+        EXPECT_EQ(renderer_->Stats().partialFrames, 1);
     }
     EXPECT_TRUE(LooksLike(dimmed.At(px.x, px.y), {0.1f, 0.9f, 0.1f}));
     EXPECT_LT(glm::length(dimmed.At(px.x, px.y)), 0.8f * glm::length(bright));
     // Away from the cube, and once it has gone, the frame is the still one.
     EXPECT_LT(glm::length(dimmed.At(20, kH - 20) - still.At(20, kH - 20)), 0.02f);
     EXPECT_LT(Difference(render(f, true), still), 0.002f);
+}
+
+// A frame that keeps its pixels is drawn again only where something changes: after a cube has
+// crossed the screen under a clock that counts down, the frame is the one drawing it whole shows.
+TEST_P(GLRendererTest, AFrameDrawnInPartShowsWhatAWholeOneShows) {
+    for (int quality : {0, 2}) {
+        SCOPED_TRACE(quality);
+        renderer_->SetQuality(quality);
+        RenderFrame f = Yard();
+        MarkStatic(f, true);
+        f.meshes.push_back(Cube({-3.0f, 0.5f, -1.0f}, {0.1f, 0.9f, 0.1f, 1.0f}));
+        const glm::ivec2 start = Project(f, f.meshes.back().world[3]);
+        PixelImage last;
+        int partial = 0;
+        for (int step = 0; step < 6; ++step) {
+            f.meshes.back().world[3].x = -3.0f + static_cast<float>(step);
+            last = Render(f, "0" + std::to_string(9 - step));
+            partial += renderer_->Stats().partialFrames;
+        }
+        if (Software()) {
+            EXPECT_GE(partial, 3);
+        }
+        renderer_->SetQuality(quality);  // everything drawn afresh
+        const PixelImage whole = Render(f, "04");
+        EXPECT_LT(Difference(last, whole), 0.004f);
+        EXPECT_LT(glm::length(last.At(start.x, start.y) - whole.At(start.x, start.y)), 0.05f)
+            << "nothing left where the cube started";
+    }
 }
 
 TEST(DisplayTest, FailureNamesTheDriverAndSuggestsHeadless) {

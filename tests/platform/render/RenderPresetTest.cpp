@@ -19,14 +19,14 @@ TEST(RenderPresetTest, SoftwareRasterizerIsToldApartByItsRendererName) {
 TEST(RenderPresetTest, SoftwareRasterizerPresets) {
     struct Row {
         int quality;
-        int shadowSize, shadowTaps, movingShadowSize;
-        bool bevel, stillWater;
+        int shadowSize, shadowTaps;
+        bool movingShadows, bevel, stillWater;
         float motionScale;
     };
     const Row rows[] = {
-        {0, 0, 1, 0, false, true, 0.5f},
-        {1, 1024, 4, 0, true, false, 0.5f},
-        {2, 1024, 4, 512, true, false, 0.6f},
+        {0, 0, 1, false, false, true, 0.5f},
+        {1, 1024, 4, false, true, false, 0.5f},
+        {2, 1024, 4, true, true, false, 0.6f},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.quality);
@@ -38,7 +38,7 @@ TEST(RenderPresetTest, SoftwareRasterizerPresets) {
         EXPECT_TRUE(p.vertexLitSurfaces);
         EXPECT_EQ(p.shadowSize, r.shadowSize);
         EXPECT_EQ(p.shadowTaps, r.shadowTaps);
-        EXPECT_EQ(p.movingShadowSize, r.movingShadowSize);
+        EXPECT_EQ(p.movingShadows, r.movingShadows);
         EXPECT_EQ(p.bevel, r.bevel);
         EXPECT_EQ(p.stillWater, r.stillWater);
         EXPECT_EQ(p.motionScale, r.motionScale);

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/GamesService.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileBytes.h"
 #include "platform/storage/PrivateMounts.h"
 #include "platform/storage/SaveHealth.h"
 #include "platform/storage/TempDir.h"
@@ -19,20 +20,13 @@
 using engine::LocalGamesService;
 using engine::LogCapture;
 using engine::LogLevel;
+using engine::ReadBytes;
 using engine::SaveFault;
 using engine::SaveHealth;
+using engine::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 class LeaderboardFile : public testing::Test {
   protected:

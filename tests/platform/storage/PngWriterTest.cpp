@@ -3,17 +3,9 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/PngReader.h"
 #include "platform/storage/PngWriter.h"
 #include "platform/storage/TempDir.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -23,13 +15,10 @@ namespace {
 
 // The decoded RGB bytes of a PNG file, top row first.
 std::vector<std::uint8_t> Decode(const std::string& path, int& w, int& h) {
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
-    if (!data)
-        return {};
-    std::vector<std::uint8_t> out(data, data + w * h * 3);
-    stbi_image_free(data);
-    return out;
+    const engine::DecodedPng png = engine::ReadPng(path);
+    w = png.width;
+    h = png.height;
+    return png.rgb;
 }
 
 }  // namespace

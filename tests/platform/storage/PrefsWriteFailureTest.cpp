@@ -13,27 +13,20 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/PrivateMounts.h"
+#include "platform/storage/RawSql.h"
 #include "platform/storage/SaveHealth.h"
 #include "platform/storage/SqlitePrefsStore.h"
 #include "platform/storage/TempDir.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
+using engine::RawSql;
 using engine::SaveFault;
 using engine::SaveHealth;
 using engine::SqlitePrefsStore;
 namespace fs = std::filesystem;
 
 namespace {
-
-void RawSql(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 // A change big enough that the log file must grow to hold it.
 std::string Big() {

@@ -10,34 +10,21 @@
 #include <regex>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/FileBytes.h"
 #include "platform/storage/KilledChild.h"
+#include "platform/storage/RawSql.h"
 #include "platform/storage/SqlitePrefsStore.h"
 #include "platform/storage/TempDir.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
+using engine::RawSql;
+using engine::ReadBytes;
 using engine::SqlitePrefsStore;
+using engine::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-void RawSql(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 // Files in `dir` whose names are `prefs.sqlite.corrupt-<YYYYMMDD-HHMMSS>[-n]`.
 std::vector<std::string> AsideFiles(const TempDir& dir) {
