@@ -24,6 +24,7 @@ set(CUBEWELL_UNITY_ALONE
   tests/e2e/SessionE2ETest.cpp
   tests/e2e/StorageFaultsE2ETest.cpp
   tests/e2e/TutorialE2ETest.cpp
+  tests/platform/render/OverlayDiffTest.cpp
   tests/platform/sound/AudioClipTest.cpp
   tests/platform/storage/PrefsWriteFailureTest.cpp
   tests/platform/storage/SqlitePrefsStoreTest.cpp
