@@ -79,23 +79,10 @@ target_link_libraries(cubewell_platform PUBLIC cubewell_pugixml
 
 add_library(cubewell_game STATIC ${GAME_SOURCES})
 target_compile_options(cubewell_game PRIVATE ${CUBEWELL_WARNINGS})
-# The engine and the game compile as a few large translation units: the header libraries
-# (fmt in header-only mode above all) are parsed once per batch, not once per source.
-# A source whose file-local names meet another's in a batch compiles on its own (add it here when
-# the browser build reports such a clash).
-set_target_properties(cubewell_platform cubewell_game PROPERTIES UNITY_BUILD ON
-  UNITY_BUILD_BATCH_SIZE 16)
-set(CUBEWELL_UNITY_ALONE
-  src/platform/storage/SqlitePrefsStore.cpp
-  src/platform/services/GamesService.cpp
-  src/platform/services/RewardedVideo.cpp
-  src/platform/services/ShareSheet.cpp
-  src/platform/services/WebOpener.cpp
-  src/session/LeaderboardScreen.cpp
-  src/bot/PlacementSearch.cpp
-  src/services/ShareController.cpp
-  src/shops/BoostsDocument.cpp)
-set_source_files_properties(${CUBEWELL_UNITY_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The engine and the game compile as a few large translation units (see UnityBuild.cmake): the
+# header libraries (fmt in header-only mode above all) are parsed once per batch, not once per
+# source.
+cubewell_unity(cubewell_platform cubewell_game)
 target_compile_definitions(cubewell_game PRIVATE CUBEWELL_DEV_BUILD=$<BOOL:${CUBEWELL_DEV_BUILD}>)
 target_link_libraries(cubewell_game PUBLIC cubewell_platform)
 
