@@ -13,6 +13,7 @@
 #include "core/BlastLight.h"
 #include "core/BombLook.h"
 #include "core/CameraShake.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Random.h"
