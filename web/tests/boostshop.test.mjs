@@ -10,11 +10,13 @@ import {Fingers, widget} from './touch.mjs';
 const shared = browserForFile();
 
 test('a bomb bought in the boost shop by touch and used in play', {timeout: 300000}, async () => {
-  // The bot's first game, without drawing: it ends the tutorial and earns the money (72 on this
-  // seed; a bomb costs 50).
+  // The bot's first game, without drawing: it ends the tutorial and earns the money (more than
+  // the 50 a bomb costs on this seed).
   const bot = ['--headless', '--autoplay', '--seed', '7', '--games', '1'];
   const first = await openGame(shared.browser, shared.url, {args: bot});
   await first.page.waitForFunction(() => Module.runEnded, {timeout: 120000, polling: 200});
+  const earned = Number(/money (\d+)/.exec(await waitForLog(first, /Game over on Earth2/))[1]);
+  assert.ok(earned >= 50, `the first game earned ${earned}`);
   await waitStored(first.page);
   await first.page.close();
 
@@ -29,7 +31,7 @@ test('a bomb bought in the boost shop by touch and used in play', {timeout: 3000
   // The first panel is the bomb's.
   await fingers.tapWidget('Boost0/BuyBtn');
   const bought = await waitForLog(game, /Boost bought: /);
-  assert.match(bought, /Boost bought: Bomb for 50, balance 22/);
+  assert.match(bought, new RegExp(`Boost bought: Bomb for 50, balance ${earned - 50}\\b`));
   assert.equal((await widget(game.page, 'Boost0/Counter/Num')).text, 'X1');
 
   await fingers.tapWidget('BackButton');
