@@ -16,13 +16,9 @@
 #include <string_view>
 
 #include "lang/LangKeys.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/ui/UiFocus.h"
 #include "ui/IconPainter.h"
-
-namespace engine {
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 
