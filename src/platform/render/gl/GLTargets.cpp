@@ -44,13 +44,17 @@ void Targets::DestroyTarget(Target& t) {
     t = Target();
 }
 
-void Targets::CreateTarget(Target& t, int width, int height, int samples, bool textures) {
+void Targets::StartTarget(Target& t, int width, int height, bool textures) {
     DestroyTarget(t);
     t.width = width;
     t.height = height;
     t.textures = textures;
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+}
+
+void Targets::CreateTarget(Target& t, int width, int height, int samples, bool textures) {
+    StartTarget(t, width, height, textures);
     if (textures) {
         // Read texel for pixel (a warp moves a picture by a few pixels: a filtered read would
         // cost a software rasterizer four times as much for no visible gain).
@@ -73,12 +77,7 @@ void Targets::CreateTarget(Target& t, int width, int height, int samples, bool t
 }
 
 void Targets::CreateColorTarget(Target& t, int width, int height) {
-    DestroyTarget(t);
-    t.width = width;
-    t.height = height;
-    t.textures = true;
-    glGenFramebuffers(1, &t.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    StartTarget(t, width, height, true);
     // Stored as the layer is, so copies are plain memory copies.
     t.color =
         AttachTargetTexture(GL_COLOR_ATTACHMENT0, width, height, backend_.ColourTarget(), false);
