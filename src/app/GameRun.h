@@ -14,16 +14,9 @@
 #include "app/RunOptions.h"
 #include "platform/device/ReplayFile.h"
 #include "platform/engine/DataLocator.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/storage/DataDirLock.h"
 #include "platform/storage/PrefsStore.h"
-
-namespace engine {
-class Application;
-class Display;
-class ReplayInput;
-class ReplayRecorder;
-class Renderer;
-}  // namespace engine
 
 namespace game {
 

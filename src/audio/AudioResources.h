@@ -9,12 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Resources.h"
-
-namespace engine {
-class AudioClip;
-class Node;
-}  // namespace engine
 
 namespace game {
 

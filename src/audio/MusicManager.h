@@ -8,12 +8,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class AudioClip;
-class AudioSource;
-}  // namespace engine
 
 namespace game {
 

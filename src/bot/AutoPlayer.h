@@ -17,12 +17,8 @@
 #include "bot/PlacementSearch.h"
 #include "bot/PlayCommand.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Application;
-class Node;
-}  // namespace engine
 
 namespace game {
 

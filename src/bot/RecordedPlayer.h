@@ -6,11 +6,8 @@
 // with another skill, plays the recorded game back just the same.
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class ReplayInput;
-}  // namespace engine
 
 namespace game {
 

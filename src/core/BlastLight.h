@@ -7,12 +7,8 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Light;
-class RenderSettings;
-}  // namespace engine
 
 namespace game {
 

@@ -11,12 +11,8 @@
 #include "core/PieceSupply.h"
 #include "core/PlaySession.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Camera;
-class Node;
-}  // namespace engine
 
 namespace game {
 

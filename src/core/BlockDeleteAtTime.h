@@ -4,12 +4,9 @@
 // frame and removes the cube 6 s later. One component rather than a collider, a body and a timer:
 // a cleared layer turns dozens of cubes into debris within one landing.
 
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/RigidBody.h"
-
-namespace engine {
-class MeshRenderer;
-}
 
 namespace game {
 

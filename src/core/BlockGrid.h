@@ -7,11 +7,8 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Node;
-}
 
 namespace game {
 

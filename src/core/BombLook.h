@@ -7,10 +7,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
-namespace engine {
-class Material;
-class Node;
-}  // namespace engine
+#include "platform/engine/EngineFwd.h"
 
 namespace game {
 

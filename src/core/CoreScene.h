@@ -12,12 +12,7 @@
 #include <string>
 
 #include "core/LevelSetting.h"
-
-namespace engine {
-class Camera;
-class Node;
-class Scene;
-}  // namespace engine
+#include "platform/engine/EngineFwd.h"
 
 namespace game {
 

@@ -4,11 +4,8 @@
 // shortens as the piece falls and is not drawn when no cube of the piece stands over the mark.
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class LineRenderer;
-}
 
 namespace game {
 

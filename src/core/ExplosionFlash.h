@@ -13,12 +13,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class MeshRenderer;
-class SpriteRenderer;
-}  // namespace engine
 
 namespace game {
 

@@ -12,11 +12,8 @@
 #include "core/PlaySession.h"
 #include "core/SerializableNextBlock.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace game {
 

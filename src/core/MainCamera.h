@@ -7,12 +7,9 @@
 
 #include "core/BlockGrid.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace game {
 

@@ -12,12 +12,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class MeshRenderer;
-class Node;
-}  // namespace engine
 
 namespace game {
 

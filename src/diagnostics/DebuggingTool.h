@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Node;
-}  // namespace engine
 
 namespace game {
 

@@ -4,11 +4,8 @@
 // stores it for later levels.
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Toggle;
-}
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #pragma once
 // The touch controls of the play screen: one node per control scheme, each carrying its scheme
+
+#include "platform/engine/EngineFwd.h"
 // component and its own on-screen controls, and the GameControllers that shows the node of the
 // chosen scheme while play runs.
 //   Simple:   eight-way drag steps; a row of rotation buttons (roll up, roll down, turn left,
@@ -10,10 +12,6 @@
 // The quick drop and the row of rotation buttons sit under the right thumb and follow the hand
 // chosen in the settings (HandedLayout). Sizes are canvas units of the 1080 x 1920 portrait
 // reference screen.
-
-namespace engine {
-class Node;
-}
 
 namespace game {
 

@@ -17,15 +17,9 @@
 #include "input/ControlAction.h"
 #include "input/KeyBindings.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "session/SettingsPage.h"
-
-namespace engine {
-class Graphic;
-class Image;
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 

@@ -19,12 +19,8 @@ namespace game {
 
 namespace {
 
-using engine::Node;
+using namespace kit_names;
 using engine::Ref;
-using engine::Text;
-using engine::TextAlign;
-using glm::vec2;
-using Kit = WidgetKit;
 
 // The page is a column of groups (move, roll, camera, drop, back), two columns on the landscape
 // plate (move, roll and camera on the left; drop, back and the messages on the right). A group

@@ -7,12 +7,8 @@
 // stores the hand and moves the thumb controls of the play screen to its side.
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Dropdown;
-class Text;
-}  // namespace engine
 
 namespace game {
 

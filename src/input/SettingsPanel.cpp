@@ -30,12 +30,8 @@ namespace game {
 
 namespace {
 
-using engine::Node;
+using namespace kit_names;
 using engine::Ref;
-using engine::Text;
-using engine::TextAlign;
-using glm::vec2;
-using Kit = WidgetKit;
 
 // Portrait: one column of rows on a tall plate. Landscape: two columns on a wide one, the lists
 // and the camera shake on the left, the sound, the music and the keys on the right.

@@ -6,9 +6,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace engine {
-class Node;
-}
+#include "platform/engine/EngineFwd.h"
 
 namespace game {
 

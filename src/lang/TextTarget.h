@@ -9,12 +9,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Node;
-}
 
 namespace game {
 

@@ -20,12 +20,9 @@
 #include "persistence/GameState.h"
 #include "persistence/Serializator.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/storage/PrefsStore.h"
-
-namespace engine {
-class Node;
-}
 
 namespace game {
 

@@ -8,11 +8,8 @@
 #include <string>
 
 #include "core/BlockColor.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Node;
-}
 
 namespace game {
 

@@ -16,11 +16,7 @@
 #include <vector>
 
 #include "core/PlanetMood.h"
-
-namespace engine {
-class Node;
-class Scene;
-}  // namespace engine
+#include "platform/engine/EngineFwd.h"
 
 namespace game {
 

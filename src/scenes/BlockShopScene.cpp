@@ -27,12 +27,8 @@
 namespace game {
 namespace {
 
-using engine::Image;
-using engine::Node;
-using engine::TextAlign;
+using namespace kit_names;
 using glm::vec3;
-using glm::vec4;
-using Kit = WidgetKit;
 
 std::shared_ptr<engine::Material> Paint(vec4 color) {
     auto m = std::make_shared<engine::Material>("Lit");

@@ -29,12 +29,7 @@
 namespace game {
 namespace {
 
-using engine::Image;
-using engine::Node;
-using engine::Text;
-using engine::TextAlign;
-using glm::vec4;
-using Kit = WidgetKit;
+using namespace kit_names;
 
 constexpr float kPanelHeight = 270.0f;
 

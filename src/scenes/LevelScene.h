@@ -5,9 +5,7 @@
 
 #include <string>
 
-namespace engine {
-class Scene;
-}
+#include "platform/engine/EngineFwd.h"
 
 namespace game {
 

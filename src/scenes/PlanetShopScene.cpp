@@ -28,13 +28,8 @@
 namespace game {
 namespace {
 
-using engine::Image;
-using engine::Node;
-using engine::Text;
-using engine::TextAlign;
+using namespace kit_names;
 using glm::vec3;
-using glm::vec4;
-using Kit = WidgetKit;
 
 // Where the planets stand: the centre sits in the space between the balance and the title.
 const vec3 kCentre{0.0f, 4.2f, 0.0f}, kCentreSize{0.8f};

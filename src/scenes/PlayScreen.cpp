@@ -46,13 +46,7 @@ namespace game {
 
 namespace {
 
-using engine::Image;
-using engine::Node;
-using engine::Text;
-using engine::TextAlign;
-using glm::vec2;
-using glm::vec4;
-using Kit = WidgetKit;
+using namespace kit_names;
 
 const vec4 kDimText = Kit::kDimText;
 // The second row of the HUD, under the pills of the money and the clock.

@@ -1,5 +1,7 @@
 #pragma once
 // The play screen of a level: a canvas on the session controller's node. From back to front:
+
+#include "platform/engine/EngineFwd.h"
 // the top bar (money, clock), the score and the next-piece frame; the controls of play (camera
 // turns, the control schemes with their own controls, the boost slots); the dimmer, the pause
 // line and the full-screen touch-to-play button; the restart button of the pause menu (in front of
@@ -16,11 +18,6 @@
 // touch-to-play line 920-1080, the daily well's caption 725-855 (waiting and pause only), camera
 // turns 520-670, boost slots 230-370, the controls of play 30-200, bottom bar 20-210 and shop
 // sub-menu 230-380 (never shown together with the controls of play).
-
-namespace engine {
-class Camera;
-class Node;
-}  // namespace engine
 
 namespace game {
 

@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "lang/LangKeys.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Ref.h"
 #include "session/ScreenFader.h"
 #include "shops/ShopScreen.h"
 #include "ui/IconPainter.h"
-
-namespace engine {
-class Scene;
-}  // namespace engine
 
 namespace game {
 

@@ -6,11 +6,8 @@
 
 #include <string>
 
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Sequence.h"
-
-namespace engine {
-class Component;
-}
 
 namespace game {
 

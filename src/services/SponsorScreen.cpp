@@ -20,12 +20,7 @@ namespace game {
 
 namespace {
 
-using engine::Image;
-using engine::Node;
-using engine::TextAlign;
-using glm::vec2;
-using glm::vec4;
-using Kit = WidgetKit;
+using namespace kit_names;
 
 // In front of the play screen and every menu.
 constexpr int kSortingOrder = 100;

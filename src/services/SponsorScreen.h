@@ -8,13 +8,9 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/services/RewardedVideo.h"
-
-namespace engine {
-class Image;
-class Text;
-}  // namespace engine
 
 namespace game {
 

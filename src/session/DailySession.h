@@ -13,12 +13,8 @@
 #include "core/DailyProgress.h"
 #include "core/DailyWell.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Scene;
-class Text;
-}  // namespace engine
 
 namespace game {
 

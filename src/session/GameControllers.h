@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "session/ControlMode.h"
-
-namespace engine {
-class Node;
-}
 
 namespace game {
 

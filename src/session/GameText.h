@@ -7,11 +7,8 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Text;
-}
 
 namespace game {
 

@@ -25,12 +25,7 @@ namespace game {
 
 namespace {
 
-using engine::Image;
-using engine::Node;
-using engine::Text;
-using engine::TextAlign;
-using glm::vec4;
-using Kit = WidgetKit;
+using namespace kit_names;
 
 // In front of the play screen and its menus, behind the sponsor screen.
 constexpr int kSortingOrder = 50;

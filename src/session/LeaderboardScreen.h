@@ -11,16 +11,10 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
 #include "platform/services/GamesService.h"
-
-namespace engine {
-class Animator;
-class CanvasGroup;
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 

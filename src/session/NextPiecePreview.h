@@ -8,11 +8,8 @@
 
 #include "core/BlockColor.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Resources.h"
-
-namespace engine {
-class Material;
-}
 
 namespace game {
 

@@ -3,11 +3,8 @@
 // into its frame on the play screen, wherever the layout puts the frame.
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace game {
 

@@ -9,13 +9,9 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/storage/PrefsStore.h"
-
-namespace engine {
-class Animator;
-class Text;
-}  // namespace engine
 
 namespace game {
 

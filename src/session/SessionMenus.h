@@ -5,12 +5,8 @@
 // change of screen that stops or resumes play goes through the session's pause.
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Node;
-class Selectable;
-}  // namespace engine
 
 namespace game {
 

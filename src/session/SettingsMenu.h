@@ -15,15 +15,10 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Sequence.h"
 #include "session/ControlMode.h"
-
-namespace engine {
-class Dropdown;
-class Graphic;
-class Node;
-}  // namespace engine
 
 namespace game {
 

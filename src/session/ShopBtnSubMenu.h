@@ -3,11 +3,8 @@
 // sub-menu closes whenever the element it belongs to is hidden.
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Animator;
-}
 
 namespace game {
 

@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Animator;
-class Text;
-}  // namespace engine
 
 namespace game {
 

@@ -15,12 +15,8 @@
 
 #include "core/GameEvent.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 

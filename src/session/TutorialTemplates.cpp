@@ -20,10 +20,7 @@
 namespace game {
 namespace {
 
-using engine::Node;
-using glm::vec2;
-using glm::vec4;
-using Kit = WidgetKit;
+using namespace kit_names;
 
 struct PageKind {
     const char* path;

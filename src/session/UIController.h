@@ -13,14 +13,10 @@
 #include "core/BlockColor.h"
 #include "core/PlaySession.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "session/InGameBoosts.h"
 #include "session/PauseArgs.h"
-
-namespace engine {
-class Material;
-class Node;
-}  // namespace engine
 
 namespace game {
 

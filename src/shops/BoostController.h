@@ -14,17 +14,12 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "session/InGameBoosts.h"
 #include "shops/BoostCatalogue.h"
 #include "shops/BoostItem.h"
 #include "ui/IconPainter.h"
-
-namespace engine {
-class Button;
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 

@@ -1,11 +1,8 @@
 #pragma once
 // Draws the level pips of a levelled boost's panel: one pip per level, filled for the levels
-// bought, an outline for the rest.
 
-namespace engine {
-class Image;
-class Node;
-}  // namespace engine
+#include "platform/engine/EngineFwd.h"
+// bought, an outline for the rest.
 
 namespace game {
 

@@ -8,13 +8,8 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Image;
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 

@@ -10,14 +10,10 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/UiTypes.h"
 #include "shops/BoostItem.h"
-
-namespace engine {
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 

@@ -6,12 +6,8 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class AudioClip;
-class AudioSource;
-}  // namespace engine
 
 namespace game {
 

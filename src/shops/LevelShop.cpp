@@ -233,12 +233,7 @@ void LevelShop::HideInfo() {
     }
     if (starsRequired)
         starsRequired->ShowOrHide(false);
-    if (Podcherk)
-        Podcherk->SetFillAmount(0.0f);
-    if (BuyBtnIm)
-        BuyBtnIm->SetAlpha(0.0f);
-    if (BuyBtnText)
-        BuyBtnText->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    ShopScreen::HideBuyButton(Podcherk.get(), BuyBtnIm.get(), BuyBtnText.get());
     if (LockBadge)
         if (auto* img = LockBadge->GetComponent<engine::Image>())
             img->SetAlpha(0.0f);

@@ -13,16 +13,9 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Resources.h"
-
-namespace engine {
-class Animator;
-class Camera;
-class Image;
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 

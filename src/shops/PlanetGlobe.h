@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-
-namespace engine {
-class Material;
-}
+#include "platform/engine/EngineFwd.h"
 
 namespace game {
 

@@ -156,12 +156,7 @@ void ShopBlockContr::StartSwap(bool next) {
         AnimBlock->SetUpdateMode(engine::AnimatorUpdateMode::OnlyWhileVisible);
     if (NameBlock)
         NameBlock->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
-    if (Podcherk)
-        Podcherk->SetFillAmount(0.0f);
-    if (BuyBtnIm)
-        BuyBtnIm->SetAlpha(0.0f);
-    if (BuyBtnText)
-        BuyBtnText->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    ShopScreen::HideBuyButton(Podcherk.get(), BuyBtnIm.get(), BuyBtnText.get());
     chestAnim->SetBool("IsOpen", false);
 }
 

@@ -11,14 +11,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Animator;
-class Image;
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Saturate.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "session/BackKey.h"
 #include "session/CoinBurst.h"
@@ -86,6 +87,16 @@ void ShopScreen::StartBalance(float& shown, float& target, engine::Text* text) {
     shown = target = ReadBalance();
     if (text)
         text->SetText(BalanceText(shown));
+}
+
+void ShopScreen::HideBuyButton(engine::Image* underline, engine::Image* button,
+                               engine::Text* label) {
+    if (underline)
+        underline->SetFillAmount(0.0f);
+    if (button)
+        button->SetAlpha(0.0f);
+    if (label)
+        label->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
 }
 
 void ShopScreen::ChaseBalance(float& shown, float target, engine::Text* text) {

@@ -16,13 +16,9 @@
 #include <string_view>
 
 #include "lang/LangKeys.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/ui/UiFocus.h"
 #include "ui/IconPainter.h"
-
-namespace engine {
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 
@@ -65,6 +61,9 @@ class ShopScreen {
     static void ChaseBalance(float& shown, float target, engine::Text* text = nullptr);
     // The displayed balance as text: the whole part of the value + 0.7.
     static std::string BalanceText(float shown);
+    // A carousel leaving its item: the buy button's underline emptied, the button and its label
+    // made transparent (the next item's arrival brings them back). Each may be absent.
+    static void HideBuyButton(engine::Image* underline, engine::Image* button, engine::Text* label);
 
     // The level to go back to: "LastLoadedLevel" when it names a level, else the first level.
     static std::string LevelToGoBack();

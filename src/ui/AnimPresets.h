@@ -12,10 +12,7 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
-
-namespace engine {
-class Node;
-}  // namespace engine
+#include "platform/engine/EngineFwd.h"
 
 namespace game {
 

@@ -11,12 +11,8 @@
 
 #include "lang/LangKeys.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Button;
-class Node;
-}  // namespace engine
 
 namespace game {
 

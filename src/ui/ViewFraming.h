@@ -15,12 +15,9 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/UiTypes.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace game {
 

@@ -15,17 +15,12 @@
 #include <optional>
 
 #include "lang/LangKeys.h"
+#include "platform/engine/EngineFwd.h"
 #include "platform/engine/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTypes.h"
 #include "ui/IconPainter.h"
-
-namespace engine {
-class Button;
-class Node;
-class Text;
-}  // namespace engine
 
 namespace game {
 
@@ -116,5 +111,17 @@ class WidgetKit {
                                     glm::vec2 size, float fontSize, std::function<void()> onClick,
                                     float radius = kPanelRadius);
 };
+
+// The names screen-building code writes with the kit, brought in at once by
+// `using namespace kit_names;` at the top of a screen's source file.
+namespace kit_names {
+using engine::Image;
+using engine::Node;
+using engine::Text;
+using engine::TextAlign;
+using glm::vec2;
+using glm::vec4;
+using Kit = WidgetKit;
+}  // namespace kit_names
 
 }  // namespace game

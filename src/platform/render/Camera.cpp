@@ -19,7 +19,7 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(unscaled);
 }
 
-glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+RenderCamera Camera::Lens() const {
     RenderCamera rc;
     rc.fieldOfView = fieldOfView;
     rc.nearClip = nearClip;
@@ -27,7 +27,11 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     rc.orthographic = orthographic;
     rc.orthographicSize = orthographicSize;
     rc.lensShift = lensShift;
-    return rc.ProjectionFor(aspect);
+    return rc;
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    return Lens().ProjectionFor(aspect);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, float screenWidth,

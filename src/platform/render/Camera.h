@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct RenderCamera;
+
 class Camera : public Component {
   public:
     enum class Clear { Sky, SolidColor, DepthOnly, Nothing };
@@ -40,6 +42,9 @@ class Camera : public Component {
     // The point the view is drawn from, in the world.
     glm::vec3 EyePosition() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
+    // The lens as the renderer takes it: field of view, clip planes, orthographic size and lens
+    // shift (the rest of the RenderCamera is left as it starts).
+    RenderCamera Lens() const;
     // Screen point (pixels, origin bottom left) of a world point, z = distance along the view.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, float screenWidth,
                                  float screenHeight) const;

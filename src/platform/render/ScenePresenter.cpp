@@ -111,14 +111,8 @@ void ScenePresenter::CollectScene(Scene& scene, SceneParts& parts, RenderFrame& 
     for (Camera* c : parts.cameras) {
         if (!c->enabled())
             continue;
-        RenderCamera rc;
+        RenderCamera rc = c->Lens();
         rc.view = c->ViewMatrix();
-        rc.fieldOfView = c->fieldOfView;
-        rc.nearClip = c->nearClip;
-        rc.farClip = c->farClip;
-        rc.orthographic = c->orthographic;
-        rc.orthographicSize = c->orthographicSize;
-        rc.lensShift = c->lensShift;
         rc.viewport = c->viewport;
         switch (c->clear) {
             case Camera::Clear::Sky:

@@ -8,6 +8,29 @@
 
 namespace engine::gl {
 
+namespace {
+
+// A texture of `format` read texel for pixel, attached to the bound framebuffer at
+// `attachment`; clamped at its edges where it is read with offsets.
+GLuint AttachTargetTexture(GLenum attachment, int width, int height, const TextureFormat& format,
+                           bool clampToEdge) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internalFormat, width, height, 0, format.format,
+                 format.type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (clampToEdge) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, 0);
+    return texture;
+}
+
+}  // namespace
+
 void Targets::DestroyTarget(Target& t) {
     if (t.fbo)
         glDeleteFramebuffers(1, &t.fbo);
@@ -21,37 +44,24 @@ void Targets::DestroyTarget(Target& t) {
     t = Target();
 }
 
-void Targets::CreateTarget(Target& t, int width, int height, int samples, bool textures) {
+void Targets::StartTarget(Target& t, int width, int height, bool textures) {
     DestroyTarget(t);
     t.width = width;
     t.height = height;
     t.textures = textures;
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+}
+
+void Targets::CreateTarget(Target& t, int width, int height, int samples, bool textures) {
+    StartTarget(t, width, height, textures);
     if (textures) {
-        glGenTextures(1, &t.color);
-        glBindTexture(GL_TEXTURE_2D, t.color);
-        const TextureFormat colour = backend_.ColourTarget();
-        glTexImage2D(GL_TEXTURE_2D, 0, colour.internalFormat, width, height, 0, colour.format,
-                     colour.type, nullptr);
         // Read texel for pixel (a warp moves a picture by a few pixels: a filtered read would
         // cost a software rasterizer four times as much for no visible gain).
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-        glGenTextures(1, &t.depth);
-        glBindTexture(GL_TEXTURE_2D, t.depth);
-        const TextureFormat depth = Backend::DepthStencil();
-        glTexImage2D(GL_TEXTURE_2D, 0, depth.internalFormat, width, height, 0, depth.format,
-                     depth.type, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, t.depth,
-                               0);
+        t.color =
+            AttachTargetTexture(GL_COLOR_ATTACHMENT0, width, height, backend_.ColourTarget(), true);
+        t.depth = AttachTargetTexture(GL_DEPTH_STENCIL_ATTACHMENT, width, height,
+                                      Backend::DepthStencil(), true);
     } else {
         const GLsizei s = samples > 1 ? samples : 0;
         glGenRenderbuffers(1, &t.color);
@@ -67,21 +77,10 @@ void Targets::CreateTarget(Target& t, int width, int height, int samples, bool t
 }
 
 void Targets::CreateColorTarget(Target& t, int width, int height) {
-    DestroyTarget(t);
-    t.width = width;
-    t.height = height;
-    t.textures = true;
-    glGenFramebuffers(1, &t.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glGenTextures(1, &t.color);
-    glBindTexture(GL_TEXTURE_2D, t.color);
+    StartTarget(t, width, height, true);
     // Stored as the layer is, so copies are plain memory copies.
-    const TextureFormat colour = backend_.ColourTarget();
-    glTexImage2D(GL_TEXTURE_2D, 0, colour.internalFormat, width, height, 0, colour.format,
-                 colour.type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    t.color =
+        AttachTargetTexture(GL_COLOR_ATTACHMENT0, width, height, backend_.ColourTarget(), false);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         DestroyTarget(t);
 }

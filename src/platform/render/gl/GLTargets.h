@@ -63,6 +63,9 @@ class Targets {
     ShadowMap footprint;
 
   private:
+    // `t` emptied and remade at `width` x `height`: a new framebuffer, bound, with nothing
+    // attached yet.
+    static void StartTarget(Target& t, int width, int height, bool textures);
     void CreateColorTarget(Target& t, int width, int height);
     void CreateShadowMap(ShadowMap& map, int size);
     static void DestroyShadowMap(ShadowMap& map);

@@ -216,17 +216,10 @@ void MeshDrawer::DrawList(const RenderFrame& frame, const std::vector<size_t>& m
                                  -chunk.radius * scale;
                     if (!inside)
                         continue;
-                    glDrawElementsInstanced(
-                        GL_TRIANGLES, chunk.count, GL_UNSIGNED_INT,
-                        reinterpret_cast<void*>(static_cast<size_t>(chunk.first) *
-                                                sizeof(uint32_t)),
-                        1);
-                    ctx_.Count(chunk.count, 1);
+                    ctx_.DrawInstanced(chunk.count, 1, chunk.first);
                 }
             } else {
-                glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                        count);
-                ctx_.Count(mesh->indexCount, count);
+                ctx_.DrawInstanced(mesh->indexCount, count);
             }
         }
         start = end;

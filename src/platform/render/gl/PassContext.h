@@ -59,6 +59,14 @@ struct PassContext {
         counting.triangles += indexCount / 3 * instances;
         counting.instances += instances;
     }
+    // Draws `instances` copies of `indexCount` indices of the bound mesh from index `firstIndex`,
+    // and counts the call.
+    void DrawInstanced(int indexCount, int instances, int firstIndex = 0) {
+        glDrawElementsInstanced(
+            GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<size_t>(firstIndex) * sizeof(uint32_t)), instances);
+        Count(indexCount, instances);
+    }
 };
 
 inline void PassContext::Time(RenderPass pass) {

@@ -118,9 +118,7 @@ bool ShadowPass::RenderMap(ShadowMap& map, const RenderFrame& frame,
                 glEnable(GL_CULL_FACE);
             ctx_.meshes.BindInstanceAttributes(*mesh, start);
             const int count = static_cast<int>(end - start);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    count);
-            ctx_.Count(mesh->indexCount, count);
+            ctx_.DrawInstanced(mesh->indexCount, count);
         }
         start = end;
     }
