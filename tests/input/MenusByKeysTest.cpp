@@ -89,21 +89,11 @@ class MenusByKeysTest : public ::testing::Test {
         return n ? n : app.persistent().FindNode(name);
     }
     void Press(Key key) {
-        InputEvent e;
-        e.type = InputEvent::Type::KeyDown;
-        e.key = key;
-        script.Add(app.frame() + 1, e);
-        e.type = InputEvent::Type::KeyUp;
-        script.Add(app.frame() + 2, e);
+        script.Press(app.frame() + 1, key);
         Frames(4);
     }
     void Press(PadButton button) {
-        InputEvent e;
-        e.type = InputEvent::Type::PadDown;
-        e.button = button;
-        script.Add(app.frame() + 1, e);
-        e.type = InputEvent::Type::PadUp;
-        script.Add(app.frame() + 2, e);
+        script.Press(app.frame() + 1, button);
         Frames(4);
     }
     std::string Focused() {

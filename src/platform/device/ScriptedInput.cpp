@@ -205,6 +205,15 @@ void ScriptedInput::Press(long frame, Key key, long held) {
     Add(frame + held, e, false);
 }
 
+void ScriptedInput::Press(long frame, PadButton button, long held) {
+    InputEvent e;
+    e.type = InputEvent::Type::PadDown;
+    e.button = button;
+    Add(frame, e, false);
+    e.type = InputEvent::Type::PadUp;
+    Add(frame + held, e, false);
+}
+
 void ScriptedInput::Sort() {
     std::stable_sort(events_.begin() + static_cast<long>(next_), events_.end(),
                      [](const Scheduled& a, const Scheduled& b) { return a.frame < b.frame; });

@@ -43,6 +43,8 @@ class ScriptedInput : public InputSource {
     void Drag(long frame, glm::vec2 from, glm::vec2 delta, int frames, int finger = 0);
     // A key down at `frame` and up `held` frames later (the next by default).
     void Press(long frame, Key key, long held = 1);
+    // A controller button down at `frame` and up `held` frames later (the next by default).
+    void Press(long frame, PadButton button, long held = 1);
 
     void Poll(long frame, std::vector<InputEvent>& out) override;
     bool finished() const { return next_ >= events_.size(); }

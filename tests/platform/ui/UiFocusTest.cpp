@@ -26,21 +26,11 @@ using engine::UiFocus;
 class UiFocusTest : public uitest::UiTestScene {
   protected:
     void Press(Key key) {
-        InputEvent e;
-        e.type = InputEvent::Type::KeyDown;
-        e.key = key;
-        input.Add(app.frame() + 1, e, false);
-        e.type = InputEvent::Type::KeyUp;
-        input.Add(app.frame() + 2, e, false);
+        input.Press(app.frame() + 1, key);
         Frames(3);
     }
     void Press(PadButton button) {
-        InputEvent e;
-        e.type = InputEvent::Type::PadDown;
-        e.button = button;
-        input.Add(app.frame() + 1, e, false);
-        e.type = InputEvent::Type::PadUp;
-        input.Add(app.frame() + 2, e, false);
+        input.Press(app.frame() + 1, button);
         Frames(3);
     }
     std::string Focused() {
