@@ -63,14 +63,7 @@ class MenusByKeysTest : public ::testing::Test {
         RegisterShopScenes();
     }
     void SetUp() override {
-        engine::Prefs::SetStore(nullptr);
-        engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
-        engine::TimeControl::Reset();
-        engine::Input::Reset();
-        engine::Canvas::ResetInput();
-        CameraShake::ResetState();
-        engine::Random::SetSeed(3);
-        UIController::SetGameLoadedFromSave(false);
+        ResetForLevelScene(3);
         app.AddInputSource(&script);
     }
     void TearDown() override { engine::Prefs::SetStore(nullptr); }

@@ -6,8 +6,16 @@
 #include <string>
 
 #include "core/AuthoredData.h"
+#include "core/CameraShake.h"
 #include "core/CoreResources.h"
+#include "core/PrefKeys.h"
+#include "platform/device/Input.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/LevelScene.h"
+#include "session/UIController.h"
 
 namespace game {
 
@@ -20,6 +28,20 @@ inline ::testing::AssertionResult PrepareLevelScenes() {
     RegisterCoreResources();
     RegisterLevelScenes();
     return ::testing::AssertionSuccess();
+}
+
+// The next level scene opens as the game of a player past the tutorial, with nothing left of an
+// earlier test: no preference store, the clock, input, canvas and camera shake reset, the game's
+// random sequence seeded with `seed`, no saved game loaded.
+inline void ResetForLevelScene(unsigned seed) {
+    engine::Prefs::SetStore(nullptr);
+    engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
+    engine::TimeControl::Reset();
+    engine::Input::Reset();
+    engine::Canvas::ResetInput();
+    CameraShake::ResetState();
+    engine::Random::SetSeed(seed);
+    UIController::SetGameLoadedFromSave(false);
 }
 
 }  // namespace game

@@ -37,14 +37,7 @@ class LeaderboardScreenTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(PrepareLevelScenes()); }
     void SetUp() override {
-        engine::Prefs::SetStore(nullptr);
-        engine::Prefs::SetInt(PrefKeys::SimpleTutorial, 1);
-        engine::TimeControl::Reset();
-        engine::Input::Reset();
-        engine::Canvas::ResetInput();
-        CameraShake::ResetState();
-        engine::Random::SetSeed(5);
-        UIController::SetGameLoadedFromSave(false);
+        ResetForLevelScene(5);
         AutoLang::Initialize(AutoLang::GameLanguage::English);
         engine::Input::SetScreenSize(720, 1280);
         auto service = std::make_unique<engine::LocalGamesService>();
