@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "audio/AudioResources.h"
 #include "core/AuthoredData.h"
 #include "core/Block.h"
@@ -56,6 +60,51 @@ glm::vec3 WarmestNear(const engine::CapturedImage& img, glm::vec3 screen, int ra
     return best;
 }
 
+// Earth2 drawn offscreen at 540x960 on a device of `device`'s class (the display's own choice
+// when none is given), run until the fader has
+// uncovered it: the field and the camera that fills the screen. Skips the test on a machine
+// with no offscreen GL context; use as ASSERT_NO_FATAL_FAILURE(level.Open(...)) and return
+// when the test IsSkipped().
+struct OffscreenLevel {
+    std::unique_ptr<engine::Display> display;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::ScenePresenter> presenter;
+    engine::Application app;
+    game::PlaneController* plane = nullptr;
+    engine::Camera* camera = nullptr;
+
+    void Open(std::optional<engine::DeviceClass> device) {
+        engine::DisplayConfig config;
+        config.offscreen = true;
+        config.width = 540;
+        config.height = 960;
+        config.deviceClass = device;
+        std::string error;
+        display = engine::Display::Create(config, &error);
+        if (!display)
+            GTEST_SKIP() << "no offscreen GL context: " << error;
+        renderer = engine::CreateGLRenderer(*display, &error);
+        ASSERT_TRUE(renderer) << error;
+        engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
+        ASSERT_TRUE(game::AuthoredData::loaded() || game::LoadAuthoredData(&error)) << error;
+        game::RegisterCoreResources();
+        game::RegisterAudioResources();
+        game::RegisterAllScenes();
+
+        presenter = std::make_unique<engine::ScenePresenter>(*renderer);
+        app.SetPresenter(presenter.get());
+        app.LoadSceneNow("Earth2");
+        for (int i = 0; i < 60; ++i)  // the fader uncovers the scene
+            app.RunFrame();
+        plane = app.scene()->FindObjectOfType<game::PlaneController>();
+        ASSERT_NE(plane, nullptr);
+        for (auto* c : app.scene()->FindObjectsOfType<engine::Camera>())
+            if (c->viewport.z >= 0.99f && c->viewport.w >= 0.99f)
+                camera = c;
+        ASSERT_NE(camera, nullptr);
+    }
+};
+
 struct Preset {
     engine::DeviceClass device;
     int quality;
@@ -67,34 +116,13 @@ class RenderedLevel : public ::testing::TestWithParam<Preset> {
 };
 
 TEST_P(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
-    engine::DisplayConfig config;
-    config.offscreen = true;
-    config.width = 540;
-    config.height = 960;
-    config.deviceClass = GetParam().device;
     engine::QualitySettings::SetQualityLevel(GetParam().quality);
-    std::string error;
-    auto display = engine::Display::Create(config, &error);
-    if (!display)
-        GTEST_SKIP() << "no offscreen GL context: " << error;
-    auto renderer = engine::CreateGLRenderer(*display, &error);
-    ASSERT_TRUE(renderer) << error;
-    engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
-
-    ASSERT_TRUE(game::AuthoredData::loaded() || game::LoadAuthoredData(&error)) << error;
-    game::RegisterCoreResources();
-    game::RegisterAudioResources();
-    game::RegisterAllScenes();
-
-    engine::Application app;
-    engine::ScenePresenter presenter(*renderer);
-    app.SetPresenter(&presenter);
-    app.LoadSceneNow("Earth2");
-    for (int i = 0; i < 60; ++i)  // the fader uncovers the scene
-        app.RunFrame();
-
-    auto* plane = app.scene()->FindObjectOfType<game::PlaneController>();
-    ASSERT_NE(plane, nullptr);
+    OffscreenLevel level;
+    ASSERT_NO_FATAL_FAILURE(level.Open(GetParam().device));
+    if (IsSkipped())
+        return;
+    engine::Application& app = level.app;
+    game::PlaneController* plane = level.plane;
     struct Known {
         glm::ivec3 cell;
         game::Color32 color;
@@ -110,12 +138,7 @@ TEST_P(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
         plane->Matr.Set(k.cell.x, k.cell.y, k.cell.z, cube);
     }
     MovePieceAside(*plane);
-    // The main camera is the one that fills the screen.
-    engine::Camera* camera = nullptr;
-    for (auto* c : app.scene()->FindObjectsOfType<engine::Camera>())
-        if (c->viewport.z >= 0.99f && c->viewport.w >= 0.99f)
-            camera = c;
-    ASSERT_NE(camera, nullptr);
+    engine::Camera* camera = level.camera;
     // On the frame they arrive, and once they have stood still long enough to be drawn with
     // what stays put.
     engine::CapturedImage img;
@@ -149,35 +172,13 @@ TEST_P(RenderedLevel, KnownCubesShowInTheirColoursAndTheHudIsDrawn) {
 // The bomb reads as a dark body with a bright spark over the light floor, and its blast as fire
 // where it goes off, gone again with the light as it was once the blast is over.
 TEST(RenderedBomb, TheBombAndItsBlastAreDrawnAndTheBlastLeavesNothingBehind) {
-    engine::DisplayConfig config;
-    config.offscreen = true;
-    config.width = 540;
-    config.height = 960;
-    std::string error;
-    auto display = engine::Display::Create(config, &error);
-    if (!display)
-        GTEST_SKIP() << "no offscreen GL context: " << error;
-    auto renderer = engine::CreateGLRenderer(*display, &error);
-    ASSERT_TRUE(renderer) << error;
-    engine::Input::SetScreenSize(renderer->Width(), renderer->Height());
-    ASSERT_TRUE(game::AuthoredData::loaded() || game::LoadAuthoredData(&error)) << error;
-    game::RegisterCoreResources();
-    game::RegisterAudioResources();
-    game::RegisterAllScenes();
-
-    engine::Application app;
-    engine::ScenePresenter presenter(*renderer);
-    app.SetPresenter(&presenter);
-    app.LoadSceneNow("Earth2");
-    for (int i = 0; i < 60; ++i)
-        app.RunFrame();
-    auto* plane = app.scene()->FindObjectOfType<game::PlaneController>();
-    ASSERT_NE(plane, nullptr);
-    engine::Camera* camera = nullptr;
-    for (auto* c : app.scene()->FindObjectsOfType<engine::Camera>())
-        if (c->viewport.z >= 0.99f && c->viewport.w >= 0.99f)
-            camera = c;
-    ASSERT_NE(camera, nullptr);
+    OffscreenLevel level;
+    ASSERT_NO_FATAL_FAILURE(level.Open(std::nullopt));
+    if (::testing::Test::IsSkipped())
+        return;
+    engine::Application& app = level.app;
+    game::PlaneController* plane = level.plane;
+    engine::Camera* camera = level.camera;
     const glm::vec3 centre(1.5f, 0.0f, 1.5f);
     auto at = [&](glm::vec3 world) {
         engine::CapturedImage img;
